@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+/// A scene that shows the change from the running scene to a new one; given to `Director::replaceScene`.
+/// Both scenes are live for the length of the transition and neither takes input. The new scene enters
+/// when the transition starts, before the old one hears `onExitTransitionDidStart`; at the end the old
+/// scene exits (last) and the new one hears `onEnterTransitionDidFinish`, then becomes the running scene.
+class TransitionScene : public Scene {
+  public:
+    bool init(float duration, Scene* incoming);
+
+    [[nodiscard]] Scene* getInScene() const { return in_; }
+    [[nodiscard]] Scene* getOutScene() const { return out_; }
+    [[nodiscard]] float getDuration() const { return duration_; }
+    [[nodiscard]] bool isFinished() const { return finished_; }
+    /// Ends the transition at once, leaving the new scene in its final place.
+    void finish();
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
+
+  protected:
+    /// Places the scenes for progress `t` in 0..1.
+    virtual void place(float t) = 0;
+
+  private:
+    friend class Director;
+    void tick(float dt);
+    /// Run by the director when it takes the new scene over from the transition.
+    void handOver();
+
+    float duration_ = 0;
+    float elapsed_ = 0;
+    bool started_ = false;
+    bool finished_ = false;
+    bool handedOver_ = false;
+    Ref<Scene> in_;
+    Ref<Scene> out_;
+};
+
+/// The new scene slides in from the right over the old one, which stays still; it decelerates towards the
+/// end.
+class TransitionSlideInR : public TransitionScene {
+  public:
+    static TransitionSlideInR* create(float duration, Scene* incoming);
+
+  protected:
+    void place(float t) override;
+};
+
+}  // namespace eng
