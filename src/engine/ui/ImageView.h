@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace eng::ui {
+
+/// Shows one image, a frame of a loaded atlas or an image file, optionally as a nine-slice. Takes the
+/// image's size unless it has a size of its own; untouchable unless switched on. A name that cannot be
+/// found is reported and leaves the widget with its size and no picture.
+class ImageView : public Widget {
+public:
+    static ImageView* create();
+    static ImageView* create(const std::string& name, bool fromFrame = true);
+    bool init() override;
+    bool init(const std::string& name, bool fromFrame);
+
+    void loadTexture(const std::string& name, bool fromFrame = true);
+    [[nodiscard]] const std::string& getTextureName() const { return textureName_; }
+    [[nodiscard]] bool isTextureFromFrame() const { return fromFrame_; }
+    void setScale9Enabled(bool enabled);
+    [[nodiscard]] bool isScale9Enabled() const { return scale9_; }
+    void setCapInsets(const Rect& insets);
+    [[nodiscard]] Rect getCapInsets() const { return capInsets_; }
+
+    /// The sprite or nine-slice that draws the image.
+    [[nodiscard]] Node* getVirtualRenderer() const { return renderer_.get(); }
+    void setFlippedX(bool flipped) override;
+    void setFlippedY(bool flipped) override;
+    void ignoreContentAdaptWithSize(bool ignore) override;
+
+protected:
+    void onSizeChanged() override;
+    [[nodiscard]] Size getVirtualRendererSize() const override;
+
+private:
+    void rebuildRenderer();
+
+    Ref<Node> renderer_;
+    std::string textureName_;
+    bool fromFrame_ = true;
+    bool scale9_ = false;
+    Rect capInsets_;
+    Size imageSize_;
+};
+
+}  // namespace eng::ui

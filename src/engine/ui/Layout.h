@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/ui/Widget.h"
+
+namespace eng {
+class Sprite;
+class Scale9Sprite;
+class LayerColor;
+}  // namespace eng
+
+namespace eng::ui {
+
+/// A panel: a widget that groups others, anchored at its lower-left corner, with an optional background
+/// colour or image and optional clipping of its children to its rectangle. Colour cascades to its
+/// children by default; opacity does not. Untouchable unless switched on, so its children take their own
+/// touches. Its background is one of its own renderers, not a child.
+class Layout : public Widget {
+public:
+    enum class BackGroundColorType { None, Solid };
+
+    static Layout* create();
+    bool init() override;
+
+    void setBackGroundColorType(BackGroundColorType type);
+    [[nodiscard]] BackGroundColorType getBackGroundColorType() const { return colorType_; }
+    /// Sets the colour and switches the solid background on.
+    void setBackGroundColor(const Color3B& color);
+    [[nodiscard]] Color3B getBackGroundColor() const { return backgroundColor_; }
+    void setBackGroundColorOpacity(std::uint8_t opacity);
+    [[nodiscard]] std::uint8_t getBackGroundColorOpacity() const { return backgroundOpacity_; }
+
+    /// A frame of a loaded atlas (`fromFrame`) or an image file, stretched over the panel.
+    void setBackGroundImage(const std::string& name, bool fromFrame = true);
+    void setBackGroundImageScale9Enabled(bool enabled);
+    void setBackGroundImageCapInsets(const Rect& insets);
+    void removeBackGroundImage();
+    [[nodiscard]] Node* getBackGroundImage() const { return backgroundImage_.get(); }
+
+    /// Children are drawn, and touched, only inside the panel's rectangle.
+    virtual void setClippingEnabled(bool enabled);
+    [[nodiscard]] bool isClippingEnabled() const { return clipping_; }
+    /// The panel's rectangle in world space, narrowed by every clipping ancestor.
+    [[nodiscard]] Rect getClippingRect() const;
+
+    void visit(Renderer& renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
+
+protected:
+    void onSizeChanged() override;
+
+private:
+    void rebuildBackgroundImage();
+
+    BackGroundColorType colorType_ = BackGroundColorType::None;
+    Color3B backgroundColor_ = Color3B::WHITE;
+    std::uint8_t backgroundOpacity_ = 255;
+    Ref<LayerColor> colorRenderer_;
+    Ref<Node> backgroundImage_;
+    std::string backgroundName_;
+    bool backgroundFromFrame_ = true;
+    bool backgroundScale9_ = false;
+    Rect backgroundInsets_;
+    bool clipping_ = false;
+};
+
+}  // namespace eng::ui

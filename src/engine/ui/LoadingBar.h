@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/LayoutDesc.h"
+#include "engine/ui/Widget.h"
+
+namespace eng::ui {
+
+/// A bar that shows a percentage of its image, from the left (or from the right). The percentage is
+/// clamped to 0..100. With nine-slice on the image stretches to the bar's own size and the shown part
+/// is cut from it; otherwise the bar takes the image's size unless it has a size of its own.
+class LoadingBar : public Widget {
+public:
+    using Direction = BarDirection;
+
+    static LoadingBar* create();
+    static LoadingBar* create(const std::string& name, bool fromFrame = true, float percent = 0);
+    bool init() override;
+
+    void loadTexture(const std::string& name, bool fromFrame = true);
+    [[nodiscard]] const std::string& getTextureName() const { return textureName_; }
+    void setDirection(Direction direction);
+    [[nodiscard]] Direction getDirection() const { return direction_; }
+    void setPercent(float percent);
+    [[nodiscard]] float getPercent() const { return percent_; }
+    void setScale9Enabled(bool enabled);
+    [[nodiscard]] bool isScale9Enabled() const { return scale9_; }
+    void setCapInsets(const Rect& insets);
+
+    [[nodiscard]] Node* getVirtualRenderer() const { return renderer_.get(); }
+    void ignoreContentAdaptWithSize(bool ignore) override;
+
+protected:
+    void onSizeChanged() override;
+    [[nodiscard]] Size getVirtualRendererSize() const override;
+
+private:
+    void rebuildRenderer();
+    void updateProgress();
+
+    Ref<Node> renderer_;
+    std::string textureName_;
+    bool fromFrame_ = true;
+    bool scale9_ = false;
+    Rect capInsets_;
+    Size imageSize_;
+    Direction direction_ = Direction::LeftToRight;
+    float percent_ = 100;
+};
+
+}  // namespace eng::ui
