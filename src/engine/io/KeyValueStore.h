@@ -60,8 +60,9 @@ class KeyValueStore {
 
   private:
     KeyValueStore() = default;
-    struct Opened;
+    static KeyValueStore& instance();
     OpenResult openIn(const std::string& folder);
+    void openFile();
     void closeFile();
     bool commit();
     std::optional<std::string> read(const std::string& key) const;

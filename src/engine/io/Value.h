@@ -61,11 +61,9 @@ class Value {
     void copyFrom(const Value& other);
 
     Type type_ = Type::None;
-    union {
-        bool b_;
-        std::int64_t i_;
-        double d_;
-    };
+    bool b_ = false;
+    std::int64_t i_ = 0;
+    double d_ = 0;
     std::string s_;  // text, or the bytes of a data value
     std::unique_ptr<ValueVector> vector_;
     std::unique_ptr<ValueMap> map_;

@@ -1,0 +1,429 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/system/Clock.h"
+#include "engine/system/Paths.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kStoreFile = "store.db";
+constexpr const char* kLockFile = "store.lock";
+
+void say(const std::string& message) {
+    std::fprintf(stderr, "marvolt: %s\n", message.c_str());
+}
+
+/// A prepared statement that finalises itself.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return stmt_ != nullptr; }
+    void bind(int index, const std::string& text) {
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    int step() { return sqlite3_step(stmt_); }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    std::string column(int index) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)))
+                    : std::string();
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool exec(sqlite3* db, const char* sql, std::string* error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+std::string timeStamp() {
+    CalendarTime t = wallclock::utcNow();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+/// A name beside `path` that no file has yet.
+std::string freeNameBeside(const std::string& path, const std::string& tag) {
+    std::error_code error;
+    std::string base = path + "." + tag + "-" + timeStamp();
+    std::string name = base;
+    for (int n = 2; fs::exists(name, error) || fs::exists(name + "-journal", error); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+/// Takes the folder's lock: the lock file when it can be opened, else the folder itself (read-only).
+/// Returns the descriptor, -1 when another process holds it, -2 when nothing could be locked.
+int lockFolder(const std::string& folder) {
+    std::string lockPath = folder + "/" + kLockFile;
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -2;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? -1 : -2;
+}
+
+std::optional<long long> parseInteger(const std::string& text) {
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size())
+        return value;
+    char* stop = nullptr;
+    double real = std::strtod(text.c_str(), &stop);
+    if (stop == text.c_str() || *stop != '\0')
+        return std::nullopt;
+    return static_cast<long long>(real);
+}
+
+std::optional<double> parseReal(const std::string& text) {
+    char* stop = nullptr;
+    double value = std::strtod(text.c_str(), &stop);
+    if (stop == text.c_str() || *stop != '\0')
+        return std::nullopt;
+    return value;
+}
+
+std::string realText(double value, int digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return text;
+}
+
+KeyValueStore*& instanceSlot() {
+    static KeyValueStore* instance = nullptr;
+    return instance;
+}
+
+}  // namespace
+
+// ---- Opening -------------------------------------------------------------------------------------
+
+KeyValueStore& KeyValueStore::instance() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        instanceSlot() = new KeyValueStore();  // lives to the end; flushed at exit
+        std::atexit([] { close(); });
+    });
+    return *instanceSlot();
+}
+
+KeyValueStore::OpenResult KeyValueStore::open(const std::string& folder) {
+    return instance().openIn(folder);
+}
+
+KeyValueStore& KeyValueStore::getInstance() {
+    KeyValueStore& store = instance();
+    std::lock_guard lock(store.mutex_);
+    if (store.folder_.empty()) {
+        OpenResult result = store.openIn(paths::dataFolder());
+        if (!result)
+            say(result.message);
+    }
+    return store;
+}
+
+void KeyValueStore::close() {
+    KeyValueStore* store = instanceSlot();
+    if (!store)
+        return;
+    std::lock_guard lock(store->mutex_);
+    if (store->folder_.empty())
+        return;
+    if (store->hasPendingWrites())
+        store->flush();
+    store->closeFile();
+    if (store->lockFd_ >= 0)
+        ::close(store->lockFd_);
+    store->lockFd_ = -1;
+    store->folder_.clear();
+    store->values_.clear();
+    store->pending_.clear();
+}
+
+KeyValueStore::~KeyValueStore() {
+    closeFile();
+}
+
+void KeyValueStore::closeFile() {
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+namespace {
+
+/// Opens the file and reads every entry into `values`. `create` makes a missing file.
+int openDatabase(const std::string& path, bool create, sqlite3** db,
+                 std::map<std::string, std::string>& values, std::string& reason) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(*db, 1);
+        sqlite3_busy_timeout(*db, 2000);
+        // A rollback journal with full syncs: a commit is on disk when it returns, and a crash at any
+        // point leaves the last committed state (the journal is rolled back on the next open).
+        bool ready =
+            exec(*db, "PRAGMA journal_mode=DELETE", &reason) && exec(*db, "PRAGMA synchronous=FULL", &reason);
+        if (ready && !sqlite3_db_readonly(*db, "main"))
+            ready =
+                exec(*db,
+                     "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
+                     " WITHOUT ROWID",
+                     &reason);
+        if (ready) {
+            Statement select(*db, "SELECT key, value FROM entries");
+            if (!select) {
+                reason = sqlite3_errmsg(*db);
+                rc = sqlite3_errcode(*db);
+            } else {
+                while ((rc = select.step()) == SQLITE_ROW) values[select.column(0)] = select.column(1);
+                if (rc == SQLITE_DONE)
+                    return SQLITE_OK;
+                reason = sqlite3_errmsg(*db);
+            }
+        } else {
+            rc = sqlite3_errcode(*db);
+        }
+    } else {
+        reason = *db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc);
+    }
+    if (rc == SQLITE_OK)
+        rc = SQLITE_ERROR;
+    sqlite3_close_v2(*db);
+    *db = nullptr;
+    values.clear();
+    return rc;
+}
+
+}  // namespace
+
+KeyValueStore::OpenResult KeyValueStore::openIn(const std::string& folder) {
+    std::lock_guard lock(mutex_);
+    if (!folder_.empty() && folder_ == folder)
+        return {true, {}};
+    if (!folder_.empty())
+        close();
+
+    std::string error;
+    if (!paths::ensureFolder(folder, &error))
+        say(error + "; progress will not be saved");
+    int fd = lockFolder(folder);
+    if (fd == -1)
+        return {false, "another copy of Marvolt is already using the data folder " + folder +
+                           "; close it first, or start this one with another data folder"};
+    lockFd_ = fd;  // -2: nothing could be locked or created, so nothing can be written either
+    folder_ = folder;
+    values_.clear();
+    pending_.clear();
+    openFile();
+    return {true, {}};
+}
+
+void KeyValueStore::openFile() {
+    std::string path = folder_ + "/" + kStoreFile;
+    std::error_code ec;
+    bool exists = fs::exists(path, ec);
+    std::string reason;
+    sqlite3* db = nullptr;
+    int rc = openDatabase(path, !exists, &db, values_, reason);
+    if (rc != SQLITE_OK && exists && (rc & 0xff) != SQLITE_BUSY) {
+        std::string aside = freeNameBeside(path, "unreadable");
+        std::error_code moved;
+        fs::rename(path, aside, moved);
+        if (!moved) {
+            if (fs::exists(path + "-journal", ec))
+                fs::rename(path + "-journal", aside + "-journal", ec);
+            say("the saved data in " + path + " could not be read (" + reason + "); it was kept as " + aside +
+                " and a fresh store was started");
+            reason.clear();
+            rc = openDatabase(path, true, &db, values_, reason);
+        } else {
+            reason += "; it could not be set aside either: " + moved.message();
+        }
+    }
+    if (rc != SQLITE_OK) {
+        say("cannot open the saved data in " + path + " (" + reason + "); progress will not be saved");
+        return;
+    }
+    db_ = db;
+    path_ = path;
+    if (sqlite3_db_readonly(db_, "main"))
+        say("the saved data in " + path + " is read-only; progress will not be saved");
+}
+
+// ---- Reading and writing -------------------------------------------------------------------------
+
+std::optional<std::string> KeyValueStore::read(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto written = pending_.find(key); written != pending_.end())
+        return written->second;
+    if (auto stored = values_.find(key); stored != values_.end())
+        return stored->second;
+    return std::nullopt;
+}
+
+void KeyValueStore::write(const std::string& key, std::optional<std::string> text) {
+    std::lock_guard lock(mutex_);
+    pending_[key] = std::move(text);
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto text = read(key);
+    auto value = text ? parseInteger(*text) : std::nullopt;
+    return value ? static_cast<int>(*value) : defaultValue;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto text = read(key);
+    if (!text)
+        return defaultValue;
+    if (*text == "true")
+        return true;
+    if (*text == "false")
+        return false;
+    auto number = parseReal(*text);
+    return number ? *number != 0 : defaultValue;
+}
+
+float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) const {
+    return static_cast<float>(getDoubleForKey(key, defaultValue));
+}
+
+double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) const {
+    auto text = read(key);
+    auto value = text ? parseReal(*text) : std::nullopt;
+    return value ? *value : defaultValue;
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    return read(key).value_or(defaultValue);
+}
+
+bool KeyValueStore::hasKey(const std::string& key) const {
+    return read(key).has_value();
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    write(key, std::to_string(value));
+}
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    write(key, value ? "true" : "false");
+}
+void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    write(key, realText(value, 9));
+}
+void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+    write(key, realText(value, 17));
+}
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    write(key, value);
+}
+void KeyValueStore::deleteValueForKey(const std::string& key) {
+    write(key, std::nullopt);
+}
+
+bool KeyValueStore::hasPendingWrites() const {
+    std::lock_guard lock(mutex_);
+    return !pending_.empty();
+}
+
+std::string KeyValueStore::filePath() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+// ---- Flushing ------------------------------------------------------------------------------------
+
+bool KeyValueStore::flush() {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty())
+        return true;
+    if (!db_ && lockFd_ >= 0)
+        openFile();  // the folder may have become writable
+    if (commit()) {
+        for (auto& [key, text] : pending_) {
+            if (text)
+                values_[key] = std::move(*text);
+            else
+                values_.erase(key);
+        }
+        pending_.clear();
+        return true;
+    }
+    return false;
+}
+
+bool KeyValueStore::commit() {
+    std::string where = path_.empty() ? folder_ + "/" + kStoreFile : path_;
+    auto failed = [&](const std::string& reason) {
+        say("could not save to " + where + " (" + reason + "); the " + std::to_string(pending_.size()) +
+            " unsaved changes are kept and saved at the next attempt");
+        return false;
+    };
+    if (!db_)
+        return failed("the store could not be opened");
+    std::string error;
+    if (!exec(db_, "BEGIN IMMEDIATE", &error))
+        return failed(error);
+    Statement upsert(db_,
+                     "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+                     "excluded.value");
+    Statement remove(db_, "DELETE FROM entries WHERE key = ?1");
+    bool ok = upsert && remove;
+    for (auto& [key, text] : pending_) {
+        if (!ok)
+            break;
+        Statement& statement = text ? upsert : remove;
+        statement.bind(1, key);
+        if (text)
+            statement.bind(2, *text);
+        ok = statement.step() == SQLITE_DONE;
+        statement.reset();
+    }
+    if (!ok)
+        error = sqlite3_errmsg(db_);
+    if (ok && exec(db_, "COMMIT", &error))
+        return true;
+    if (ok)
+        error = sqlite3_errmsg(db_);
+    exec(db_, "ROLLBACK", nullptr);
+    return failed(error);
+}
+
+}  // namespace eng
