@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+/// A decoded PNG or JPEG in memory: RGBA, 8 bits a channel, row 0 at the top, colours multiplied by alpha.
+/// Plain data, safe to make on any thread (the texture cache decodes on a worker).
+class Image {
+public:
+    /// Decodes a file found through the file utilities. A missing or malformed file is reported with
+    /// `reportBadAsset(AssetKind::Image, file, ...)` and gives false; the image is then empty.
+    bool initWithFile(std::string_view file);
+    /// Decodes bytes in memory; `name` is the file named in reports.
+    bool initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name);
+    /// Takes RGBA pixels as they are (not premultiplied: they are multiplied here).
+    void initWithRawData(const std::uint8_t* rgba, int width, int height);
+
+    [[nodiscard]] int getWidth() const { return width_; }
+    [[nodiscard]] int getHeight() const { return height_; }
+    [[nodiscard]] bool empty() const { return pixels_.empty(); }
+    [[nodiscard]] const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
+    /// The full path the image was read from, empty otherwise.
+    [[nodiscard]] const std::string& getPath() const { return path_; }
+
+    /// Writes the image as PNG (colours divided back by alpha). False when it cannot be written.
+    [[nodiscard]] bool saveToPNG(const std::string& path) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::string path_;
+};
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/SpriteFrame.h"
+
+namespace eng {
+
+class Texture2D;
+
+/// The frames of the loaded atlases, by name. An atlas is a property list (`.plist`) naming its frames and
+/// its texture file (see `docs/formats/atlas.md`). Loading an atlas twice is harmless; removing it forgets
+/// its frames, which stay valid for whoever holds them. One process-wide instance, engine thread only.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& getInstance();
+    static void destroyInstance();
+
+    /// Loads an atlas and its texture (the file named in it, else the atlas's name with ".png"). A missing
+    /// or malformed atlas is reported with its file and what is wrong, and adds no frames. Frames already
+    /// known by name are kept.
+    void addSpriteFramesWithFile(const std::string& plist);
+    /// The same with a texture already loaded (from an asynchronous load of the atlas's image).
+    void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    /// True once the atlas has been loaded (and not removed since).
+    [[nodiscard]] bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    /// The frame, or null; a missing frame is reported (`reportMissing(AssetKind::Frame, name)`).
+    [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /// The same without a report, for code that tries names (frame animations skip missing frames).
+    [[nodiscard]] SpriteFrame* findSpriteFrame(const std::string& name) const;
+
+    /// Forgets the frames that the atlas added.
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeSpriteFrameByName(const std::string& name);
+    /// Forgets the frames that use this texture.
+    void removeSpriteFramesFromTexture(Texture2D* texture);
+    void removeSpriteFrames();
+
+    [[nodiscard]] std::size_t size() const { return frames_.size(); }
+
+private:
+    SpriteFrameCache() = default;
+    /// Parses the atlas; false (reported) when it is missing or malformed.
+    bool addFramesFromDictionary(const std::string& plist, Texture2D* texture, const std::string& textureFile);
+
+    std::map<std::string, Ref<SpriteFrame>> frames_;
+    std::map<std::string, std::vector<std::string>> framesOfFile_;  // atlas key -> frame names it added
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Image;
+
+/// An image uploaded to the GPU. Its pixels are RGBA, 8 bits a channel, colours multiplied by alpha.
+/// `getContentSize` is in points: pixels divided by the texture's density, which is the asset density
+/// (2: art is baked at twice the point size) for loaded images, and whatever the creator gave for
+/// textures made from pixels (text is rasterised at the window's density).
+///
+/// A texture keeps what it needs to rebuild itself after the graphics context is lost: the file it came
+/// from, or a copy of its pixels. `recreateAll` rebuilds every live texture. Textures belong to the engine's
+/// thread and live while someone holds them; the texture cache holds those it loaded.
+class Texture2D : public Object {
+public:
+    enum class Filter { Linear, Nearest };
+
+    ~Texture2D() override;
+
+    /// Uploads a decoded image. `sourcePath` (the full path) is how the texture rebuilds itself; without
+    /// one it keeps a copy of the pixels.
+    bool init(const Image& image, const std::string& sourcePath = {});
+    /// Uploads RGBA pixels, row 0 at the top, `width * height * 4` bytes. `premultiplied` tells whether the
+    /// colours are already multiplied by alpha; they are multiplied here otherwise.
+    bool init(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied = true);
+    /// Replaces the pixels (same rules as `init`); the size may change. Keeps the texture's identity.
+    bool update(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied = true);
+
+    [[nodiscard]] int getPixelsWide() const { return width_; }
+    [[nodiscard]] int getPixelsHigh() const { return height_; }
+    [[nodiscard]] float getDensity() const { return density_; }
+    /// The size in points.
+    [[nodiscard]] Size getContentSize() const;
+    [[nodiscard]] Size getContentSizeInPixels() const { return {float(width_), float(height_)}; }
+    [[nodiscard]] bool hasPremultipliedAlpha() const { return true; }
+    [[nodiscard]] std::uint32_t getName() const { return name_; }
+    /// The full path of the file it was loaded from; empty for textures made from pixels.
+    [[nodiscard]] const std::string& getPath() const { return path_; }
+
+    void setFilter(Filter filter);
+    [[nodiscard]] Filter getFilter() const { return filter_; }
+
+    /// The density of loaded images, pixels per point. 2 unless set (tests use 1).
+    static float getAssetDensity();
+    static void setAssetDensity(float density);
+
+    /// Rebuilds the GL object of every live texture, after the context was lost and made anew.
+    static void recreateAll();
+    /// A 1 x 1 white texture for untextured quads (colour layers, progress fills). Lives to the end.
+    static Texture2D* white();
+
+private:
+    bool upload(const std::uint8_t* premultipliedRgba);
+    bool recreate();
+
+    std::uint32_t name_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    float density_ = 1;
+    Filter filter_ = Filter::Linear;
+    std::string path_;
+    std::vector<std::uint8_t> keptPixels_;  // premultiplied; only for textures without a file
+};
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+/// The loaded images, by full path. Loading is synchronous (`addImage`) or asynchronous
+/// (`addImageAsync`: the file is decoded on a worker thread, uploaded on the engine's thread, and the
+/// callback runs on a later frame, exactly once for each request, even when the texture was already
+/// cached). A failed load is reported and calls back with null. The cache holds each texture until it is
+/// removed; whoever else holds one keeps it valid. One process-wide instance, used on the engine's thread.
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture2D*)>;
+
+    static TextureCache& getInstance();
+    /// Stops the worker and drops every texture (the end of the application, tests).
+    static void destroyInstance();
+
+    /// The texture of a file (found through the file utilities), loading it when needed; null when the
+    /// file is missing or cannot be decoded (reported).
+    Texture2D* addImage(const std::string& file);
+    /// Adds an image made in memory under a key of the caller's choosing.
+    Texture2D* addImage(const Image& image, const std::string& key);
+    void addImageAsync(const std::string& file, Callback callback);
+    /// Forgets the callbacks of pending asynchronous loads of this file (the loads still finish).
+    void unbindImageAsync(const std::string& file);
+    void unbindAllImageAsync();
+
+    /// The cached texture, or null; never loads.
+    [[nodiscard]] Texture2D* getTextureForKey(const std::string& file) const;
+    /// The key (full path) under which a texture is cached, or the empty text.
+    [[nodiscard]] std::string getTextureFilePath(Texture2D* texture) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& file);
+    void removeAllTextures();
+    /// Drops the textures that nobody else holds.
+    void removeUnusedTextures();
+
+    [[nodiscard]] std::size_t size() const { return textures_.size(); }
+
+    /// Engine thread: uploads what the worker has decoded. Called by the frame loop through the engine's
+    /// function queue; tests may call it directly.
+    void pumpLoaded();
+
+private:
+    TextureCache();
+    ~TextureCache();
+    void workerLoop();
+    void startWorker();
+    void stopWorker();
+    [[nodiscard]] std::string keyFor(const std::string& file) const;
+
+    std::map<std::string, Ref<Texture2D>> textures_;
+    std::map<std::string, std::vector<Callback>> waiting_;  // key -> callbacks of pending loads
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> todo_;                              // keys to decode, worker side
+    std::vector<std::pair<std::string, std::unique_ptr<Image>>> done_;  // decoded (null: failed), to upload
+    std::thread worker_;
+    bool quit_ = false;
+};
+
+}  // namespace eng
