@@ -1,0 +1,448 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// ----- Composition -----
+
+/// Runs actions one after another. Time left over when one ends goes on into the next, so a sequence
+/// takes the sum of its parts' durations to the frame; instant parts are done when reached, several in
+/// one tick if need be. Null parts are skipped: `Sequence::create(a, b, nullptr)` is `a` then `b`.
+class Sequence : public ActionInterval {
+  public:
+    template <class... Actions>
+    static Sequence* create(Actions&&... actions) {
+        static_assert((std::is_convertible_v<Actions, FiniteTimeAction*> && ...),
+                      "a sequence is made of finite-time actions");
+        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    /// The parts reversed, in reverse order; null when a part has no reverse.
+    [[nodiscard]] Sequence* reverse() const override;
+
+  private:
+    std::vector<Ref<FiniteTimeAction>> actions_;
+    /// The time at which each part ends.
+    std::vector<float> ends_;
+    /// The part running; the size of `actions_` once all are done.
+    std::size_t current_ = 0;
+    bool currentStarted_ = false;
+};
+
+/// Runs actions side by side; it lasts as long as the longest. Null parts are skipped.
+class Spawn : public ActionInterval {
+  public:
+    template <class... Actions>
+    static Spawn* create(Actions&&... actions) {
+        static_assert((std::is_convertible_v<Actions, FiniteTimeAction*> && ...),
+                      "a spawn is made of finite-time actions");
+        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    [[nodiscard]] Spawn* reverse() const override;
+
+  private:
+    std::vector<Ref<FiniteTimeAction>> actions_;
+    std::vector<bool> done_;
+};
+
+/// Runs an action `times` times in a row, restarting it each time (a relative move moves on each time).
+/// Zero times does nothing; an instant action repeated runs that many times in one tick.
+class Repeat : public ActionInterval {
+  public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    bool init(FiniteTimeAction* action, unsigned times);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    [[nodiscard]] Repeat* reverse() const override;
+    [[nodiscard]] FiniteTimeAction* getInnerAction() const { return inner_; }
+
+  private:
+    Ref<FiniteTimeAction> inner_;
+    unsigned times_ = 0;
+    unsigned completed_ = 0;
+    bool innerRunning_ = false;
+};
+
+/// Repeats an action until it is removed (by tag, for instance). Time left over at the end of a round
+/// goes into the next one. It runs beside the target's other actions.
+class RepeatForever : public Action {
+  public:
+    static RepeatForever* create(ActionInterval* action);
+    bool init(ActionInterval* action);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    [[nodiscard]] bool isDone() const override { return false; }
+    [[nodiscard]] RepeatForever* reverse() const override;
+    [[nodiscard]] ActionInterval* getInnerAction() const { return inner_; }
+
+  private:
+    Ref<ActionInterval> inner_;
+};
+
+/// Waits.
+class DelayTime : public ActionInterval {
+  public:
+    static DelayTime* create(float duration);
+    [[nodiscard]] DelayTime* reverse() const override;
+};
+
+/// Plays an action backwards in time: `update(t)` applies the action's state at 1 - t.
+class ReverseTime : public ActionInterval {
+  public:
+    static ReverseTime* create(FiniteTimeAction* action);
+    bool init(FiniteTimeAction* action);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    /// The original action.
+    [[nodiscard]] ActionInterval* reverse() const override;
+
+  private:
+    Ref<FiniteTimeAction> inner_;
+};
+
+/// Runs an action on another node than the one it is run on; holds that node while it exists.
+class TargetedAction : public ActionInterval {
+  public:
+    static TargetedAction* create(Node* target, FiniteTimeAction* action);
+    bool init(Node* target, FiniteTimeAction* action);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    [[nodiscard]] Node* getForcedTarget() const { return forcedTarget_; }
+
+  private:
+    Ref<Node> forcedTarget_;
+    Ref<FiniteTimeAction> inner_;
+};
+
+// ----- Position -----
+
+/// Moves by an offset. Relative moves add up with each other and with direct writes of the position: each
+/// frame the move carries on from wherever the node now is, so overlapping moves and position changes
+/// made meanwhile all count, and a lone move ends exactly at start + offset.
+class MoveBy : public ActionInterval {
+  public:
+    static MoveBy* create(float duration, const Vec2& delta);
+    bool init(float duration, const Vec2& delta);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] MoveBy* reverse() const override;
+
+  protected:
+    Vec2 delta_;
+    Vec2 start_;
+    Vec2 previous_;
+};
+
+/// Moves to a position and ends exactly there, whatever moved the node meanwhile.
+class MoveTo : public MoveBy {
+  public:
+    static MoveTo* create(float duration, const Vec2& position);
+    bool init(float duration, const Vec2& position);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] MoveTo* reverse() const override { return nullptr; }
+
+  private:
+    Vec2 end_;
+};
+
+/// Moves by an offset in `jumps` hops of `height` (negative hops go down). Adds up like `MoveBy`.
+class JumpBy : public ActionInterval {
+  public:
+    static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
+    bool init(float duration, const Vec2& delta, float height, int jumps);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] JumpBy* reverse() const override;
+
+  protected:
+    Vec2 delta_;
+    float height_ = 0;
+    int jumps_ = 1;
+    Vec2 start_;
+    Vec2 previous_;
+};
+
+/// Jumps to a position and ends exactly there.
+class JumpTo : public JumpBy {
+  public:
+    static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
+    bool init(float duration, const Vec2& position, float height, int jumps);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] JumpTo* reverse() const override { return nullptr; }
+
+  private:
+    Vec2 end_;
+};
+
+/// A cubic Bézier curve: it leaves the start towards the first control point and arrives at the end from
+/// the direction of the second.
+struct BezierConfig {
+    Vec2 controlPoint1;
+    Vec2 controlPoint2;
+    Vec2 endPosition;
+};
+
+/// The point at `t` of the cubic Bézier curve through a, b, c, d.
+[[nodiscard]] float bezierAt(float a, float b, float c, float d, float t);
+
+/// Follows a curve whose points are relative to where the node starts. Adds up like `MoveBy`.
+class BezierBy : public ActionInterval {
+  public:
+    static BezierBy* create(float duration, const BezierConfig& config);
+    bool init(float duration, const BezierConfig& config);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] BezierBy* reverse() const override;
+
+  protected:
+    BezierConfig config_;
+    Vec2 start_;
+    Vec2 previous_;
+};
+
+/// Follows a curve given in the parent's space and ends exactly at its end point.
+class BezierTo : public BezierBy {
+  public:
+    static BezierTo* create(float duration, const BezierConfig& config);
+    bool init(float duration, const BezierConfig& config);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] BezierTo* reverse() const override { return nullptr; }
+
+  private:
+    BezierConfig absolute_;
+};
+
+// ----- Scale, rotation, skew -----
+
+/// Scales to a factor, ending exactly there.
+class ScaleTo : public ActionInterval {
+  public:
+    static ScaleTo* create(float duration, float scale);
+    static ScaleTo* create(float duration, float scaleX, float scaleY);
+    bool init(float duration, float scaleX, float scaleY);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+  protected:
+    float startX_ = 1, startY_ = 1;
+    float endX_ = 1, endY_ = 1;
+    float deltaX_ = 0, deltaY_ = 0;
+};
+
+/// Multiplies the scale by a factor.
+class ScaleBy : public ScaleTo {
+  public:
+    static ScaleBy* create(float duration, float factor);
+    static ScaleBy* create(float duration, float factorX, float factorY);
+    bool init(float duration, float factorX, float factorY);
+
+    void startWithTarget(Node* target) override;
+    [[nodiscard]] ScaleBy* reverse() const override;
+
+  private:
+    float factorX_ = 1, factorY_ = 1;
+};
+
+/// Turns to an angle the shorter way round and ends reading exactly that angle.
+class RotateTo : public ActionInterval {
+  public:
+    static RotateTo* create(float duration, float degrees);
+    bool init(float duration, float degrees);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+  private:
+    float end_ = 0;
+    float start_ = 0;
+    float delta_ = 0;
+};
+
+/// Turns by an angle, clockwise for a positive one. Adds up with other turns and direct writes.
+class RotateBy : public ActionInterval {
+  public:
+    static RotateBy* create(float duration, float degrees);
+    bool init(float duration, float degrees);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] RotateBy* reverse() const override;
+
+  private:
+    float delta_ = 0;
+    float start_ = 0;
+    float previous_ = 0;
+};
+
+/// Turns about the vertical axis by an angle (`Node::setVerticalRotation`): a card flip is a turn of 180
+/// degrees, after which the back face shows. Adds up with direct writes.
+class VerticalRotateBy : public ActionInterval {
+  public:
+    static VerticalRotateBy* create(float duration, float degrees);
+    bool init(float duration, float degrees);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] VerticalRotateBy* reverse() const override;
+
+  private:
+    float delta_ = 0;
+    float start_ = 0;
+    float previous_ = 0;
+};
+
+/// Turns about the vertical axis to an angle, directly (not the shorter way), and ends exactly there.
+class VerticalRotateTo : public ActionInterval {
+  public:
+    static VerticalRotateTo* create(float duration, float degrees);
+    bool init(float duration, float degrees);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+  private:
+    float end_ = 0;
+    float start_ = 0;
+};
+
+/// Shears to the given skews (degrees), ending exactly there.
+class SkewTo : public ActionInterval {
+  public:
+    static SkewTo* create(float duration, float skewX, float skewY);
+    bool init(float duration, float skewX, float skewY);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+  protected:
+    float startX_ = 0, startY_ = 0;
+    float endX_ = 0, endY_ = 0;
+    float deltaX_ = 0, deltaY_ = 0;
+};
+
+/// Shears by the given angles.
+class SkewBy : public SkewTo {
+  public:
+    static SkewBy* create(float duration, float deltaX, float deltaY);
+    bool init(float duration, float deltaX, float deltaY);
+
+    void startWithTarget(Node* target) override;
+    [[nodiscard]] SkewBy* reverse() const override;
+
+  private:
+    float byX_ = 0, byY_ = 0;
+};
+
+// ----- Opacity, colour, visibility -----
+
+/// Fades to an opacity, ending exactly there. Values beyond 0..255 (an overshooting easing) are clamped.
+class FadeTo : public ActionInterval {
+  public:
+    static FadeTo* create(float duration, std::uint8_t opacity);
+    bool init(float duration, std::uint8_t opacity);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+  protected:
+    std::uint8_t start_ = 255;
+    std::uint8_t end_ = 255;
+};
+
+/// Fades to 255 from whatever opacity the node has when it starts.
+class FadeIn : public FadeTo {
+  public:
+    static FadeIn* create(float duration);
+    [[nodiscard]] FadeTo* reverse() const override;
+};
+
+/// Fades to 0.
+class FadeOut : public FadeTo {
+  public:
+    static FadeOut* create(float duration);
+    [[nodiscard]] FadeTo* reverse() const override;
+};
+
+/// Tints to a colour, ending exactly there; channels are clamped to 0..255.
+class TintTo : public ActionInterval {
+  public:
+    static TintTo* create(float duration, const Color3B& color);
+    static TintTo* create(float duration, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    bool init(float duration, const Color3B& color);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+  private:
+    Color3B start_;
+    Color3B end_;
+};
+
+/// Tints by adding to each channel (negative to darken); channels are clamped to 0..255.
+class TintBy : public ActionInterval {
+  public:
+    static TintBy* create(float duration, std::int16_t deltaRed, std::int16_t deltaGreen,
+                          std::int16_t deltaBlue);
+    bool init(float duration, std::int16_t deltaRed, std::int16_t deltaGreen, std::int16_t deltaBlue);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] TintBy* reverse() const override;
+
+  private:
+    std::int16_t deltaR_ = 0, deltaG_ = 0, deltaB_ = 0;
+    Color3B start_;
+};
+
+/// Hides and shows the node `blinks` times; the node's visibility is restored when the blinking stops.
+class Blink : public ActionInterval {
+  public:
+    static Blink* create(float duration, int blinks);
+    bool init(float duration, int blinks);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    [[nodiscard]] Blink* reverse() const override;
+
+  private:
+    int blinks_ = 1;
+    bool originalVisible_ = true;
+};
+
+}  // namespace eng
