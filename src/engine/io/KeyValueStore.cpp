@@ -188,47 +188,49 @@ void KeyValueStore::closeFile() {
 
 namespace {
 
-/// Opens the file and reads every entry into `values`. `create` makes a missing file.
-int openDatabase(const std::string& path, bool create, sqlite3** db,
-                 std::map<std::string, std::string>& values, std::string& reason) {
+/// Applies the store's settings and makes its table. A rollback journal with full syncs: a commit is on
+/// disk when it returns, and a crash at any point leaves the last committed state (a left-over journal is
+/// rolled back on the next open).
+bool prepare(sqlite3* db, std::string& reason) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    if (!exec(db, "PRAGMA journal_mode=DELETE", &reason) || !exec(db, "PRAGMA synchronous=FULL", &reason))
+        return false;
+    if (sqlite3_db_readonly(db, "main"))
+        return true;
+    return exec(db,
+                "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                "WITHOUT ROWID",
+                &reason);
+}
+
+bool readAll(sqlite3* db, std::map<std::string, std::string>& values, std::string& reason) {
+    Statement select(db, "SELECT key, value FROM entries");
+    int rc = SQLITE_ERROR;
+    if (select)
+        while ((rc = select.step()) == SQLITE_ROW) values[select.column(0)] = select.column(1);
+    if (rc == SQLITE_DONE)
+        return true;
+    reason = sqlite3_errmsg(db);
+    return false;
+}
+
+/// Opens the file and reads every entry into `out` (left alone on failure). `create` makes a missing file.
+/// Returns the open database, or null with `reason` filled.
+sqlite3* openDatabase(const std::string& path, bool create, std::map<std::string, std::string>& out,
+                      std::string& reason) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), db, flags, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(*db, 1);
-        sqlite3_busy_timeout(*db, 2000);
-        // A rollback journal with full syncs: a commit is on disk when it returns, and a crash at any
-        // point leaves the last committed state (the journal is rolled back on the next open).
-        bool ready =
-            exec(*db, "PRAGMA journal_mode=DELETE", &reason) && exec(*db, "PRAGMA synchronous=FULL", &reason);
-        if (ready && !sqlite3_db_readonly(*db, "main"))
-            ready =
-                exec(*db,
-                     "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
-                     " WITHOUT ROWID",
-                     &reason);
-        if (ready) {
-            Statement select(*db, "SELECT key, value FROM entries");
-            if (!select) {
-                reason = sqlite3_errmsg(*db);
-                rc = sqlite3_errcode(*db);
-            } else {
-                while ((rc = select.step()) == SQLITE_ROW) values[select.column(0)] = select.column(1);
-                if (rc == SQLITE_DONE)
-                    return SQLITE_OK;
-                reason = sqlite3_errmsg(*db);
-            }
-        } else {
-            rc = sqlite3_errcode(*db);
-        }
-    } else {
-        reason = *db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    std::map<std::string, std::string> values;
+    if (rc == SQLITE_OK && prepare(db, reason) && readAll(db, values, reason)) {
+        out = std::move(values);
+        return db;
     }
-    if (rc == SQLITE_OK)
-        rc = SQLITE_ERROR;
-    sqlite3_close_v2(*db);
-    *db = nullptr;
-    values.clear();
-    return rc;
+    if (reason.empty())
+        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    return nullptr;
 }
 
 }  // namespace
@@ -251,33 +253,19 @@ KeyValueStore::OpenResult KeyValueStore::openIn(const std::string& folder) {
     folder_ = folder;
     values_.clear();
     pending_.clear();
-    openFile();
+    openFile(true);
     return {true, {}};
 }
 
-void KeyValueStore::openFile() {
+void KeyValueStore::openFile(bool setAsideUnreadable) {
     std::string path = folder_ + "/" + kStoreFile;
     std::error_code ec;
     bool exists = fs::exists(path, ec);
     std::string reason;
-    sqlite3* db = nullptr;
-    int rc = openDatabase(path, !exists, &db, values_, reason);
-    if (rc != SQLITE_OK && exists && (rc & 0xff) != SQLITE_BUSY) {
-        std::string aside = freeNameBeside(path, "unreadable");
-        std::error_code moved;
-        fs::rename(path, aside, moved);
-        if (!moved) {
-            if (fs::exists(path + "-journal", ec))
-                fs::rename(path + "-journal", aside + "-journal", ec);
-            say("the saved data in " + path + " could not be read (" + reason + "); it was kept as " + aside +
-                " and a fresh store was started");
-            reason.clear();
-            rc = openDatabase(path, true, &db, values_, reason);
-        } else {
-            reason += "; it could not be set aside either: " + moved.message();
-        }
-    }
-    if (rc != SQLITE_OK) {
+    sqlite3* db = openDatabase(path, !exists, values_, reason);
+    if (!db && exists && setAsideUnreadable)
+        db = setAsideAndStartAfresh(path, reason);
+    if (!db) {
         say("cannot open the saved data in " + path + " (" + reason + "); progress will not be saved");
         return;
     }
@@ -285,6 +273,24 @@ void KeyValueStore::openFile() {
     path_ = path;
     if (sqlite3_db_readonly(db_, "main"))
         say("the saved data in " + path + " is read-only; progress will not be saved");
+}
+
+sqlite3* KeyValueStore::setAsideAndStartAfresh(const std::string& path, std::string& reason) {
+    std::string aside = freeNameBeside(path, "unreadable");
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        reason += "; it could not be set aside either: " + ec.message();
+        return nullptr;
+    }
+    // The journal belongs to the old file: left here, it would be played into the fresh one.
+    if (fs::exists(path + "-journal", ec))
+        fs::rename(path + "-journal", aside + "-journal", ec);
+    say("the saved data in " + path + " could not be read (" + reason + "); it was kept as " + aside +
+        " and a fresh store was started");
+    reason.clear();
+    values_.clear();
+    return openDatabase(path, true, values_, reason);
 }
 
 // ---- Reading and writing -------------------------------------------------------------------------
@@ -374,8 +380,10 @@ bool KeyValueStore::flush() {
     std::lock_guard lock(mutex_);
     if (pending_.empty())
         return true;
-    if (!db_ && lockFd_ >= 0)
-        openFile();  // the folder may have become writable
+    if ((!db_ || sqlite3_db_readonly(db_, "main")) && lockFd_ >= 0) {
+        closeFile();  // the folder may have become writable
+        openFile(false);
+    }
     if (commit()) {
         for (auto& [key, text] : pending_) {
             if (text)

@@ -62,7 +62,8 @@ class KeyValueStore {
     KeyValueStore() = default;
     static KeyValueStore& instance();
     OpenResult openIn(const std::string& folder);
-    void openFile();
+    void openFile(bool setAsideUnreadable);
+    sqlite3* setAsideAndStartAfresh(const std::string& path, std::string& reason);
     void closeFile();
     bool commit();
     std::optional<std::string> read(const std::string& key) const;
