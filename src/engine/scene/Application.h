@@ -32,11 +32,13 @@ class Application {
     [[nodiscard]] LanguageType getCurrentLanguage() const;
     /// The two-letter code of that language ("en", "zh", ...).
     [[nodiscard]] std::string getCurrentLanguageCode() const;
-    /// Overrides the locale with a language code such as "en" or "zh"; empty restores the locale.
-    void setLanguageOverride(std::string code) { languageOverride_ = std::move(code); }
+    /// Overrides the locale with a language code such as "en" or "zh" (the host's --lang); empty restores
+    /// the locale. May be called before the application exists.
+    static void setLanguageOverride(std::string code);
 
-    /// Opens the window if none is given, launches, and runs frames paced by the director's animation
-    /// interval until the window closes. No frames run while in the background. Returns the exit status.
+    /// Launches (the launch hook makes the window when the host has not), then runs frames paced by the
+    /// director's animation interval, pumping the window's events, until the window closes or `quit`. No
+    /// frames run while in the background. Returns the exit status (1 when the launch failed).
     int run();
     /// Asks `run` to return after the current frame.
     void quit() { quit_ = true; }
@@ -51,7 +53,6 @@ class Application {
     bool launch();
 
   private:
-    std::string languageOverride_;
     bool quit_ = false;
     bool background_ = false;
     bool launched_ = false;

@@ -16,6 +16,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class TransitionScene;
 
 /// How the design resolution maps onto the window.
 enum class ResolutionPolicy {
@@ -74,15 +75,15 @@ class Director {
 
     // ----- Services -----
     [[nodiscard]] Scheduler* getScheduler() const { return scheduler_.get(); }
-    [[nodiscard]] ActionManager* getActionManager() const { return actionManager_; }
+    [[nodiscard]] ActionManager* getActionManager() const { return actionManager_.get(); }
     [[nodiscard]] EventDispatcher* getEventDispatcher() const { return dispatcher_.get(); }
     /// The renderer, or null while no window is set.
     [[nodiscard]] Renderer* getRenderer() const { return renderer_; }
     /// The window, or null: the director then runs without drawing.
     [[nodiscard]] GLView* getOpenGLView() const { return view_; }
-    /// Borrows the window and its renderer (both owned by whoever made the window) and reads the frame size
-    /// from the window. Null for both detaches them.
-    void setOpenGLView(GLView* view, Renderer* renderer);
+    /// Borrows the window (owned by whoever made it) and a renderer (the window's own when null), and reads
+    /// the frame size from the window. A null window detaches both; the director then runs without drawing.
+    void setOpenGLView(GLView* view, Renderer* renderer = nullptr);
 
     // ----- Resolution -----
     /// The drawable size of the window in pixels; the window sets it on every resize. Without a window it
@@ -106,20 +107,23 @@ class Director {
     /// A window position in pixels from the top-left corner, as the window's events give it, in world points.
     [[nodiscard]] Vec2 convertToPoints(Vec2 windowPixels) const;
 
-    /// Removes the scenes and everything scheduled, and drains the release pool; the next `getInstance`
-    /// makes a fresh director. The time scale, like everything else, is reset.
+    /// Ends the running scene (exit and clean-up), drops every listener, action and schedule, resets the
+    /// time scale, pause and animation, and drains the release pool. The director itself, and the services
+    /// nodes point to, stay.
     void end();
 
   private:
     Director();
     ~Director();
+    void scheduleActions();
     void applyNextScene();
+    void takeOverFrom(TransitionScene& transition);
     void drawScene();
     void updateResolution();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<EventDispatcher> dispatcher_;
-    ActionManager* actionManager_ = nullptr;
+    std::unique_ptr<ActionManager> actionManager_;
     Renderer* renderer_ = nullptr;
     GLView* view_ = nullptr;
 

@@ -243,24 +243,28 @@ class Node : public Object {
     /// Called when the transform, size or anchor changed.
     void markTransformDirty();
     /// True when the node-to-parent transform changed since the last `visit` of this node.
-    [[nodiscard]] bool isTransformDirty() const { return transformDirty_; }
+    [[nodiscard]] bool isTransformDirty() const { return (dirtyFlags_ & kNodeFlagTransformDirty) != 0; }
 
   private:
     void insertChild(Node* child, int z);
-    void detachChild(std::size_t index, bool cleanup);
-    [[nodiscard]] std::size_t indexOfChild(const Node* child) const;
-    void updateCascadeOpacity();
-    void updateCascadeColor();
+    void detachChild(Node* child, bool cleanup);
+    [[nodiscard]] std::vector<Ref<Node>> childrenSnapshot() const { return children_; }
+    /// What this node passes down to a child: its displayed opacity (colour) when cascading, else full.
+    [[nodiscard]] std::uint8_t parentOpacityFor(const Node* child) const;
+    [[nodiscard]] Color3B parentColorFor(const Node* child) const;
+    void forgetActions();
     void computeNodeToParent() const;
+    ScheduleCallback heldCallback(ScheduleCallback callback);
 
     Node* parent_ = nullptr;
-    std::vector<Ref<Node>> children_;
+    mutable std::vector<Ref<Node>> children_;
     mutable bool childrenSorted_ = true;
     int z_ = 0;
     std::uint64_t arrival_ = 0;
     int tag_ = -1;
     std::string name_;
     bool running_ = false;
+    bool transitionFinished_ = false;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -273,7 +277,7 @@ class Node : public Object {
     bool visible_ = true;
     mutable glm::mat4 nodeToParent_{1.0f};
     mutable bool nodeToParentDirty_ = true;
-    bool transformDirty_ = true;
+    std::uint32_t dirtyFlags_ = kNodeFlagTransformDirty | kNodeFlagContentSizeDirty;
 
     std::uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
     Color3B realColor_, displayedColor_;

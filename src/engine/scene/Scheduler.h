@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -52,7 +53,7 @@ class Scheduler {
     void schedule(ScheduleCallback callback, const void* owner, float interval, bool paused,
                   const std::string& key);
     void unschedule(const std::string& key, const void* owner);
-    /// Removes the owner's timers and its per-frame update.
+    /// Removes the owner's timers and its per-frame update, and forgets that it was paused.
     void unscheduleAllForTarget(const void* owner);
     /// Removes everything; used when the director ends.
     void unscheduleAll();
@@ -66,19 +67,18 @@ class Scheduler {
   private:
     struct Update;
     struct Timer;
-    struct Target;
-    Target& target(const void* owner);
-    [[nodiscard]] const Target* findTarget(const void* owner) const;
+    [[nodiscard]] Timer* findTimer(const std::string& key, const void* owner) const;
     void runUpdates(float dt);
     void runTimers(float dt);
     void purgeDead();
 
     float timeScale_ = 1.0f;
-    std::vector<std::shared_ptr<Update>> updates_;
-    std::vector<std::shared_ptr<Timer>> timers_;
-    std::vector<std::unique_ptr<Target>> targets_;
-    std::uint64_t nextUpdateOrder_ = 0;
-    int running_ = 0;
+    std::vector<std::shared_ptr<Update>> updates_;  // sorted by priority, then order of scheduling
+    std::vector<std::shared_ptr<Timer>> timers_;    // in order of scheduling
+    std::unordered_set<const void*> paused_;
+    std::uint64_t nextOrder_ = 0;
+    int depth_ = 0;  // > 0 while running callbacks: removal only marks
+    bool hasDead_ = false;
 };
 
 }  // namespace eng

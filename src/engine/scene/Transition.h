@@ -6,9 +6,10 @@
 namespace eng {
 
 /// A scene that shows the change from the running scene to a new one; given to `Director::replaceScene`.
-/// Both scenes are live for the length of the transition and neither takes input. The new scene enters
-/// when the transition starts, before the old one hears `onExitTransitionDidStart`; at the end the old
-/// scene exits (last) and the new one hears `onEnterTransitionDidFinish`, then becomes the running scene.
+/// Both scenes are live for the length of the transition and neither takes input. When the transition
+/// starts, the old scene hears `onExitTransitionDidStart` through its tree and the new one enters; at the
+/// end the old scene exits (last), the new one hears `onEnterTransitionDidFinish` and becomes the running
+/// scene. The old scene is the one running when the transition takes over.
 class TransitionScene : public Scene {
   public:
     bool init(float duration, Scene* incoming);
@@ -23,6 +24,7 @@ class TransitionScene : public Scene {
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+    void update(float dt) override;
     void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
 
   protected:
@@ -31,15 +33,10 @@ class TransitionScene : public Scene {
 
   private:
     friend class Director;
-    void tick(float dt);
-    /// Run by the director when it takes the new scene over from the transition.
-    void handOver();
 
     float duration_ = 0;
     float elapsed_ = 0;
-    bool started_ = false;
     bool finished_ = false;
-    bool handedOver_ = false;
     Ref<Scene> in_;
     Ref<Scene> out_;
 };
