@@ -102,9 +102,11 @@ class HttpClient {
 
     ~HttpClient();
 
+    /// One exchange as its worker thread sees it (defined with the client).
+    struct Transfer;
+
   private:
     HttpClient();
-    struct Transfer;
     void deliver(std::uint64_t id, const Transfer& transfer);
 
     int connectTimeout_ = 30;
