@@ -53,8 +53,8 @@ class Action : public Object {
   private:
     friend class ActionManager;
     int tag_ = kActionTagInvalid;
-    /// Set while the action is in an action manager, so that it is never run twice at once.
-    bool managed_ = false;
+    /// The node whose action list holds this action, so that it is never run twice at once.
+    Node* managedBy_ = nullptr;
 };
 
 /// An action with a known length.

@@ -116,8 +116,6 @@ class ReverseTime : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    /// The original action.
-    [[nodiscard]] ActionInterval* reverse() const override;
 
   private:
     Ref<FiniteTimeAction> inner_;
