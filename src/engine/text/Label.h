@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/render/Types.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextTypes.h"
 
@@ -21,13 +22,14 @@ class LabelRenderData;
 ///
 /// The content size is valid as soon as the label exists and after every setter: it is the box of the
 /// laid-out text (grown by the outline and the shadow), or the dimensions when they are set. Labels anchor
-/// at their centre. Node colour and opacity tint the text like any node's, and actions apply as usual.
+/// at their centre. The node's colour tints the glyphs (not their outline or shadow), its opacity fades all
+/// three, and actions apply as to any node.
 /// A label draws its glyphs, outlines and shadow as quads of one texture, so it costs one draw call at most,
 /// and labels that share an atlas page share it.
 ///
 /// Made with `create...` and held like any node.
 class Label : public Node {
-public:
+  public:
     /// The shared-configuration form: the font, size and outline come from `config`. A `maxLineWidth` of 0
     /// does not wrap.
     [[nodiscard]] static Label* createWithTTF(const TTFConfig& config, std::string_view text,
@@ -35,8 +37,8 @@ public:
                                               float maxLineWidth = 0);
     /// A font file and a size. Dimensions of (0, 0) size the label to its text; a width alone wraps at it
     /// and the height follows the text; both fix the content size and place the text by the alignments.
-    [[nodiscard]] static Label* createWithTTF(std::string_view text, std::string_view fontFile, float fontSize,
-                                              const Size& dimensions = Size{},
+    [[nodiscard]] static Label* createWithTTF(std::string_view text, std::string_view fontFile,
+                                              float fontSize, const Size& dimensions = Size{},
                                               TextHAlignment hAlignment = TextHAlignment::Left,
                                               TextVAlignment vAlignment = TextVAlignment::Top);
     /// As above with a font name; a name that is not a font file (or is empty) means the system font.
@@ -72,9 +74,9 @@ public:
     /// The glyphs' own colour, tinted further by the node's displayed colour and opacity. White by default.
     void setTextColor(const Color4B& color);
     [[nodiscard]] const Color4B& getTextColor() const { return textColor_; }
-    /// Adds the glyph colours to what lies beneath (for glowing text) instead of covering it.
-    void setAdditiveBlending(bool additive);
-    [[nodiscard]] bool isAdditiveBlending() const { return additive_; }
+    /// `BlendFunc::ADDITIVE` adds the glyphs to what lies beneath (glowing text) instead of covering it.
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    [[nodiscard]] const BlendFunc& getBlendFunc() const { return blend_; }
 
     // ----- Layout -----
     void setAlignment(TextHAlignment hAlignment);
@@ -110,17 +112,21 @@ public:
     // ----- Node -----
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
-protected:
+  protected:
     void updateColor() override;
 
-private:
+  private:
     void relayout();
+    void chooseFonts();
+    void placeBlock();
+    void prepareGlyphs(std::string_view text);
+    void buildQuads();
 
     std::string text_;
     TTFConfig config_;
     float fontSize_ = 12;
     Color4B textColor_{255, 255, 255, 255};
-    bool additive_ = false;
+    BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     float maxLineWidth_ = 0;

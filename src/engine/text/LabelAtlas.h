@@ -21,20 +21,21 @@ class Texture2D;
 /// Anchors at its centre; colour, opacity and actions apply as to any node. All cells are quads of one
 /// texture, drawn in one call.
 class LabelAtlas : public Node {
-public:
+  public:
     /// `charMapFile` is an image file found through the asset search path.
-    [[nodiscard]] static LabelAtlas* create(std::string_view text, std::string_view charMapFile, float itemWidth,
-                                            float itemHeight, char32_t startChar);
+    [[nodiscard]] static LabelAtlas* create(std::string_view text, std::string_view charMapFile,
+                                            float itemWidth, float itemHeight, char32_t startChar);
     /// The character map is a sprite frame (it may be rotated in its atlas).
-    [[nodiscard]] static LabelAtlas* createWithFrame(std::string_view text, SpriteFrame* frame, float itemWidth,
-                                                     float itemHeight, char32_t startChar);
+    [[nodiscard]] static LabelAtlas* createWithFrame(std::string_view text, SpriteFrame* frame,
+                                                     float itemWidth, float itemHeight, char32_t startChar);
 
     LabelAtlas();
     ~LabelAtlas() override;
     bool init() override;
     bool init(std::string_view text, std::string_view charMapFile, float itemWidth, float itemHeight,
               char32_t startChar);
-    bool init(std::string_view text, SpriteFrame* frame, float itemWidth, float itemHeight, char32_t startChar);
+    bool init(std::string_view text, SpriteFrame* frame, float itemWidth, float itemHeight,
+              char32_t startChar);
 
     void setString(std::string_view text);
     [[nodiscard]] const std::string& getString() const { return text_; }
@@ -46,10 +47,10 @@ public:
 
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
-protected:
+  protected:
     void updateColor() override;
 
-private:
+  private:
     struct Cell {
         Rect source;  // in the map, points from its top-left corner
         float x;      // left edge in the label
