@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/ImageSupport.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {
@@ -52,9 +53,9 @@ public:
 
     /// The renderer that shows now: the normal, pressed or disabled image.
     [[nodiscard]] Node* getVirtualRenderer() const;
-    [[nodiscard]] Node* getRendererNormal() const { return images_[0].renderer.get(); }
-    [[nodiscard]] Node* getRendererClicked() const { return images_[1].renderer.get(); }
-    [[nodiscard]] Node* getRendererDisabled() const { return images_[2].renderer.get(); }
+    [[nodiscard]] Node* getRendererNormal() const { return images_[0].image.node(); }
+    [[nodiscard]] Node* getRendererClicked() const { return images_[1].image.node(); }
+    [[nodiscard]] Node* getRendererDisabled() const { return images_[2].image.node(); }
 
     void setFlippedX(bool flipped) override;
     void setFlippedY(bool flipped) override;
@@ -72,10 +73,11 @@ private:
     struct Image {
         std::string name;
         bool fromFrame = true;
-        Ref<Node> renderer;
-        Size size;
+        detail::ImageRenderer image;
+        Node* shown = nullptr;
     };
     void loadImage(int index, const std::string& name, bool fromFrame);
+    void attachRenderers();
     void layoutRenderers();
     void makeTitle();
 

@@ -27,7 +27,7 @@ public:
 /// the text or, while empty, the placeholder, inside it. Tapping it starts editing; typed text,
 /// input-method compositions (shown before they are committed) and backspace edit it until return, a tap
 /// elsewhere or `endEditing`. Its delegate is borrowed and must outlive it or be cleared.
-class EditBox : public Widget, public TextInputFocus::Client {
+class EditBox : public Widget, public TextInputClient {
 public:
     enum class ReturnType { Default, Done, Send, Search, Go };
 
@@ -69,11 +69,11 @@ public:
 
     void onExit() override;
 
-    // TextInputFocus::Client
-    void insertText(std::string_view utf8) override;
-    void setCompositionText(std::string_view utf8) override;
+    // TextInputClient
+    void insertText(const std::string& utf8) override;
+    void setComposition(const std::string& utf8, int cursor) override;
     void deleteBackward() override;
-    void pressReturn() override;
+    void submit() override;
     void focusLost() override;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/ImageSupport.h"
 #include "engine/ui/Widget.h"
 
 namespace eng::ui {
@@ -25,10 +26,9 @@ public:
     [[nodiscard]] Rect getCapInsets() const { return capInsets_; }
 
     /// The sprite or nine-slice that draws the image.
-    [[nodiscard]] Node* getVirtualRenderer() const { return renderer_.get(); }
+    [[nodiscard]] Node* getVirtualRenderer() const { return image_.node(); }
     void setFlippedX(bool flipped) override;
     void setFlippedY(bool flipped) override;
-    void ignoreContentAdaptWithSize(bool ignore) override;
 
 protected:
     void onSizeChanged() override;
@@ -37,12 +37,12 @@ protected:
 private:
     void rebuildRenderer();
 
-    Ref<Node> renderer_;
+    detail::ImageRenderer image_;
+    Node* shown_ = nullptr;
     std::string textureName_;
     bool fromFrame_ = true;
     bool scale9_ = false;
     Rect capInsets_;
-    Size imageSize_;
 };
 
 }  // namespace eng::ui

@@ -1,12 +1,8 @@
 #pragma once
 
+#include "engine/ui/ImageSupport.h"
 #include "engine/ui/Widget.h"
 
-namespace eng {
-class Sprite;
-class Scale9Sprite;
-class LayerColor;
-}  // namespace eng
 
 namespace eng::ui {
 
@@ -34,7 +30,7 @@ public:
     void setBackGroundImageScale9Enabled(bool enabled);
     void setBackGroundImageCapInsets(const Rect& insets);
     void removeBackGroundImage();
-    [[nodiscard]] Node* getBackGroundImage() const { return backgroundImage_.get(); }
+    [[nodiscard]] Node* getBackGroundImage() const { return backgroundShown_; }
 
     /// Children are drawn, and touched, only inside the panel's rectangle.
     virtual void setClippingEnabled(bool enabled);
@@ -42,21 +38,21 @@ public:
     /// The panel's rectangle in world space, narrowed by every clipping ancestor.
     [[nodiscard]] Rect getClippingRect() const;
 
-    void visit(Renderer& renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
+    void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
+    void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
 protected:
     void onSizeChanged() override;
 
 private:
-    void rebuildBackgroundImage();
+    void attachBackgroundImage();
 
     BackGroundColorType colorType_ = BackGroundColorType::None;
     Color3B backgroundColor_ = Color3B::WHITE;
     std::uint8_t backgroundOpacity_ = 255;
-    Ref<LayerColor> colorRenderer_;
-    Ref<Node> backgroundImage_;
+    detail::ImageRenderer background_;
+    Node* backgroundShown_ = nullptr;
     std::string backgroundName_;
-    bool backgroundFromFrame_ = true;
     bool backgroundScale9_ = false;
     Rect backgroundInsets_;
     bool clipping_ = false;

@@ -248,6 +248,7 @@ void readClassMembers(Reader& r, WidgetDesc& d) {
             d.innerSize = r.size("innerSize");
             d.bounce = r.boolean("bounce", false);
             d.inertia = r.boolean("inertia", true);
+            d.scrollBar = r.boolean("scrollBar", false);
             break;
         case WidgetClass::Button:
             readImages(r, d, true);

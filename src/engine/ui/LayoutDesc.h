@@ -94,6 +94,7 @@ struct WidgetDesc {
     std::optional<Size> innerSize;
     bool bounce = false;
     bool inertia = true;
+    bool scrollBar = false;
 
     // Atlas labels.
     std::string charMap;

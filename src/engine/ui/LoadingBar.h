@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/render/SpriteFrame.h"
+#include "engine/ui/ImageSupport.h"
 #include "engine/ui/LayoutDesc.h"
 #include "engine/ui/Widget.h"
 
@@ -39,12 +41,11 @@ private:
     void rebuildRenderer();
     void updateProgress();
 
-    Ref<Node> renderer_;
+    Ref<SpriteFrame> frame_;
+    Ref<Node> renderer_;  // a bar progress timer, or a nine-slice cut to the percentage
     std::string textureName_;
-    bool fromFrame_ = true;
     bool scale9_ = false;
     Rect capInsets_;
-    Size imageSize_;
     Direction direction_ = Direction::LeftToRight;
     float percent_ = 100;
 };

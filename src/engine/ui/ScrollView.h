@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutDesc.h"
 
 namespace eng::ui {
 
@@ -13,10 +14,11 @@ namespace eng::ui {
 /// and it springs back; with inertia on, the content glides on after a fling. A drag that starts on a
 /// child widget is taken over once it has moved a few points: the child's touch then ends in a cancel.
 ///
-/// `addChild` and `removeAllChildren` act on the inner container. The scroll view calls its own
+/// `addChild`, `removeAllChildren` and the child look-ups act on the inner container when called on a
+/// `ScrollView`; to add a node to the view itself (a bar over the content) call `Widget::addChild`.
+/// The scroll view calls its own
 /// (overridable) `setContentSize`, `setInnerContainerSize` and `setDirection` while it initialises, so
-/// that a subclass can follow the sizes from the start; to add a node to the view itself rather than to
-/// its content, call `Widget::addChild`.
+/// that a subclass can follow the sizes from the start.
 class ScrollView : public Layout {
 public:
     using Direction = ScrollDirection;
@@ -90,12 +92,18 @@ public:
 
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 
-    void addChild(Node* child) override;
-    void addChild(Node* child, int z) override;
-    void addChild(Node* child, int z, int tag) override;
-    void addChild(Node* child, int z, const std::string& name) override;
-    void removeAllChildren() override;
-    void removeAllChildrenWithCleanup(bool cleanup) override;
+    // The content's children.
+    void addChild(Node* child);
+    void addChild(Node* child, int z);
+    void addChild(Node* child, int z, int tag);
+    void addChild(Node* child, int z, const std::string& name);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren();
+    void removeAllChildrenWithCleanup(bool cleanup);
+    [[nodiscard]] Node* getChildByTag(int tag) const;
+    [[nodiscard]] const std::vector<Ref<Node>>& getChildren() const;
+    [[nodiscard]] std::size_t getChildrenCount() const;
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -105,38 +113,42 @@ public:
     void update(float dt) override;
 
 protected:
-    void onSizeChanged() override;
     void dispatchEvent(EventType type);
 
 private:
+    /// The lowest and highest positions of the inner container (its lower-left corner in the view).
     [[nodiscard]] Vec2 minPosition() const;
     [[nodiscard]] Vec2 maxPosition() const;
     [[nodiscard]] Vec2 clampToBounds(Vec2 position) const;
-    [[nodiscard]] Vec2 limitDelta(Vec2 delta) const;
-    void moveInner(Vec2 delta);
-    void beginDrag(Vec2 point);
+    [[nodiscard]] Vec2 alongAxes(Vec2 delta) const;
+    void placeInner(Vec2 position);
+    void fitInnerToView(Size inner);
+    void beginDrag(Vec2 point, int touchId);
     void dragTo(Vec2 point);
     void endDrag();
     void startAutoScroll(Vec2 target, float seconds, bool attenuated);
-    void updateScrollBar();
-    void reportEdges(Vec2 before);
+    void glide(float dt);
+    void autoScroll(float dt);
+    void updateScrollBar(float dt);
+    void reportEdges(Vec2 before, Vec2 after);
 
     Ref<Layout> inner_;
     Direction direction_ = Direction::Vertical;
     bool bounce_ = false;
     bool inertia_ = true;
-    bool scrollBar_ = true;
+    bool scrollBar_ = false;
     bool dragging_ = false;
-    bool autoScrolling_ = false;
+    int dragTouch_ = -1;
     bool takingOver_ = false;
     Vec2 lastPoint_;
+    Vec2 pendingDelta_;
     Vec2 velocity_;
-    float dragTime_ = 0;
+    bool gliding_ = false;
+    bool autoScrolling_ = false;
     Vec2 autoStart_, autoTarget_;
     float autoElapsed_ = 0, autoDuration_ = 0;
     bool autoAttenuated_ = true;
-    bool gliding_ = false;
-    Ref<Node> barV_, barH_;
+    Ref<Layout> bar_;
     float barIdle_ = 0;
     EventCallback eventCallback_;
 };

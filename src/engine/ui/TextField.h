@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/EventDispatcher.h"
+#include "engine/ui/LayoutDesc.h"
 #include "engine/ui/TextEntry.h"
 #include "engine/ui/Widget.h"
 
@@ -12,46 +14,30 @@ class Label;
 
 namespace eng::ui {
 
-class TextField;
+/// A text box of this library: it takes typed text from the event dispatcher while it has the keyboard
+/// focus, and is told when the focus moves to another box.
+class TextInputClient : public TextInputReceiver {
+public:
+    virtual void focusLost() = 0;
+};
 
-/// Who takes the keyboard: the one text box with the focus gets typed text, input-method compositions,
-/// backspace and return. While a box has the focus, backspace edits it and goes no further. The focus
-/// lives on the engine's thread; a box that leaves the tree gives it up.
+/// Moves the keyboard focus between text boxes through the director's event dispatcher, so that the box
+/// that had it hears that it lost it. While a box has the focus, backspace and enter edit it and go no
+/// further.
 class TextInputFocus {
 public:
-    /// A text box of any kind.
-    class Client {
-    public:
-        virtual ~Client() = default;
-        virtual void insertText(std::string_view utf8) = 0;
-        virtual void setCompositionText(std::string_view utf8) = 0;
-        virtual void deleteBackward() = 0;
-        virtual void pressReturn() = 0;
-        /// The focus moved elsewhere.
-        virtual void focusLost() = 0;
-    };
-
-    /// Gives the focus to `client` (taking it from the previous one) and starts text input.
-    static void take(Client* client);
-    /// Gives the focus up if `client` has it, and stops text input.
-    static void release(Client* client);
-    [[nodiscard]] static Client* current();
-
-    /// Feeding the focused box; each returns false when no box has the focus. The engine's text input and
-    /// key events end here (`install` connects them); tests and the driver may call them directly.
-    static bool sendText(std::string_view utf8);
-    static bool sendComposition(std::string_view utf8);
-    static bool sendBackspace();
-    static bool sendReturn();
-    /// Connects the engine's text input and key events to the focused box. Called once by the first
-    /// text box; harmless again.
-    static void install();
+    /// Gives the focus to `client`, taking it from the previous holder.
+    static void take(TextInputClient* client);
+    /// Gives the focus up if `client` has it.
+    static void release(TextInputClient* client);
+    /// The box with the focus, or null.
+    [[nodiscard]] static TextInputClient* current();
 };
 
 /// A one-line text entry with a placeholder shown while it is empty, a maximum length in characters,
 /// an optional password mask, and events for the focus and each edit. Tapping it gives it the focus;
 /// `attachWithIME` does the same in code. Takes the text's size unless it has a size of its own.
-class TextField : public Widget, public TextInputFocus::Client {
+class TextField : public Widget, public TextInputClient {
 public:
     enum class EventType { AttachWithIME, DetachWithIME, InsertText, DeleteBackward };
     using EventCallback = std::function<void(TextField* sender, EventType type)>;
@@ -87,11 +73,11 @@ public:
 
     void onExit() override;
 
-    // TextInputFocus::Client
-    void insertText(std::string_view utf8) override;
-    void setCompositionText(std::string_view utf8) override;
+    // TextInputClient
+    void insertText(const std::string& utf8) override;
+    void setComposition(const std::string& utf8, int cursor) override;
     void deleteBackward() override;
-    void pressReturn() override;
+    void submit() override;
     void focusLost() override;
 
 protected:

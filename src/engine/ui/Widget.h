@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
-class Touch;
-class Event;
-class EventListenerTouchOneByOne;
+class Renderer;
 }  // namespace eng
 
 namespace eng::ui {
@@ -68,8 +67,6 @@ public:
     [[nodiscard]] virtual bool hitTest(Vec2 worldPoint) const;
     /// Whether every clipping ancestor's visible rectangle contains the point.
     [[nodiscard]] bool isClippingParentContainsPoint(Vec2 worldPoint) const;
-    /// Whether the widget and every ancestor are visible.
-    [[nodiscard]] bool isVisibleInTree() const;
 
     /// World-space points of the current or last touch.
     [[nodiscard]] Vec2 getTouchBeganPosition() const { return touchBegan_; }
@@ -114,11 +111,12 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void visit(Renderer& renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
-    void updateDisplayedColor(const Color3B& parentColor) override;
-    void updateDisplayedOpacity(std::uint8_t parentOpacity) override;
+    /// Draws the widget's own renderers, in the node's own place among its children.
+    void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
 protected:
+    /// Passes the displayed colour and opacity on to the widget's renderers.
+    void updateColor() override;
     /// Adds a renderer of the widget's own; z orders it among the others.
     void addProtectedChild(Node* renderer, int z = 0);
     void removeProtectedChild(Node* renderer);
@@ -132,16 +130,15 @@ protected:
     /// Adapts the widget's size to its content after an image or text changed.
     void updateContentSizeWithRenderer();
 
-    /// Called with each touch event before the callbacks; the default changes the highlight.
-    void dispatchTouchEvent(TouchEventType type);
+    /// Hands a touch event to the ancestor widgets (`interceptTouchEvent`), when propagation is on.
     void propagateTouchEvent(TouchEventType type, Touch* touch);
+    /// Calls the touch callback (and the click callback for `Ended`).
+    void sendTouchEvent(TouchEventType type);
 
     bool ignoreSize_ = false;
 
 private:
     void updateTouchListener();
-    void releaseUpEvent();
-    void cancelUpEvent();
 
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
@@ -149,7 +146,6 @@ private:
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
-    bool touching_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;
     Size customSize_;

@@ -1,0 +1,116 @@
+#include "engine/ui/Text.h"
+
+#include "engine/text/Label.h"
+
+namespace eng::ui {
+
+namespace {
+TextHAlignment toLabel(HAlign a) {
+    return a == HAlign::Center ? TextHAlignment::Center : a == HAlign::Right ? TextHAlignment::Right : TextHAlignment::Left;
+}
+TextVAlignment toLabel(VAlign a) {
+    return a == VAlign::Center ? TextVAlignment::Center : a == VAlign::Bottom ? TextVAlignment::Bottom : TextVAlignment::Top;
+}
+}  // namespace
+
+Text* Text::create() { return eng::create<Text>(); }
+
+Text* Text::create(const std::string& text, const std::string& font, float fontSize) {
+    Text* widget = eng::create<Text>();
+    if (!widget) return nullptr;
+    widget->setFontName(font);
+    widget->setFontSize(fontSize);
+    widget->setString(text);
+    return widget;
+}
+
+bool Text::init() {
+    if (!Widget::init()) return false;
+    ignoreSize_ = true;
+    label_ = Label::create();
+    label_->setFontSize(fontSize_);
+    label_->setAnchorPoint({0.5f, 0.5f});
+    addProtectedChild(label_, -1);
+    updateContentSizeWithRenderer();
+    return true;
+}
+
+bool Text::init(const std::string& text, const std::string& font, float fontSize) {
+    if (!init()) return false;
+    setFontName(font);
+    setFontSize(fontSize);
+    setString(text);
+    return true;
+}
+
+void Text::setString(const std::string& text) {
+    text_ = text;
+    label_->setString(text);
+    updateContentSizeWithRenderer();
+}
+
+void Text::setFontName(const std::string& font) {
+    font_ = font;
+    label_->setFontName(font);
+    updateContentSizeWithRenderer();
+}
+
+void Text::setFontSize(float size) {
+    fontSize_ = size;
+    label_->setFontSize(size);
+    updateContentSizeWithRenderer();
+}
+
+void Text::setTextColor(const Color4B& color) {
+    textColor_ = color;
+    label_->setTextColor(color);
+}
+
+void Text::setTextAreaSize(const Size& size) {
+    area_ = size;
+    label_->setDimensions(size.width, size.height);
+    if (size.width > 0 || size.height > 0)
+        setContentSize(label_->getContentSize());
+    else
+        ignoreContentAdaptWithSize(true);
+}
+
+void Text::setTextHorizontalAlignment(HAlign align) {
+    hAlign_ = align;
+    label_->setHorizontalAlignment(toLabel(align));
+}
+
+void Text::setTextVerticalAlignment(VAlign align) {
+    vAlign_ = align;
+    label_->setVerticalAlignment(toLabel(align));
+}
+
+void Text::enableOutline(const Color4B& color, int size) {
+    outlineColor_ = color;
+    outlineSize_ = size;
+    label_->enableOutline(color, size);
+    updateContentSizeWithRenderer();
+}
+
+void Text::disableEffect() {
+    outlineColor_.reset();
+    outlineSize_ = 0;
+    label_->disableEffect();
+    updateContentSizeWithRenderer();
+}
+
+void Text::ignoreContentAdaptWithSize(bool ignore) {
+    if (ignore) label_->setDimensions(area_.width, area_.height);
+    Widget::ignoreContentAdaptWithSize(ignore);
+}
+
+void Text::onSizeChanged() {
+    const Size& size = getContentSize();
+    // A size of its own becomes the label's box, so that the text wraps and aligns inside it.
+    if (!ignoreSize_) label_->setDimensions(size.width, size.height);
+    label_->setPosition(size.width / 2, size.height / 2);
+}
+
+Size Text::getVirtualRendererSize() const { return label_->getContentSize(); }
+
+}  // namespace eng::ui

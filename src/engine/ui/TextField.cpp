@@ -1,0 +1,207 @@
+#include "engine/ui/TextField.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Event.h"
+#include "engine/text/Label.h"
+
+namespace eng::ui {
+
+// ----- Focus -----
+
+namespace {
+TextInputClient* g_focus = nullptr;
+
+EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+}  // namespace
+
+void TextInputFocus::take(TextInputClient* client) {
+    if (TextInputClient* previous = current(); previous && previous != client) {
+        g_focus = nullptr;
+        previous->focusLost();
+    }
+    g_focus = client;
+    dispatcher()->setTextInputFocus(client);
+}
+
+void TextInputFocus::release(TextInputClient* client) {
+    if (!client || g_focus != client) return;
+    g_focus = nullptr;
+    if (dispatcher()->getTextInputFocus() == client) dispatcher()->setTextInputFocus(nullptr);
+}
+
+TextInputClient* TextInputFocus::current() {
+    // Someone outside the widgets may have moved the dispatcher's focus; then no box of ours holds it.
+    if (g_focus && dispatcher()->getTextInputFocus() != g_focus) g_focus = nullptr;
+    return g_focus;
+}
+
+// ----- TextField -----
+
+TextField* TextField::create() { return eng::create<TextField>(); }
+
+TextField* TextField::create(const std::string& placeholder, const std::string& font, float fontSize) {
+    TextField* field = eng::create<TextField>();
+    if (!field) return nullptr;
+    field->setFontName(font);
+    field->setFontSize(fontSize);
+    field->setPlaceHolder(placeholder);
+    return field;
+}
+
+bool TextField::init() {
+    if (!Widget::init()) return false;
+    ignoreSize_ = true;
+    label_ = Label::create();
+    label_->setFontSize(fontSize_);
+    label_->setAnchorPoint({0.5f, 0.5f});
+    addProtectedChild(label_, -1);
+    setTouchEnabled(true);
+    refreshLabel();
+    return true;
+}
+
+TextField::~TextField() { TextInputFocus::release(this); }
+
+void TextField::setString(const std::string& text) {
+    entry_.setText(text);
+    refreshLabel();
+}
+
+void TextField::setPlaceHolder(const std::string& placeholder) {
+    placeholder_ = placeholder;
+    refreshLabel();
+}
+
+void TextField::setPlaceHolderColor(const Color4B& color) {
+    placeholderColor_ = color;
+    refreshLabel();
+}
+
+void TextField::setTextColor(const Color4B& color) {
+    textColor_ = color;
+    refreshLabel();
+}
+
+void TextField::setFontName(const std::string& font) {
+    font_ = font;
+    label_->setFontName(font);
+    refreshLabel();
+}
+
+void TextField::setFontSize(float size) {
+    fontSize_ = size;
+    label_->setFontSize(size);
+    refreshLabel();
+}
+
+void TextField::setMaxLengthEnabled(bool enabled) {
+    maxLengthEnabled_ = enabled;
+    entry_.setMaxLength(enabled && maxLength_ > 0 ? static_cast<std::size_t>(maxLength_) : 0);
+    refreshLabel();
+}
+
+void TextField::setMaxLength(int characters) {
+    maxLength_ = characters;
+    setMaxLengthEnabled(maxLengthEnabled_);
+}
+
+void TextField::setPasswordEnabled(bool enabled) {
+    password_ = enabled;
+    refreshLabel();
+}
+
+void TextField::setTextAreaSize(const Size& size) {
+    area_ = size;
+    label_->setDimensions(size.width, size.height);
+    if (size.width > 0 || size.height > 0)
+        setContentSize(size);
+    else
+        ignoreContentAdaptWithSize(true);
+    refreshLabel();
+}
+
+void TextField::setTextHorizontalAlignment(HAlign align) {
+    hAlign_ = align;
+    label_->setHorizontalAlignment(align == HAlign::Center  ? TextHAlignment::Center
+                                   : align == HAlign::Right ? TextHAlignment::Right
+                                                            : TextHAlignment::Left);
+}
+
+void TextField::attachWithIME() {
+    if (hasFocus()) return;
+    TextInputFocus::take(this);
+    send(EventType::AttachWithIME);
+}
+
+void TextField::detachWithIME() {
+    if (!hasFocus()) return;
+    TextInputFocus::release(this);
+    focusLost();
+}
+
+bool TextField::hasFocus() const { return TextInputFocus::current() == this; }
+
+void TextField::insertText(const std::string& utf8) {
+    bool returned = false;
+    std::string added = entry_.insert(utf8, &returned);
+    refreshLabel();
+    if (!added.empty()) send(EventType::InsertText);
+    if (returned) detachWithIME();
+}
+
+void TextField::setComposition(const std::string& utf8, int) {
+    entry_.setComposition(utf8);
+    refreshLabel();
+}
+
+void TextField::deleteBackward() {
+    if (!entry_.getComposition().empty()) return;  // the input method edits its own composition
+    if (!entry_.deleteBackward()) return;
+    refreshLabel();
+    send(EventType::DeleteBackward);
+}
+
+void TextField::submit() { detachWithIME(); }
+
+void TextField::focusLost() {
+    entry_.setComposition({});
+    refreshLabel();
+    send(EventType::DetachWithIME);
+}
+
+void TextField::onExit() {
+    detachWithIME();
+    Widget::onExit();
+}
+
+void TextField::onTouchEnded(Touch* touch, Event* event) {
+    bool inside = isHighlighted();
+    Widget::onTouchEnded(touch, event);
+    if (inside && isRunning()) attachWithIME();
+}
+
+void TextField::send(EventType type) {
+    if (EventCallback callback = eventCallback_) {
+        Ref<TextField> hold(this);
+        callback(this, type);
+    }
+}
+
+void TextField::refreshLabel() {
+    std::string shown = entry_.getText();
+    if (password_) shown.assign(utf8Length(shown), '*');
+    shown += entry_.getComposition();
+    bool empty = shown.empty();
+    label_->setString(empty ? placeholder_ : shown);
+    label_->setTextColor(empty ? placeholderColor_ : textColor_);
+    updateContentSizeWithRenderer();
+}
+
+Size TextField::getVirtualRendererSize() const { return label_->getContentSize(); }
+
+void TextField::onSizeChanged() {
+    const Size& size = getContentSize();
+    label_->setPosition(size.width / 2, size.height / 2);
+}
+
+}  // namespace eng::ui
