@@ -13,6 +13,11 @@ namespace eng {
 namespace {
 Application* theApplication = nullptr;
 
+std::function<void(bool)>& stateObserver() {
+    static std::function<void(bool)> observer;
+    return observer;
+}
+
 std::string& languageOverride() {
     static std::string code;
     return code;
@@ -89,6 +94,8 @@ void Application::enterBackground() {
         return;
     background_ = true;
     applicationDidEnterBackground();
+    if (stateObserver())
+        stateObserver()(true);
 }
 
 void Application::enterForeground() {
@@ -96,6 +103,12 @@ void Application::enterForeground() {
         return;
     background_ = false;
     applicationWillEnterForeground();
+    if (stateObserver())
+        stateObserver()(false);
+}
+
+void Application::setStateObserver(std::function<void(bool inBackground)> observer) {
+    stateObserver() = std::move(observer);
 }
 
 int Application::run() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -48,6 +49,9 @@ class Application {
     void enterBackground();
     void enterForeground();
     [[nodiscard]] bool isInBackground() const { return background_; }
+    /// Hears each change of state after its hook ran (true: now in the background). The desktop host
+    /// reports the lifecycle to its Java side through it.
+    static void setStateObserver(std::function<void(bool inBackground)> observer);
 
     /// Calls the launch hook (once); run does this itself.
     bool launch();

@@ -69,16 +69,20 @@ inline constexpr int kExitStore = 5;
 /// Asks the player a question over the game's window and waits for the answer: the index of the chosen
 /// button, or -1 when the box could not be shown, was closed, or the engine has ended. Any thread but the
 /// engine's (which shows the box at the start of its next frame).
-[[nodiscard]] int ask(const std::string& title, const std::string& text, const std::vector<std::string>& buttons);
+[[nodiscard]] int ask(const std::string& title, const std::string& text,
+                      const std::vector<std::string>& buttons);
 
 }  // namespace host
 }  // namespace eng
 
 // The host's private native methods.
 extern "C" {
-/// `static native int nativeRun(String[] args)`: `run` with the parsed options; a bad option gives `kExitUsage`.
-JNIEXPORT jint JNICALL Java_com_quenbrook_marvolt_AppActivity_nativeRun(JNIEnv* env, jclass cls, jobjectArray args);
+/// `static native int nativeRun(String[] args)`: `run` with the parsed options; a bad option gives
+/// `kExitUsage`.
+JNIEXPORT jint JNICALL Java_com_quenbrook_marvolt_AppActivity_nativeRun(JNIEnv* env, jclass cls,
+                                                                        jobjectArray args);
 /// `static native int nativeAsk(String title, String text, String[] buttons)`: `ask`.
-JNIEXPORT jint JNICALL Java_com_quenbrook_marvolt_AppActivity_nativeAsk(JNIEnv* env, jclass cls, jstring title,
-                                                                       jstring text, jobjectArray buttons);
+JNIEXPORT jint JNICALL Java_com_quenbrook_marvolt_AppActivity_nativeAsk(JNIEnv* env, jclass cls,
+                                                                        jstring title, jstring text,
+                                                                        jobjectArray buttons);
 }

@@ -1,0 +1,173 @@
+#include "engine/system/HostMain.h"
+
+#include <cstdio>
+
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/GLView.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/system/HostDialog.h"
+#include "engine/system/HostOptions.h"
+#include "engine/system/Paths.h"
+
+namespace eng::host {
+namespace {
+
+JavaVM* theJavaVM = nullptr;
+/// The JNI version the engine asks for.
+constexpr jint kJniVersion = JNI_VERSION_1_4;
+constexpr const char* kWindowTitle = "Marvolt";
+
+Options& currentOptions() {
+    static Options options;
+    return options;
+}
+
+void say(const std::string& message) {
+    std::fprintf(stderr, "marvolt: %s\n", message.c_str());
+}
+
+/// Tells the Java host of a change of state; it answers from its own thread.
+void tellHost(bool background) {
+    JNIEnv* jni = env();
+    if (!jni)
+        return;
+    jclass activity = jni->FindClass(kActivityClass);
+    if (!activity) {
+        jni->ExceptionClear();
+        return;
+    }
+    jmethodID method =
+        jni->GetStaticMethodID(activity, background ? "onNativePause" : "onNativeResume", "()V");
+    if (method)
+        jni->CallStaticVoidMethod(activity, method);
+    if (jni->ExceptionCheck()) {
+        jni->ExceptionDescribe();
+        jni->ExceptionClear();
+    }
+    jni->DeleteLocalRef(activity);
+}
+
+std::string toString(JNIEnv* jni, jstring text) {
+    if (!text)
+        return {};
+    const char* chars = jni->GetStringUTFChars(text, nullptr);
+    if (!chars)
+        return {};
+    std::string out(chars);
+    jni->ReleaseStringUTFChars(text, chars);
+    return out;
+}
+
+std::vector<std::string> toStrings(JNIEnv* jni, jobjectArray array) {
+    std::vector<std::string> out;
+    jsize count = array ? jni->GetArrayLength(array) : 0;
+    for (jsize i = 0; i < count; ++i) {
+        auto item = static_cast<jstring>(jni->GetObjectArrayElement(array, i));
+        out.push_back(toString(jni, item));
+        jni->DeleteLocalRef(item);
+    }
+    return out;
+}
+
+/// Runs the application on its window until the window closes, then takes everything down in order.
+int runOnWindow(GLView& view, const Options& options) {
+    Director::getInstance()->setOpenGLView(&view, &view.getRenderer());
+    Application* app = createApplication();
+    if (!app) {
+        say("the game library made no application");
+        return kExitFailure;
+    }
+    if (!options.language.empty())
+        app->setLanguageOverride(options.language);
+    Application::setStateObserver(tellHost);
+    detail::openQuestions();
+    int status = app->run();
+    detail::closeQuestions();
+    Application::setStateObserver(nullptr);
+    Director::getInstance()->end();
+    return status;
+}
+
+}  // namespace
+
+const Options& options() {
+    return currentOptions();
+}
+
+const std::string& cloudMode() {
+    return currentOptions().cloud;
+}
+
+void setJavaVM(JavaVM* vm) {
+    theJavaVM = vm;
+}
+
+JavaVM* javaVM() {
+    return theJavaVM;
+}
+
+JNIEnv* env() {
+    if (!theJavaVM)
+        return nullptr;
+    void* jni = nullptr;
+    jint got = theJavaVM->GetEnv(&jni, kJniVersion);
+    if (got == JNI_EDETACHED && theJavaVM->AttachCurrentThread(&jni, nullptr) != JNI_OK)
+        return nullptr;
+    if (got != JNI_OK && got != JNI_EDETACHED)
+        return nullptr;
+    return static_cast<JNIEnv*>(jni);
+}
+
+int run(const Options& options) {
+    currentOptions() = options;
+    if (!options.dataFolder.empty())
+        paths::setDataFolder(options.dataFolder);
+    const std::string folder = paths::dataFolder();
+    if (std::string problem = checkDataFolder(folder); !problem.empty()) {
+        say(problem);
+        return kExitDataFolder;
+    }
+    if (auto opened = KeyValueStore::open(folder); !opened) {
+        say(opened.message);
+        return kExitStore;
+    }
+    auto view = GLView::createWindow(kWindowTitle, options.width, options.height);
+    if (!view) {
+        say("no window could be opened, so the game cannot run here; start it on a desktop, or under Xvfb");
+        KeyValueStore::close();
+        return kExitNoDisplay;
+    }
+    int status = runOnWindow(*view, options);
+    KeyValueStore::close();
+    view.reset();
+    return status;
+}
+
+}  // namespace eng::host
+
+extern "C" {
+
+JNIEXPORT jint JNICALL Java_com_quenbrook_marvolt_AppActivity_nativeRun(JNIEnv* env, jclass,
+                                                                        jobjectArray args) {
+    using namespace eng::host;
+    if (!javaVM()) {
+        JavaVM* vm = nullptr;
+        if (env->GetJavaVM(&vm) == JNI_OK)
+            setJavaVM(vm);
+    }
+    Options options;
+    std::string error;
+    if (!parseOptions(toStrings(env, args), options, &error)) {
+        say(error);
+        return kExitUsage;
+    }
+    return run(options);
+}
+
+JNIEXPORT jint JNICALL Java_com_quenbrook_marvolt_AppActivity_nativeAsk(JNIEnv* env, jclass, jstring title,
+                                                                        jstring text, jobjectArray buttons) {
+    using namespace eng::host;
+    return ask(toString(env, title), toString(env, text), toStrings(env, buttons));
+}
+}
