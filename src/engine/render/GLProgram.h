@@ -32,6 +32,12 @@ public:
 
     ~GLProgram() override;
 
+    /// An empty program, to be given sources.
+    bool init() { return true; }
+    bool init(std::string_view vertexSource, std::string_view fragmentSource, std::string_view name = "shader") {
+        return initWithByteArrays(vertexSource, fragmentSource, name);
+    }
+
     /// The engine's vertex shader, the one every quad is drawn with.
     [[nodiscard]] static const char* positionTextureColorVertexShader();
     [[nodiscard]] static const char* positionTextureColorFragmentShader();

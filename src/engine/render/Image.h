@@ -16,6 +16,8 @@ public:
     bool initWithFile(std::string_view file);
     /// Decodes bytes in memory; `name` is the file named in reports.
     bool initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name);
+    /// The same without a report: what is wrong goes into `error` (for decoding off the engine's thread).
+    bool decode(const std::uint8_t* bytes, std::size_t length, std::string& error);
     /// Takes RGBA pixels as they are (not premultiplied: they are multiplied here).
     void initWithRawData(const std::uint8_t* rgba, int width, int height);
 

@@ -45,7 +45,7 @@ struct ParticleConfig {
 /// last particle dies. An endless one emits until stopped. It runs while it is in a running tree.
 class ParticleSystem : public Node {
 public:
-    /// A missing or malformed file is reported and gives null.
+    /// A missing or malformed file is reported and gives a system that emits nothing and finishes at once.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
 

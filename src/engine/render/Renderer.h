@@ -115,6 +115,9 @@ private:
     std::uint32_t vertexBuffer_ = 0;
     std::uint32_t indexBuffer_ = 0;
     std::size_t vertexCapacity_ = 0;
+    GLProgramState* boundState_ = nullptr;
+    std::uint32_t boundTexture_ = 0;
+    BlendFunc boundBlend_;
     int drawCalls_ = 0;
     std::size_t quadCount_ = 0;
     int runningDrawCalls_ = 0;

@@ -70,7 +70,12 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::string> todo_;                              // keys to decode, worker side
-    std::vector<std::pair<std::string, std::unique_ptr<Image>>> done_;  // decoded (null: failed), to upload
+    struct Decoded {
+        std::string key;
+        std::unique_ptr<Image> image;  // null when decoding failed
+        std::string error;
+    };
+    std::vector<Decoded> done_;  // decoded on the worker, waiting to be uploaded
     std::thread worker_;
     bool quit_ = false;
 };

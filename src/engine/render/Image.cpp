@@ -1,0 +1,109 @@
+#include "engine/render/Image.h"
+
+#include <mutex>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Diagnostics.h"
+#include "engine/io/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+// Lazy initialisation of the decoders is not thread-safe; do it once before any decoding.
+void initDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+void premultiply(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) rgba[i + c] = std::uint8_t((rgba[i + c] * a + 127) / 255);
+    }
+}
+
+}  // namespace
+
+bool Image::initWithFile(std::string_view file) {
+    auto& files = FileUtils::getInstance();
+    std::string path = files.fullPathForFilename(file);
+    if (path.empty()) {
+        reportBadAsset(AssetKind::Image, file, "file not found");
+        *this = Image();
+        return false;
+    }
+    auto bytes = files.getDataFromFile(path);
+    if (!initWithData(bytes.data(), bytes.size(), file)) return false;
+    path_ = path;
+    return true;
+}
+
+bool Image::initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name) {
+    std::string error;
+    if (decode(bytes, length, error)) return true;
+    reportBadAsset(AssetKind::Image, name, error);
+    return false;
+}
+
+bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& error) {
+    initDecoders();
+    *this = Image();
+    if (!bytes || length == 0) {
+        error = "empty file";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(length));
+    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!decoded) {
+        error = std::string("not a readable PNG or JPEG: ") + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        error = std::string("cannot convert pixels: ") + SDL_GetError();
+        return false;
+    }
+    width_ = rgba->w;
+    height_ = rgba->h;
+    pixels_.resize(std::size_t(width_) * height_ * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
+        std::copy(row, row + width_ * 4, pixels_.begin() + std::ptrdiff_t(y) * width_ * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    premultiply(pixels_);
+    return true;
+}
+
+void Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(rgba, rgba + std::size_t(width) * height * 4);
+    path_.clear();
+    premultiply(pixels_);
+}
+
+bool Image::saveToPNG(const std::string& path) const {
+    if (empty()) return false;
+    std::vector<std::uint8_t> straight = pixels_;
+    for (std::size_t i = 0; i + 3 < straight.size(); i += 4) {
+        unsigned a = straight[i + 3];
+        if (a == 255 || a == 0) continue;
+        for (int c = 0; c < 3; ++c) straight[i + c] = std::uint8_t(std::min(255u, (straight[i + c] * 255 + a / 2) / a));
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), width_, height_, 32, width_ * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace eng

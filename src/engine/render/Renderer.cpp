@@ -1,0 +1,306 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/GL.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+namespace {
+
+// Indices are 16 bits: one draw covers at most this many quads, and longer runs are split.
+constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;
+constexpr int kMaxClipDepth = 8;
+
+Vertex transformed(const Vertex& v, const glm::mat4& m) {
+    Vertex out = v;
+    out.x = m[0][0] * v.x + m[1][0] * v.y + m[3][0];
+    out.y = m[0][1] * v.x + m[1][1] * v.y + m[3][1];
+    return out;
+}
+
+GLProgramState* defaultState() {
+    return GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+}
+
+GLProgramState* alphaTestState() {
+    return GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST);
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+}
+
+bool Renderer::initGL() {
+    // After a lost context the old names are gone; make new ones.
+    vertexBuffer_ = indexBuffer_ = 0;
+    vertexCapacity_ = 0;
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    for (std::size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+        // bl, br, tl, tr: two triangles bl-br-tl and br-tr-tl.
+        GLushort base = GLushort(q * 4);
+        GLushort* i = &indices[q * 6];
+        i[0] = base, i[1] = GLushort(base + 1), i[2] = GLushort(base + 2);
+        i[3] = GLushort(base + 1), i[4] = GLushort(base + 3), i[5] = GLushort(base + 2);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    return checkGLError("renderer set-up");
+}
+
+void Renderer::setViewport(int x, int y, int width, int height) {
+    viewport_[0] = x, viewport_[1] = y, viewport_[2] = width, viewport_[3] = height;
+}
+
+void Renderer::beginFrame() {
+    quads_.clear();
+    commands_.clear();
+    held_.clear();
+    clipStack_.clear();
+    ignoredClips_ = 0;
+    inStencil_ = false;
+    stencilThreshold_ = 1;
+    runningDrawCalls_ = 0;
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glStencilMask(0xff);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+}
+
+bool Renderer::culled(const Quad& q) const {
+    if (visible_.size.width <= 0 || visible_.size.height <= 0) return false;
+    float minX = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), maxX = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+    float minY = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), maxY = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+    return maxX < visible_.getMinX() || minX > visible_.getMaxX() || maxY < visible_.getMinY() ||
+           minY > visible_.getMaxY();
+}
+
+void Renderer::addQuads(const Quad* quads, std::size_t count, const glm::mat4& transform, Texture2D* texture,
+                        GLProgramState* state, BlendFunc blend) {
+    if (!texture) texture = Texture2D::white();
+    if (!state || !state->getGLProgram() || !state->getGLProgram()->isLinked()) state = defaultState();
+    if (inStencil_ && stencilThreshold_ < 1) state = alphaTestState();
+    if (!state) return;
+
+    std::size_t before = quads_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Quad& in = quads[i];
+        Quad out{transformed(in.bl, transform), transformed(in.br, transform), transformed(in.tl, transform),
+                 transformed(in.tr, transform)};
+        if (!culled(out)) quads_.push_back(out);
+    }
+    std::size_t added = quads_.size() - before;
+    if (added == 0) return;
+
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        if (last.kind == Command::Kind::Quads && last.texture == texture && last.state == state &&
+            last.blend == blend && last.stencilPass == inStencil_ && last.first + last.count == before) {
+            last.count += added;
+            return;
+        }
+    }
+    Command command;
+    command.texture = texture;
+    command.state = state;
+    command.blend = blend;
+    command.first = before;
+    command.count = added;
+    command.stencilPass = inStencil_;
+    command.alphaThreshold = stencilThreshold_;
+    commands_.push_back(command);
+    held_.emplace_back(texture);
+    held_.emplace_back(state);
+}
+
+void Renderer::beginClip(bool inverted, float alphaThreshold) {
+    if (int(clipStack_.size()) >= kMaxClipDepth || ignoredClips_ > 0) {
+        ++ignoredClips_;
+        return;
+    }
+    Command command;
+    command.kind = Command::Kind::ClipBegin;
+    command.level = int(clipStack_.size());
+    command.inverted = inverted;
+    command.alphaThreshold = alphaThreshold;
+    commands_.push_back(command);
+    clipStack_.push_back(command);
+    inStencil_ = true;
+    stencilThreshold_ = alphaThreshold;
+}
+
+void Renderer::beginClipContent() {
+    if (ignoredClips_ > 0) return;
+    if (clipStack_.empty()) return;
+    Command command = clipStack_.back();
+    command.kind = Command::Kind::ClipContent;
+    commands_.push_back(command);
+    inStencil_ = false;
+    stencilThreshold_ = 1;
+}
+
+void Renderer::endClip() {
+    if (ignoredClips_ > 0) {
+        --ignoredClips_;
+        return;
+    }
+    if (clipStack_.empty()) return;
+    Command command = clipStack_.back();
+    command.kind = Command::Kind::ClipEnd;
+    commands_.push_back(command);
+    clipStack_.pop_back();
+    inStencil_ = false;
+    stencilThreshold_ = 1;
+}
+
+void Renderer::endFrame() {
+    // Clips left open by a node that failed half-way are closed, so that the next frame starts clean.
+    while (!clipStack_.empty()) endClip();
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    if (!quads_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        std::size_t bytes = quads_.size() * sizeof(Quad);
+        if (bytes > vertexCapacity_) {
+            vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads_.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glEnableVertexAttribArray(GLProgram::ATTRIB_POSITION);
+        glEnableVertexAttribArray(GLProgram::ATTRIB_COLOR);
+        glEnableVertexAttribArray(GLProgram::ATTRIB_TEX_COORD);
+    }
+    boundState_ = nullptr;
+    boundTexture_ = 0;
+    boundBlend_ = {0xffff, 0xffff};
+    for (const Command& command : commands_) execute(command);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xff);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    drawCalls_ = runningDrawCalls_;
+    quadCount_ = quads_.size();
+    held_.clear();
+    checkGLError("frame");
+}
+
+void Renderer::execute(const Command& command) {
+    switch (command.kind) {
+        case Command::Kind::Quads: drawRun(command); break;
+        case Command::Kind::ClipBegin:
+        case Command::Kind::ClipContent: applyClip(command); break;
+        case Command::Kind::ClipEnd: restoreClip(command.level); break;
+    }
+}
+
+void Renderer::drawRun(const Command& command) {
+    if (command.state != boundState_) {
+        command.state->apply(projection_);
+        if (command.stencilPass && command.alphaThreshold < 1) {
+            int location = command.state->getGLProgram()->getUniformLocation("u_alphaValue");
+            if (location >= 0) glUniform1f(location, command.alphaThreshold);
+        }
+        boundState_ = command.state;
+    } else if (command.stencilPass && command.alphaThreshold < 1) {
+        int location = command.state->getGLProgram()->getUniformLocation("u_alphaValue");
+        if (location >= 0) glUniform1f(location, command.alphaThreshold);
+    }
+    if (command.texture->getName() != boundTexture_) {
+        boundTexture_ = command.texture->getName();
+        glBindTexture(GL_TEXTURE_2D, boundTexture_);
+    }
+    if (!(command.blend == boundBlend_)) {
+        boundBlend_ = command.blend;
+        glBlendFunc(command.blend.src, command.blend.dst);
+    }
+    for (std::size_t done = 0; done < command.count; done += kMaxQuadsPerDraw) {
+        std::size_t n = std::min(kMaxQuadsPerDraw, command.count - done);
+        auto base = reinterpret_cast<const char*>((command.first + done) * sizeof(Quad));
+        glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              base + offsetof(Vertex, x));
+        glVertexAttribPointer(GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              base + offsetof(Vertex, color));
+        glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              base + offsetof(Vertex, u));
+        glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++runningDrawCalls_;
+    }
+}
+
+// Each clip level owns one stencil bit. Content shows where its own bit and every bit of the enclosing
+// levels are set. A normal clip starts with its bit clear and the stencil sets it; an inverted one starts
+// with it set and the stencil clears it.
+void Renderer::applyClip(const Command& command) {
+    GLuint bit = 1u << command.level;
+    GLuint mask = bit | (bit - 1);
+    glEnable(GL_STENCIL_TEST);
+    if (command.kind == Command::Kind::ClipBegin) {
+        glStencilMask(bit);
+        glClearStencil(command.inverted ? 0xff : 0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_NEVER, bit, bit);
+        glStencilOp(command.inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    } else {
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, mask, mask);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+}
+
+void Renderer::restoreClip(int level) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (level == 0) {
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xff);
+        return;
+    }
+    GLuint outer = 1u << (level - 1);
+    GLuint mask = outer | (outer - 1);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, mask, mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+Image Renderer::readPixels() const {
+    Image image;
+    if (targetWidth_ <= 0 || targetHeight_ <= 0) return image;
+    std::vector<std::uint8_t> pixels(std::size_t(targetWidth_) * targetHeight_ * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads from the bottom row up; images keep row 0 at the top.
+    std::vector<std::uint8_t> flipped(pixels.size());
+    std::size_t row = std::size_t(targetWidth_) * 4;
+    for (int y = 0; y < targetHeight_; ++y)
+        std::copy_n(&pixels[std::size_t(targetHeight_ - 1 - y) * row], row, &flipped[std::size_t(y) * row]);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // a screenshot is opaque
+    image.initWithRawData(flipped.data(), targetWidth_, targetHeight_);
+    return image;
+}
+
+bool Renderer::saveFrameToPNG(const std::string& path) const { return readPixels().saveToPNG(path); }
+
+}  // namespace eng

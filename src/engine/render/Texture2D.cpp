@@ -1,0 +1,119 @@
+#include "engine/render/Texture2D.h"
+
+#include <set>
+
+#include "engine/render/GL.h"
+#include "engine/render/Image.h"
+
+namespace eng {
+
+namespace {
+
+std::set<Texture2D*>& liveTextures() {
+    static std::set<Texture2D*> textures;
+    return textures;
+}
+
+float g_assetDensity = 2;
+
+}  // namespace
+
+Texture2D::~Texture2D() {
+    liveTextures().erase(this);
+    if (name_) {
+        GLuint name = name_;
+        glDeleteTextures(1, &name);
+    }
+}
+
+float Texture2D::getAssetDensity() { return g_assetDensity; }
+void Texture2D::setAssetDensity(float density) { g_assetDensity = density > 0 ? density : 1; }
+
+Size Texture2D::getContentSize() const { return {float(width_) / density_, float(height_) / density_}; }
+
+bool Texture2D::init(const Image& image, const std::string& sourcePath) {
+    if (image.empty()) return false;
+    width_ = image.getWidth();
+    height_ = image.getHeight();
+    density_ = g_assetDensity;
+    path_ = sourcePath;
+    if (path_.empty()) keptPixels_ = image.getPixels();
+    liveTextures().insert(this);
+    return upload(image.getPixels().data());
+}
+
+bool Texture2D::init(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied) {
+    liveTextures().insert(this);
+    return update(rgba, width, height, density, premultiplied);
+}
+
+bool Texture2D::update(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    width_ = width;
+    height_ = height;
+    density_ = density > 0 ? density : 1;
+    path_.clear();
+    if (premultiplied) {
+        keptPixels_.assign(rgba, rgba + std::size_t(width) * height * 4);
+    } else {
+        Image image;
+        image.initWithRawData(rgba, width, height);
+        keptPixels_ = image.getPixels();
+    }
+    return upload(keptPixels_.data());
+}
+
+bool Texture2D::upload(const std::uint8_t* premultipliedRgba) {
+    if (!name_) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        name_ = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Images arrive with row 0 at the top; texture coordinate v = 0 then names the top row.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLint filter = filter_ == Filter::Linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    return checkGLError("texture upload");
+}
+
+void Texture2D::setFilter(Filter filter) {
+    filter_ = filter;
+    if (!name_) return;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    GLint f = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+}
+
+bool Texture2D::recreate() {
+    name_ = 0;  // the old name died with the old context
+    if (!keptPixels_.empty()) return upload(keptPixels_.data());
+    Image image;
+    if (path_.empty() || !image.initWithFile(path_)) return false;
+    if (image.getWidth() != width_ || image.getHeight() != height_) {
+        width_ = image.getWidth();
+        height_ = image.getHeight();
+    }
+    return upload(image.getPixels().data());
+}
+
+void Texture2D::recreateAll() {
+    for (Texture2D* texture : liveTextures()) texture->recreate();
+}
+
+Texture2D* Texture2D::white() {
+    static Texture2D* texture = [] {
+        auto* t = new Texture2D();
+        const std::uint8_t pixel[4] = {255, 255, 255, 255};
+        t->init(pixel, 1, 1, 1, true);
+        return t;  // kept to the end of the process
+    }();
+    return texture;
+}
+
+}  // namespace eng

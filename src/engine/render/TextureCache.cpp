@@ -1,0 +1,187 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/Diagnostics.h"
+#include "engine/io/FileUtils.h"
+#include "engine/system/MainThreadQueue.h"
+
+namespace eng {
+
+namespace {
+TextureCache* g_textureCache = nullptr;
+}
+
+TextureCache& TextureCache::getInstance() {
+    if (!g_textureCache) g_textureCache = new TextureCache();
+    return *g_textureCache;
+}
+
+void TextureCache::destroyInstance() {
+    delete g_textureCache;
+    g_textureCache = nullptr;
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() { stopWorker(); }
+
+std::string TextureCache::keyFor(const std::string& file) const {
+    return FileUtils::getInstance().fullPathForFilename(file);
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    std::string key = keyFor(file);
+    if (key.empty()) {
+        reportBadAsset(AssetKind::Image, file, "file not found");
+        return nullptr;
+    }
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    Image image;
+    if (!image.initWithFile(key)) return nullptr;
+    Ref<Texture2D> texture = create<Texture2D>(image, key);
+    if (!texture) return nullptr;
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    Ref<Texture2D> texture = create<Texture2D>(image, std::string());
+    if (!texture) return nullptr;
+    textures_[key] = texture;
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& file, Callback callback) {
+    std::string key = keyFor(file);
+    if (key.empty()) {
+        reportBadAsset(AssetKind::Image, file, "file not found");
+        runOnEngineThread([callback] {
+            if (callback) callback(nullptr);
+        });
+        return;
+    }
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        Ref<Texture2D> texture = it->second;
+        runOnEngineThread([callback, texture] {
+            if (callback) callback(texture);
+        });
+        return;
+    }
+    auto [entry, fresh] = waiting_.try_emplace(key);
+    entry->second.push_back(std::move(callback));
+    if (!fresh) return;  // already being decoded: this request joins it
+    startWorker();
+    {
+        std::lock_guard lock(mutex_);
+        todo_.push_back(key);
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::unbindImageAsync(const std::string& file) {
+    auto it = waiting_.find(keyFor(file));
+    if (it != waiting_.end()) it->second.clear();
+}
+
+void TextureCache::unbindAllImageAsync() {
+    for (auto& [key, callbacks] : waiting_) callbacks.clear();
+}
+
+void TextureCache::startWorker() {
+    if (worker_.joinable()) return;
+    quit_ = false;
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::stopWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void TextureCache::workerLoop() {
+    for (;;) {
+        std::string key;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || !todo_.empty(); });
+            if (quit_) return;
+            key = std::move(todo_.front());
+            todo_.pop_front();
+        }
+        Decoded decoded{key, std::make_unique<Image>(), {}};
+        auto bytes = FileUtils::getInstance().getDataFromFile(key);
+        if (bytes.empty()) {
+            decoded.error = "file not found or empty";
+            decoded.image.reset();
+        } else if (!decoded.image->decode(bytes.data(), bytes.size(), decoded.error)) {
+            decoded.image.reset();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            done_.push_back(std::move(decoded));
+        }
+        runOnEngineThread([] {
+            if (g_textureCache) g_textureCache->pumpLoaded();
+        });
+    }
+}
+
+void TextureCache::pumpLoaded() {
+    std::vector<Decoded> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(done_);
+    }
+    for (Decoded& item : finished) {
+        Ref<Texture2D> texture;
+        if (auto it = textures_.find(item.key); it != textures_.end()) {
+            texture = it->second;  // loaded synchronously meanwhile
+        } else if (item.image) {
+            texture = create<Texture2D>(*item.image, item.key);
+            if (texture) textures_[item.key] = texture;
+        } else {
+            reportBadAsset(AssetKind::Image, item.key, item.error);
+        }
+        std::vector<Callback> callbacks;
+        if (auto it = waiting_.find(item.key); it != waiting_.end()) {
+            callbacks = std::move(it->second);
+            waiting_.erase(it);
+        }
+        for (auto& callback : callbacks)
+            if (callback) callback(texture);
+    }
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = textures_.find(file);
+    if (it == textures_.end()) it = textures_.find(keyFor(file));
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
+    for (const auto& [key, value] : textures_)
+        if (value == texture) return key;
+    return {};
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second == texture ? textures_.erase(it) : std::next(it);
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    if (textures_.erase(file) == 0) textures_.erase(keyFor(file));
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
+}
+
+}  // namespace eng
