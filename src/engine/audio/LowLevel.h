@@ -33,9 +33,11 @@ class Sound {
     Result release();
     [[nodiscard]] const std::string& path() const { return path_; }
 
+    /// The decoded samples (defined with the system).
+    struct Data;
+
   private:
     friend class System;
-    struct Data;
     Sound(System* system, std::string path, std::shared_ptr<Data> data);
     ~Sound();
     System* system_;
