@@ -1,0 +1,165 @@
+#include "RenderFixture.h"
+
+#include "engine/render/ClippingNode.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng::test {
+namespace {
+
+class RendererTest : public RenderTest {
+protected:
+    Sprite* sprite(const std::string& file, float x, float y) {
+        Sprite* s = Sprite::create(file);
+        s->setPosition(x, y);
+        return s;
+    }
+};
+
+TEST_F(RendererTest, ConsecutiveQuadsOfOneStateShareADrawCall) {
+    writeSolid("a.png", 4, 4, kRed);
+    writeSolid("b.png", 4, 4, kBlue);
+    struct Case {
+        const char* name;
+        std::string textures;  // one letter a sprite, in drawing order
+        int drawCalls;
+    };
+    for (const Case& c : std::vector<Case>{{"one texture", "aaaaaaaaaa", 1},
+                                           {"two runs", "aaaaabbbbb", 2},
+                                           {"alternating", "ababab", 6},
+                                           {"back to the first", "aabbaa", 3}}) {
+        Ref<Node> root = Node::create();
+        for (std::size_t i = 0; i < c.textures.size(); ++i)
+            root->addChild(sprite(std::string(1, c.textures[i]) + ".png", 4.0f + float(i) * 4, 10));
+        drawFrame(root);
+        EXPECT_EQ(renderer().getDrawCalls(), c.drawCalls) << c.name;
+        EXPECT_EQ(renderer().getQuadCount(), c.textures.size()) << c.name;
+    }
+}
+
+TEST_F(RendererTest, BlendingAndProgramsSplitRuns) {
+    writeSolid("a.png", 4, 4, kRed);
+    Ref<Node> root = Node::create();
+    for (int i = 0; i < 3; ++i) root->addChild(sprite("a.png", 10, 10));
+    auto children = root->getChildren();
+    static_cast<Sprite*>(children[1].get())->setBlendFunc(BlendFunc::ADDITIVE);
+    drawFrame(root);
+    EXPECT_EQ(renderer().getDrawCalls(), 3);
+
+    static_cast<Sprite*>(children[1].get())->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+    static_cast<Sprite*>(children[2].get())
+        ->setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST));
+    drawFrame(root);
+    EXPECT_EQ(renderer().getDrawCalls(), 2);
+}
+
+TEST_F(RendererTest, QuadsOffScreenAreNotSubmitted) {
+    writeSolid("a.png", 8, 8, kRed);
+    Ref<Node> root = Node::create();
+    root->addChild(sprite("a.png", 32, 32));    // inside
+    root->addChild(sprite("a.png", -20, 32));   // wholly left
+    root->addChild(sprite("a.png", 32, 100));   // wholly above
+    root->addChild(sprite("a.png", -2, 32));    // straddles the left edge
+    drawFrame(root);
+    EXPECT_EQ(renderer().getQuadCount(), 2u);
+
+    // A transform above brings the left one into view.
+    root->setPosition(30, 0);
+    drawFrame(root);
+    EXPECT_EQ(renderer().getQuadCount(), 3u);
+}
+
+TEST_F(RendererTest, FrameReadsBackWhatWasDrawnAndSavesAsPng) {
+    Ref<Node> root = Node::create();
+    LayerColor* left = LayerColor::create(kRed, 32, 64);
+    LayerColor* right = LayerColor::create(Color4B(0, 0, 255, 128), 32, 32);
+    right->setPosition(32, 0);
+    root->addChild(left);
+    root->addChild(right);
+    Image frame = drawFrame(root);
+    ASSERT_EQ(frame.getWidth(), kSize);
+    EXPECT_TRUE(near(pixel(frame, 5, 5), kRed));
+    EXPECT_TRUE(near(pixel(frame, 40, 10), Color4B(0, 0, 128, 255)));  // half blue over the black clear
+    EXPECT_TRUE(near(pixel(frame, 40, 50), kBlack));
+
+    std::string path = folder() + "/shot.png";
+    ASSERT_TRUE(renderer().saveFrameToPNG(path));
+    Image saved;
+    ASSERT_TRUE(saved.initWithFile(path));
+    EXPECT_TRUE(near(pixel(saved, 5, 60), kRed));
+    EXPECT_TRUE(near(pixel(saved, 40, 10), Color4B(0, 0, 128, 255)));
+}
+
+class ClippingTest : public RendererTest {
+protected:
+    // A full-screen green content clipped by a 16 x 16 red square in the middle.
+    Ref<Node> scene(bool inverted, float threshold, const std::string& stencilImage) {
+        Ref<Node> root = Node::create();
+        Node* stencil = Node::create();
+        Sprite* shape = Sprite::create(stencilImage);
+        shape->setPosition(32, 32);
+        stencil->addChild(shape);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setInverted(inverted);
+        clip->setAlphaThreshold(threshold);
+        clip->addChild(LayerColor::create(kGreen, kSize, kSize));
+        root->addChild(clip);
+        return root;
+    }
+};
+
+TEST_F(ClippingTest, NormalClipShowsOnlyInsideTheStencil) {
+    writeSolid("square.png", 16, 16, kRed);
+    Image frame = drawFrame(scene(false, 1, "square.png"));
+    EXPECT_TRUE(near(pixel(frame, 32, 32), kGreen));  // content, not the stencil's red
+    EXPECT_TRUE(near(pixel(frame, 25, 25), kGreen));
+    EXPECT_TRUE(near(pixel(frame, 5, 5), kBlack));
+    EXPECT_TRUE(near(pixel(frame, 60, 32), kBlack));
+}
+
+TEST_F(ClippingTest, InvertedClipShowsOnlyOutside) {
+    writeSolid("square.png", 16, 16, kRed);
+    Image frame = drawFrame(scene(true, 1, "square.png"));
+    EXPECT_TRUE(near(pixel(frame, 32, 32), kBlack));
+    EXPECT_TRUE(near(pixel(frame, 5, 5), kGreen));
+    EXPECT_TRUE(near(pixel(frame, 60, 60), kGreen));
+}
+
+TEST_F(ClippingTest, AlphaThresholdZeroUsesOnlyTheDrawnPixels) {
+    // Left half opaque, right half fully transparent.
+    writeImage("half.png", 16, 16, [](int x, int) { return x < 8 ? kRed : kClear; });
+    Image inverted = drawFrame(scene(true, 0, "half.png"));
+    EXPECT_TRUE(near(pixel(inverted, 27, 32), kBlack));  // the drawn half cuts the hole
+    EXPECT_TRUE(near(pixel(inverted, 37, 32), kGreen));  // the transparent half does not
+
+    Image whole = drawFrame(scene(true, 1, "half.png"));
+    EXPECT_TRUE(near(pixel(whole, 37, 32), kBlack));  // without a threshold the whole quad counts
+}
+
+TEST_F(ClippingTest, NestedClipsIntersectAndLeaveNothingBehind) {
+    writeSolid("wide.png", 40, 8, kRed);
+    writeSolid("tall.png", 8, 40, kRed);
+    Ref<Node> root = Node::create();
+    auto stencilOf = [](const char* file) {
+        Sprite* s = Sprite::create(file);
+        s->setPosition(32, 32);
+        return s;
+    };
+    ClippingNode* outer = ClippingNode::create(stencilOf("wide.png"));
+    ClippingNode* inner = ClippingNode::create(stencilOf("tall.png"));
+    inner->addChild(LayerColor::create(kGreen, kSize, kSize));
+    outer->addChild(inner);
+    root->addChild(outer);
+    LayerColor* after = LayerColor::create(kBlue, 8, 8);  // drawn after both clips end
+    root->addChild(after);
+    Image frame = drawFrame(root);
+    EXPECT_TRUE(near(pixel(frame, 32, 32), kGreen));  // in both
+    EXPECT_TRUE(near(pixel(frame, 20, 32), kBlack));  // in the wide one only
+    EXPECT_TRUE(near(pixel(frame, 32, 20), kBlack));  // in the tall one only
+    EXPECT_TRUE(near(pixel(frame, 4, 4), kBlue));     // unclipped again
+}
+
+}  // namespace
+}  // namespace eng::test
