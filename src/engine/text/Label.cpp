@@ -42,7 +42,7 @@ float pixelsPerPoint() {
 }
 
 Color4B premultiplied(Color4B c, float opacity) {
-    float a = static_cast<float>(c.a) * opacity / 255.0f;
+    float a = static_cast<float>(c.a) * opacity;
     auto mul = [a](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * a / 255.0f)); };
     return {mul(c.r), mul(c.g), mul(c.b), static_cast<std::uint8_t>(std::lround(a))};
 }
