@@ -11,7 +11,9 @@ constexpr int kImageZ = -2;
 constexpr int kTitleZ = -1;
 }  // namespace
 
-Button* Button::create() { return eng::create<Button>(); }
+Button* Button::create() {
+    return eng::create<Button>();
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                        bool fromFrame) {
@@ -19,7 +21,8 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
 }
 
 bool Button::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     ignoreSize_ = true;
     setTouchEnabled(true);
     return true;
@@ -27,7 +30,8 @@ bool Button::init() {
 
 bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
                   bool fromFrame) {
-    if (!init()) return false;
+    if (!init())
+        return false;
     loadTextures(normal, pressed, disabled, fromFrame);
     return true;
 }
@@ -39,28 +43,36 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     loadTextureDisabled(disabled, fromFrame);
 }
 
-void Button::loadTextureNormal(const std::string& name, bool fromFrame) { loadImage(kNormal, name, fromFrame); }
-void Button::loadTexturePressed(const std::string& name, bool fromFrame) { loadImage(kPressed, name, fromFrame); }
+void Button::loadTextureNormal(const std::string& name, bool fromFrame) {
+    loadImage(kNormal, name, fromFrame);
+}
+void Button::loadTexturePressed(const std::string& name, bool fromFrame) {
+    loadImage(kPressed, name, fromFrame);
+}
 void Button::loadTextureDisabled(const std::string& name, bool fromFrame) {
     loadImage(kDisabled, name, fromFrame);
 }
 
 void Button::loadImage(int index, const std::string& name, bool fromFrame) {
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     Image& image = images_[index];
     image.name = name;
     image.fromFrame = fromFrame;
     image.image.setScale9(scale9_, capInsets_);
     image.image.setFrame(detail::loadFrame(name, fromFrame));
     attachRenderers();
-    if (index == kNormal) updateContentSizeWithRenderer();
+    if (index == kNormal)
+        updateContentSizeWithRenderer();
     layoutRenderers();
 }
 
 void Button::attachRenderers() {
     for (Image& image : images_) {
-        if (image.shown == image.image.node()) continue;
-        if (image.shown) removeProtectedChild(image.shown);
+        if (image.shown == image.image.node())
+            continue;
+        if (image.shown)
+            removeProtectedChild(image.shown);
         image.shown = image.image.node();
         addProtectedChild(image.shown, kImageZ);
     }
@@ -68,28 +80,35 @@ void Button::attachRenderers() {
 }
 
 void Button::setScale9Enabled(bool enabled) {
-    if (scale9_ == enabled) return;
+    if (scale9_ == enabled)
+        return;
     scale9_ = enabled;
     for (Image& image : images_)
-        if (image.image.node()) image.image.setScale9(enabled, capInsets_);
+        if (image.image.node())
+            image.image.setScale9(enabled, capInsets_);
     attachRenderers();
     Size size = getContentSize();
-    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0) setContentSize(size);
+    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0)
+        setContentSize(size);
     updateContentSizeWithRenderer();
 }
 
 void Button::setCapInsets(const Rect& insets) {
     capInsets_ = insets;
-    if (!scale9_) return;
+    if (!scale9_)
+        return;
     for (Image& image : images_)
-        if (image.image.node()) image.image.setScale9(true, insets);
+        if (image.image.node())
+            image.image.setScale9(true, insets);
     attachRenderers();
     layoutRenderers();
 }
 
 Button::State Button::getDisplayState() const {
-    if (!isBright() && images_[kDisabled].image.getFrame()) return State::Disabled;
-    if (isHighlighted() && isBright() && images_[kPressed].image.getFrame()) return State::Pressed;
+    if (!isBright() && images_[kDisabled].image.getFrame())
+        return State::Disabled;
+    if (isHighlighted() && isBright() && images_[kPressed].image.getFrame())
+        return State::Pressed;
     return State::Normal;
 }
 
@@ -108,19 +127,24 @@ Node* Button::getVirtualRenderer() const {
 void Button::onPressStateChanged() {
     Node* shown = getVirtualRenderer();
     for (Image& image : images_)
-        if (Node* node = image.image.node()) node->setVisible(node == shown);
+        if (Node* node = image.image.node())
+            node->setVisible(node == shown);
 }
 
 void Button::layoutRenderers() {
     for (Image& image : images_) image.image.layout(getContentSize());
-    if (title_) title_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    if (title_)
+        title_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
 }
 
-void Button::onSizeChanged() { layoutRenderers(); }
+void Button::onSizeChanged() {
+    layoutRenderers();
+}
 
 Size Button::getVirtualRendererSize() const {
     Size size = images_[kNormal].image.imageSize();
-    if (size.width <= 0 && size.height <= 0 && title_) return title_->getContentSize();
+    if (size.width <= 0 && size.height <= 0 && title_)
+        return title_->getContentSize();
     return size;
 }
 
@@ -137,7 +161,8 @@ void Button::setFlippedY(bool flipped) {
 // ----- Title -----
 
 void Button::makeTitle() {
-    if (title_) return;
+    if (title_)
+        return;
     title_ = Label::createWithSystemFont(titleText_, titleFont_, titleFontSize_);
     title_->setTextColor(Color4B(titleColor_));
     title_->setAnchorPoint({0.5f, 0.5f});
@@ -155,10 +180,13 @@ void Button::setTitleText(const std::string& text) {
     titleText_ = text;
     makeTitle();
     title_->setString(text);
-    if (ignoreSize_ && !images_[kNormal].image.getFrame()) updateContentSizeWithRenderer();
+    if (ignoreSize_ && !images_[kNormal].image.getFrame())
+        updateContentSizeWithRenderer();
 }
 
-std::string Button::getTitleText() const { return titleText_; }
+std::string Button::getTitleText() const {
+    return titleText_;
+}
 
 void Button::setTitleColor(const Color3B& color) {
     titleColor_ = color;

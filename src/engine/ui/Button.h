@@ -17,7 +17,7 @@ namespace eng::ui {
 /// Making it untouchable changes nothing the player sees. Its images and title are its own renderers,
 /// not among its children. It takes the normal image's size unless it has a size of its own.
 class Button : public Widget {
-public:
+  public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "",
                           const std::string& disabled = "", bool fromFrame = true);
@@ -64,12 +64,12 @@ public:
     enum class State { Normal, Pressed, Disabled };
     [[nodiscard]] State getDisplayState() const;
 
-protected:
+  protected:
     void onSizeChanged() override;
     void onPressStateChanged() override;
     [[nodiscard]] Size getVirtualRendererSize() const override;
 
-private:
+  private:
     struct Image {
         std::string name;
         bool fromFrame = true;

@@ -19,9 +19,12 @@ constexpr int kOutsideTapPriority = -1000;
 
 /// The frame by name, or the image file of that name when no such frame is loaded.
 SpriteFrame* backgroundFrame(const std::string& name) {
-    if (name.empty()) return nullptr;
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance().findSpriteFrame(name)) return frame;
-    if (Texture2D* texture = TextureCache::getInstance().addImage(name)) return SpriteFrame::createWithTexture(texture);
+    if (name.empty())
+        return nullptr;
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance().findSpriteFrame(name))
+        return frame;
+    if (Texture2D* texture = TextureCache::getInstance().addImage(name))
+        return SpriteFrame::createWithTexture(texture);
     return nullptr;
 }
 }  // namespace
@@ -31,7 +34,8 @@ EditBox* EditBox::create(const Size& size, const std::string& background) {
 }
 
 bool EditBox::init(const Size& size, const std::string& background) {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     SpriteFrame* frame = backgroundFrame(background);
     background_ = frame ? Scale9Sprite::createWithSpriteFrame(frame) : Scale9Sprite::create();
     addProtectedChild(background_, -2);
@@ -47,7 +51,8 @@ bool EditBox::init(const Size& size, const std::string& background) {
 
 EditBox::~EditBox() {
     TextInputFocus::release(this);
-    if (outsideListener_ && getEventDispatcher()) getEventDispatcher()->removeEventListener(outsideListener_);
+    if (outsideListener_ && getEventDispatcher())
+        getEventDispatcher()->removeEventListener(outsideListener_);
 }
 
 void EditBox::setText(const std::string& text) {
@@ -61,8 +66,12 @@ void EditBox::setFont(const std::string& font, float size) {
     refreshLabel();
 }
 
-void EditBox::setFontName(const std::string& font) { setFont(font, fontSize_); }
-void EditBox::setFontSize(float size) { setFont(font_, size); }
+void EditBox::setFontName(const std::string& font) {
+    setFont(font, fontSize_);
+}
+void EditBox::setFontSize(float size) {
+    setFont(font_, size);
+}
 
 void EditBox::setFontColor(const Color3B& color) {
     fontColor_ = color;
@@ -93,17 +102,22 @@ void EditBox::setMaxLength(int characters) {
 
 // ----- Editing -----
 
-bool EditBox::isEditing() const { return TextInputFocus::current() == this; }
+bool EditBox::isEditing() const {
+    return TextInputFocus::current() == this;
+}
 
 void EditBox::beginEditing() {
-    if (isEditing() || !isRunning()) return;
+    if (isEditing() || !isRunning())
+        return;
     TextInputFocus::take(this);
     installOutsideTapListener();
-    if (delegate_) delegate_->editBoxEditingDidBegin(this);
+    if (delegate_)
+        delegate_->editBoxEditingDidBegin(this);
 }
 
 void EditBox::endEditing() {
-    if (!isEditing()) return;
+    if (!isEditing())
+        return;
     TextInputFocus::release(this);
     focusLost();
 }
@@ -111,18 +125,22 @@ void EditBox::endEditing() {
 void EditBox::focusLost() {
     Ref<EditBox> hold(this);
     entry_.setComposition({});
-    if (outsideListener_ && getEventDispatcher()) getEventDispatcher()->removeEventListener(outsideListener_);
+    if (outsideListener_ && getEventDispatcher())
+        getEventDispatcher()->removeEventListener(outsideListener_);
     outsideListener_ = nullptr;
     refreshLabel();
-    if (delegate_) delegate_->editBoxEditingDidEnd(this);
+    if (delegate_)
+        delegate_->editBoxEditingDidEnd(this);
 }
 
 void EditBox::installOutsideTapListener() {
     EventDispatcher* dispatcher = getEventDispatcher();
-    if (!dispatcher || outsideListener_) return;
+    if (!dispatcher || outsideListener_)
+        return;
     outsideListener_ = eng::create<EventListenerTouchOneByOne>();
     outsideListener_->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!hitTest(touch->getLocation())) endEditing();
+        if (!hitTest(touch->getLocation()))
+            endEditing();
         return false;
     };
     dispatcher->addEventListenerWithFixedPriority(outsideListener_, kOutsideTapPriority);
@@ -133,8 +151,10 @@ void EditBox::insertText(const std::string& utf8) {
     bool returned = false;
     std::string added = entry_.insert(utf8, &returned);
     refreshLabel();
-    if (!added.empty() && delegate_) delegate_->editBoxTextChanged(this, entry_.getText());
-    if (returned) submit();
+    if (!added.empty() && delegate_)
+        delegate_->editBoxTextChanged(this, entry_.getText());
+    if (returned)
+        submit();
 }
 
 void EditBox::setComposition(const std::string& utf8, int) {
@@ -143,16 +163,20 @@ void EditBox::setComposition(const std::string& utf8, int) {
 }
 
 void EditBox::deleteBackward() {
-    if (!entry_.getComposition().empty()) return;  // the input method edits its own composition
-    if (!entry_.deleteBackward()) return;
+    if (!entry_.getComposition().empty())
+        return;  // the input method edits its own composition
+    if (!entry_.deleteBackward())
+        return;
     Ref<EditBox> hold(this);
     refreshLabel();
-    if (delegate_) delegate_->editBoxTextChanged(this, entry_.getText());
+    if (delegate_)
+        delegate_->editBoxTextChanged(this, entry_.getText());
 }
 
 void EditBox::submit() {
     Ref<EditBox> hold(this);
-    if (delegate_) delegate_->editBoxReturn(this);
+    if (delegate_)
+        delegate_->editBoxReturn(this);
     endEditing();
 }
 
@@ -164,7 +188,8 @@ void EditBox::onExit() {
 void EditBox::onTouchEnded(Touch* touch, Event* event) {
     bool inside = isHighlighted();
     Widget::onTouchEnded(touch, event);
-    if (inside) beginEditing();
+    if (inside)
+        beginEditing();
 }
 
 // ----- Looks -----
@@ -175,7 +200,8 @@ std::string EditBox::getDisplayedText() const {
 }
 
 void EditBox::refreshLabel() {
-    if (!label_) return;
+    if (!label_)
+        return;
     bool empty = entry_.displayText().empty();
     const std::string& font = empty && !placeholderFont_.empty() ? placeholderFont_ : font_;
     label_->setFontName(font);

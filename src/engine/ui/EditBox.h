@@ -15,7 +15,7 @@ class EditBox;
 
 /// Told of an edit box's editing. Every notification does nothing unless overridden.
 class EditBoxDelegate {
-public:
+  public:
     virtual ~EditBoxDelegate() = default;
     virtual void editBoxEditingDidBegin(EditBox* box) {}
     virtual void editBoxEditingDidEnd(EditBox* box) {}
@@ -28,7 +28,7 @@ public:
 /// input-method compositions (shown before they are committed) and backspace edit it until return, a tap
 /// elsewhere or `endEditing`. Its delegate is borrowed and must outlive it or be cleared.
 class EditBox : public Widget, public TextInputClient {
-public:
+  public:
     enum class ReturnType { Default, Done, Send, Search, Go };
 
     /// `background` names an atlas frame, or an image file when no such frame is loaded.
@@ -76,11 +76,11 @@ public:
     void submit() override;
     void focusLost() override;
 
-protected:
+  protected:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onSizeChanged() override;
 
-private:
+  private:
     void refreshLabel();
     void installOutsideTapListener();
 

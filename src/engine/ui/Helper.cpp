@@ -10,10 +10,13 @@ namespace {
 
 template <class Match>
 Widget* seek(Node* node, const Match& match) {
-    if (!node) return nullptr;
-    if (auto* widget = dynamic_cast<Widget*>(node); widget && match(*widget)) return widget;
+    if (!node)
+        return nullptr;
+    if (auto* widget = dynamic_cast<Widget*>(node); widget && match(*widget))
+        return widget;
     for (const auto& child : node->getChildren())
-        if (Widget* found = seek(child.get(), match)) return found;
+        if (Widget* found = seek(child.get(), match))
+            return found;
     return nullptr;
 }
 
@@ -36,7 +39,8 @@ std::string_view Helper::layoutFileOf(Node* node) {
 
 void Helper::reportMissingWidget(std::string_view layout, std::string_view name, bool wrongKind) {
     std::string what = std::string(layout.empty() ? "(no layout)" : layout) + ": " + std::string(name);
-    if (wrongKind) what += " (not of the expected kind)";
+    if (wrongKind)
+        what += " (not of the expected kind)";
     reportMissing(AssetKind::Widget, what);
 }
 

@@ -8,7 +8,7 @@ namespace eng::ui {
 
 /// Finding widgets in a built layout.
 class Helper {
-public:
+  public:
     /// The first widget in `root`'s subtree (root included, depth first in child order) with that name,
     /// or null. Quiet: it reports nothing.
     [[nodiscard]] static Widget* seekWidgetByName(Node* root, std::string_view name);
@@ -26,13 +26,14 @@ public:
     [[nodiscard]] static T* bind(Node* root, std::string_view layout, std::string_view name) {
         Widget* found = seekWidgetByName(root, name);
         T* typed = dynamic_cast<T*>(found);
-        if (!typed) reportMissingWidget(layout, name, found != nullptr);
+        if (!typed)
+            reportMissingWidget(layout, name, found != nullptr);
         return typed;
     }
     /// The layout file that `node` or its nearest ancestor widget was loaded from; empty when none.
     [[nodiscard]] static std::string_view layoutFileOf(Node* node);
 
-private:
+  private:
     static void reportMissingWidget(std::string_view layout, std::string_view name, bool wrongKind);
 };
 

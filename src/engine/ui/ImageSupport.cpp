@@ -1,5 +1,7 @@
 #include "engine/ui/ImageSupport.h"
 
+#include "engine/core/Diagnostics.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -9,8 +11,15 @@
 namespace eng::ui::detail {
 
 SpriteFrame* loadFrame(const std::string& name, bool fromFrame) {
-    if (name.empty()) return nullptr;
-    if (fromFrame) return SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    if (name.empty())
+        return nullptr;
+    if (fromFrame)
+        return SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    // An image that is not there is missing, not broken: the driver tells the two apart.
+    if (!TextureCache::getInstance().getTextureForKey(name) && !FileUtils::getInstance().isFileExist(name)) {
+        reportMissing(AssetKind::Image, name);
+        return nullptr;
+    }
     Texture2D* texture = TextureCache::getInstance().addImage(name);
     return texture ? SpriteFrame::createWithTexture(texture) : nullptr;
 }
@@ -21,7 +30,8 @@ void ImageRenderer::setFrame(SpriteFrame* frame) {
 }
 
 void ImageRenderer::setScale9(bool enabled, const Rect& insets) {
-    if (scale9_ == enabled && insets_ == insets && node_) return;
+    if (scale9_ == enabled && insets_ == insets && node_)
+        return;
     scale9_ = enabled;
     insets_ = insets;
     rebuild();
@@ -33,7 +43,9 @@ void ImageRenderer::setFlipped(bool x, bool y) {
     layout(size_);
 }
 
-Size ImageRenderer::imageSize() const { return frame_ ? frame_->getOriginalSize() : Size{}; }
+Size ImageRenderer::imageSize() const {
+    return frame_ ? frame_->getOriginalSize() : Size{};
+}
 
 void ImageRenderer::rebuild() {
     if (scale9_) {
@@ -48,7 +60,8 @@ void ImageRenderer::rebuild() {
 
 void ImageRenderer::layout(const Size& size) {
     size_ = size;
-    if (!node_) return;
+    if (!node_)
+        return;
     Size image = imageSize();
     node_->setAnchorPoint({0.5f, 0.5f});
     node_->setPosition(size.width / 2, size.height / 2);

@@ -17,7 +17,7 @@ namespace eng::ui::detail {
 /// stretches to `size`; a sprite is scaled to it, a nine-slice resized. Anchored at its centre and placed
 /// at the centre of `size`. Flips mirror it about its centre.
 class ImageRenderer {
-public:
+  public:
     /// Replaces the picture (null: nothing shows). Keeps the kind, size and flips.
     void setFrame(SpriteFrame* frame);
     [[nodiscard]] SpriteFrame* getFrame() const { return frame_.get(); }
@@ -30,7 +30,7 @@ public:
     /// The node to draw; rebuilt when the kind changes, so fetch it after each change.
     [[nodiscard]] Node* node() const { return node_.get(); }
 
-private:
+  private:
     void rebuild();
 
     Ref<SpriteFrame> frame_;

@@ -2,27 +2,32 @@
 
 namespace eng::ui {
 
-ImageView* ImageView::create() { return eng::create<ImageView>(); }
+ImageView* ImageView::create() {
+    return eng::create<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& name, bool fromFrame) {
     return eng::create<ImageView>(name, fromFrame);
 }
 
 bool ImageView::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     ignoreSize_ = true;
     rebuildRenderer();
     return true;
 }
 
 bool ImageView::init(const std::string& name, bool fromFrame) {
-    if (!init()) return false;
+    if (!init())
+        return false;
     loadTexture(name, fromFrame);
     return true;
 }
 
 void ImageView::loadTexture(const std::string& name, bool fromFrame) {
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     textureName_ = name;
     fromFrame_ = fromFrame;
     image_.setFrame(detail::loadFrame(name, fromFrame));
@@ -31,13 +36,15 @@ void ImageView::loadTexture(const std::string& name, bool fromFrame) {
 }
 
 void ImageView::setScale9Enabled(bool enabled) {
-    if (scale9_ == enabled) return;
+    if (scale9_ == enabled)
+        return;
     scale9_ = enabled;
     image_.setScale9(scale9_, capInsets_);
     rebuildRenderer();
     // A nine-slice is there to stretch: once it has a size, it keeps it rather than the picture's.
     Size size = getContentSize();
-    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0) setContentSize(size);
+    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0)
+        setContentSize(size);
     updateContentSizeWithRenderer();
 }
 
@@ -51,7 +58,8 @@ void ImageView::setCapInsets(const Rect& insets) {
 
 void ImageView::rebuildRenderer() {
     if (shown_ != image_.node()) {
-        if (shown_) removeProtectedChild(shown_);
+        if (shown_)
+            removeProtectedChild(shown_);
         shown_ = image_.node();
         addProtectedChild(shown_, -1);
     }
@@ -68,8 +76,12 @@ void ImageView::setFlippedY(bool flipped) {
     image_.setFlipped(isFlippedX(), isFlippedY());
 }
 
-void ImageView::onSizeChanged() { image_.layout(getContentSize()); }
+void ImageView::onSizeChanged() {
+    image_.layout(getContentSize());
+}
 
-Size ImageView::getVirtualRendererSize() const { return image_.imageSize(); }
+Size ImageView::getVirtualRendererSize() const {
+    return image_.imageSize();
+}
 
 }  // namespace eng::ui

@@ -11,7 +11,7 @@ namespace eng::ui {
 /// image's size unless it has a size of its own; untouchable unless switched on. A name that cannot be
 /// found is reported and leaves the widget with its size and no picture.
 class ImageView : public Widget {
-public:
+  public:
     static ImageView* create();
     static ImageView* create(const std::string& name, bool fromFrame = true);
     bool init() override;
@@ -30,11 +30,11 @@ public:
     void setFlippedX(bool flipped) override;
     void setFlippedY(bool flipped) override;
 
-protected:
+  protected:
     void onSizeChanged() override;
     [[nodiscard]] Size getVirtualRendererSize() const override;
 
-private:
+  private:
     void rebuildRenderer();
 
     detail::ImageRenderer image_;

@@ -6,26 +6,34 @@
 
 namespace eng::ui {
 
-Layout* Layout::create() { return eng::create<Layout>(); }
+Layout* Layout::create() {
+    return eng::create<Layout>();
+}
 
 bool Layout::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     setAnchorPoint({0, 0});
     setCascadeColorEnabled(true);
     return true;
 }
 
-void Layout::setBackGroundColorType(BackGroundColorType type) { colorType_ = type; }
+void Layout::setBackGroundColorType(BackGroundColorType type) {
+    colorType_ = type;
+}
 
 void Layout::setBackGroundColor(const Color3B& color) {
     backgroundColor_ = color;
     colorType_ = BackGroundColorType::Solid;
 }
 
-void Layout::setBackGroundColorOpacity(std::uint8_t opacity) { backgroundOpacity_ = opacity; }
+void Layout::setBackGroundColorOpacity(std::uint8_t opacity) {
+    backgroundOpacity_ = opacity;
+}
 
 void Layout::setBackGroundImage(const std::string& name, bool fromFrame) {
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     backgroundName_ = name;
     background_.setScale9(backgroundScale9_, backgroundInsets_);
     background_.setFrame(detail::loadFrame(name, fromFrame));
@@ -49,7 +57,8 @@ void Layout::setBackGroundImageCapInsets(const Rect& insets) {
 }
 
 void Layout::removeBackGroundImage() {
-    if (backgroundShown_) removeProtectedChild(backgroundShown_);
+    if (backgroundShown_)
+        removeProtectedChild(backgroundShown_);
     backgroundShown_ = nullptr;
     backgroundName_.clear();
     background_ = detail::ImageRenderer{};
@@ -57,16 +66,21 @@ void Layout::removeBackGroundImage() {
 
 void Layout::attachBackgroundImage() {
     if (backgroundShown_ != background_.node()) {
-        if (backgroundShown_) removeProtectedChild(backgroundShown_);
+        if (backgroundShown_)
+            removeProtectedChild(backgroundShown_);
         backgroundShown_ = background_.node();
         addProtectedChild(backgroundShown_, -1);
     }
     background_.layout(getContentSize());
 }
 
-void Layout::onSizeChanged() { background_.layout(getContentSize()); }
+void Layout::onSizeChanged() {
+    background_.layout(getContentSize());
+}
 
-void Layout::setClippingEnabled(bool enabled) { clipping_ = enabled; }
+void Layout::setClippingEnabled(bool enabled) {
+    clipping_ = enabled;
+}
 
 Rect Layout::getClippingRect() const {
     const Size& size = getContentSize();
@@ -80,7 +94,8 @@ Rect Layout::getClippingRect() const {
     Rect rect(x0, y0, x1 - x0, y1 - y0);
     for (Node* node = getParent(); node; node = node->getParent()) {
         auto* layout = dynamic_cast<Layout*>(node);
-        if (!layout || !layout->isClippingEnabled()) continue;
+        if (!layout || !layout->isClippingEnabled())
+            continue;
         Rect outer = layout->getClippingRect();
         float ax = std::max(rect.getMinX(), outer.getMinX()), ay = std::max(rect.getMinY(), outer.getMinY());
         float bx = std::min(rect.getMaxX(), outer.getMaxX()), by = std::min(rect.getMaxY(), outer.getMaxY());
@@ -126,8 +141,8 @@ void Layout::visit(Renderer& renderer, const glm::mat4& parentTransform, std::ui
     }
     glm::mat4 transform = parentTransform * getNodeToParentTransform();
     renderer.beginClip(false, 1);
-    renderer.addQuad(rectangleQuad(getContentSize(), Color4B{255, 255, 255, 255}), transform, nullptr, nullptr,
-                     BlendFunc::ALPHA_PREMULTIPLIED);
+    renderer.addQuad(rectangleQuad(getContentSize(), Color4B{255, 255, 255, 255}), transform, nullptr,
+                     nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
     renderer.beginClipContent();
     Widget::visit(renderer, parentTransform, parentFlags);
     renderer.endClip();

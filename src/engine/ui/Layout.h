@@ -3,7 +3,6 @@
 #include "engine/ui/ImageSupport.h"
 #include "engine/ui/Widget.h"
 
-
 namespace eng::ui {
 
 /// A panel: a widget that groups others, anchored at its lower-left corner, with an optional background
@@ -11,7 +10,7 @@ namespace eng::ui {
 /// children by default; opacity does not. Untouchable unless switched on, so its children take their own
 /// touches. Its background is one of its own renderers, not a child.
 class Layout : public Widget {
-public:
+  public:
     enum class BackGroundColorType { None, Solid };
 
     static Layout* create();
@@ -41,10 +40,10 @@ public:
     void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
-protected:
+  protected:
     void onSizeChanged() override;
 
-private:
+  private:
     void attachBackgroundImage();
 
     BackGroundColorType colorType_ = BackGroundColorType::None;

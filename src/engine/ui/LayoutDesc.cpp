@@ -29,12 +29,13 @@ struct LayoutError {
 
 /// Where in the file a value sits, for messages: "root/children[2] 'Button_ok'".
 class Reader {
-public:
+  public:
     Reader(const json& object, std::string where) : object_(object), where_(std::move(where)) {}
 
     [[noreturn]] void fail(std::string_view member, std::string_view what) const {
         std::string text = where_;
-        if (!member.empty()) text += ": " + std::string(member);
+        if (!member.empty())
+            text += ": " + std::string(member);
         throw LayoutError{text + ": " + std::string(what)};
     }
 
@@ -47,19 +48,24 @@ public:
     /// Every member must be one the reader asked for: a misspelt member is an error, not a silent default.
     void rejectUnknown() const {
         for (const auto& [key, value] : object_.items())
-            if (!seen_.count(key)) fail(key, "unknown member");
+            if (!seen_.count(key))
+                fail(key, "unknown member");
     }
 
     [[nodiscard]] float number(std::string_view member, float fallback) {
         const json* v = find(member);
-        if (!v) return fallback;
-        if (!v->is_number()) fail(member, "expected a number");
+        if (!v)
+            return fallback;
+        if (!v->is_number())
+            fail(member, "expected a number");
         return v->get<float>();
     }
     [[nodiscard]] int integer(std::string_view member, int fallback) {
         const json* v = find(member);
-        if (!v) return fallback;
-        if (!v->is_number_integer()) fail(member, "expected an integer");
+        if (!v)
+            return fallback;
+        if (!v->is_number_integer())
+            fail(member, "expected an integer");
         return v->get<int>();
     }
     [[nodiscard]] int integerIn(std::string_view member, int fallback, int lo, int hi) {
@@ -71,8 +77,10 @@ public:
     }
     [[nodiscard]] bool boolean(std::string_view member, bool fallback) {
         const json* v = find(member);
-        if (!v) return fallback;
-        if (!v->is_boolean()) fail(member, "expected true or false");
+        if (!v)
+            return fallback;
+        if (!v->is_boolean())
+            fail(member, "expected true or false");
         return v->get<bool>();
     }
     [[nodiscard]] std::optional<bool> optionalBoolean(std::string_view member) {
@@ -84,8 +92,10 @@ public:
     }
     [[nodiscard]] std::string text(std::string_view member, std::string fallback = {}) {
         const json* v = find(member);
-        if (!v) return fallback;
-        if (!v->is_string()) fail(member, "expected a text");
+        if (!v)
+            return fallback;
+        if (!v->is_string())
+            fail(member, "expected a text");
         return v->get<std::string>();
     }
 
@@ -93,55 +103,67 @@ public:
     [[nodiscard]] std::optional<std::vector<float>> numbers(std::string_view member, std::size_t count,
                                                             std::string_view shape) {
         const json* v = find(member);
-        if (!v) return std::nullopt;
-        if (!v->is_array() || v->size() != count) fail(member, "expected " + std::string(shape));
+        if (!v)
+            return std::nullopt;
+        if (!v->is_array() || v->size() != count)
+            fail(member, "expected " + std::string(shape));
         std::vector<float> out;
         for (const auto& n : *v) {
-            if (!n.is_number()) fail(member, "expected " + std::string(shape));
+            if (!n.is_number())
+                fail(member, "expected " + std::string(shape));
             out.push_back(n.get<float>());
         }
         return out;
     }
     [[nodiscard]] std::optional<Vec2> point(std::string_view member) {
         auto n = numbers(member, 2, "[x, y]");
-        if (!n) return std::nullopt;
+        if (!n)
+            return std::nullopt;
         return Vec2{(*n)[0], (*n)[1]};
     }
     [[nodiscard]] std::optional<Size> size(std::string_view member) {
         auto n = numbers(member, 2, "[width, height]");
-        if (!n) return std::nullopt;
-        if ((*n)[0] < 0 || (*n)[1] < 0) fail(member, "a size cannot be negative");
+        if (!n)
+            return std::nullopt;
+        if ((*n)[0] < 0 || (*n)[1] < 0)
+            fail(member, "a size cannot be negative");
         return Size{(*n)[0], (*n)[1]};
     }
     [[nodiscard]] std::optional<Color3B> color3(std::string_view member) {
         auto n = numbers(member, 3, "[r, g, b] from 0 to 255");
-        if (!n) return std::nullopt;
+        if (!n)
+            return std::nullopt;
         return Color3B{channel(member, (*n)[0]), channel(member, (*n)[1]), channel(member, (*n)[2])};
     }
     [[nodiscard]] std::optional<Color4B> color4(std::string_view member) {
         auto n = numbers(member, 4, "[r, g, b, a] from 0 to 255");
-        if (!n) return std::nullopt;
+        if (!n)
+            return std::nullopt;
         return Color4B{channel(member, (*n)[0]), channel(member, (*n)[1]), channel(member, (*n)[2]),
                        channel(member, (*n)[3])};
     }
     [[nodiscard]] ImageRef image(std::string_view member) {
         const json* v = find(member);
-        if (!v) return {};
+        if (!v)
+            return {};
         if (!v->is_object() || v->size() != 1 || !(v->contains("frame") || v->contains("file")))
             fail(member, "expected {\"frame\": name} or {\"file\": path}");
         bool frame = v->contains("frame");
         const json& name = frame ? (*v)["frame"] : (*v)["file"];
-        if (!name.is_string() || name.get<std::string>().empty()) fail(member, "the image name is empty");
+        if (!name.is_string() || name.get<std::string>().empty())
+            fail(member, "the image name is empty");
         return frame ? ImageRef::frame(name.get<std::string>()) : ImageRef::file(name.get<std::string>());
     }
     template <class E, std::size_t N>
     [[nodiscard]] E choice(std::string_view member, E fallback,
                            const std::array<std::pair<E, std::string_view>, N>& names) {
         const json* v = find(member);
-        if (!v) return fallback;
+        if (!v)
+            return fallback;
         if (v->is_string())
             for (const auto& [value, name] : names)
-                if (name == v->get<std::string>()) return value;
+                if (name == v->get<std::string>())
+                    return value;
         std::string allowed;
         for (const auto& [value, name] : names) allowed += (allowed.empty() ? "" : ", ") + std::string(name);
         fail(member, "expected one of " + allowed);
@@ -150,9 +172,10 @@ public:
     [[nodiscard]] const json& object() const { return object_; }
     [[nodiscard]] const std::string& where() const { return where_; }
 
-private:
+  private:
     std::uint8_t channel(std::string_view member, float v) const {
-        if (v < 0 || v > 255) fail(member, "a colour channel lies from 0 to 255");
+        if (v < 0 || v > 255)
+            fail(member, "a colour channel lies from 0 to 255");
         return static_cast<std::uint8_t>(v);
     }
 
@@ -214,13 +237,15 @@ void readText(Reader& r, TextDesc& t, std::string_view textMember) {
     t.text = r.text(textMember);
     t.font = r.text("font");
     t.fontSize = r.number("fontSize", t.fontSize);
-    if (t.fontSize <= 0) r.fail("fontSize", "must be above 0");
+    if (t.fontSize <= 0)
+        r.fail("fontSize", "must be above 0");
     t.color = r.color3("textColor").value_or(Color3B::WHITE);
     t.area = r.size("area").value_or(Size{});
     t.hAlign = r.choice("hAlign", HAlign::Left, kHAligns);
     t.vAlign = r.choice("vAlign", VAlign::Top, kVAligns);
     if (const json* o = r.find("outline")) {
-        if (!o->is_object()) r.fail("outline", "expected {\"color\": [r, g, b, a], \"size\": n}");
+        if (!o->is_object())
+            r.fail("outline", "expected {\"color\": [r, g, b, a], \"size\": n}");
         Reader outline(*o, r.where() + ": outline");
         t.outlineColor = outline.color4("color").value_or(Color4B{0, 0, 0, 255});
         t.outlineSize = outline.integerIn("size", 1, 0, 64);
@@ -263,12 +288,14 @@ void readClassMembers(Reader& r, WidgetDesc& d) {
         case WidgetClass::AtlasLabel: {
             d.text.text = r.text("text");
             d.charMap = r.text("charMap");
-            if (d.charMap.empty()) r.fail("charMap", "an atlas label needs its character map image");
+            if (d.charMap.empty())
+                r.fail("charMap", "an atlas label needs its character map image");
             d.itemSize = r.size("itemSize").value_or(Size{});
             if (d.itemSize.width <= 0 || d.itemSize.height <= 0)
                 r.fail("itemSize", "expected the [width, height] of one character, above 0");
             std::string start = r.text("startChar", "0");
-            if (start.size() != 1) r.fail("startChar", "expected one character");
+            if (start.size() != 1)
+                r.fail("startChar", "expected one character");
             d.startChar = start[0];
             d.spacing = r.number("spacing", 0);
             break;
@@ -288,8 +315,10 @@ void readClassMembers(Reader& r, WidgetDesc& d) {
 }
 
 WidgetDesc readWidget(const json& value, const std::string& where, int depth) {
-    if (depth > 64) throw LayoutError{where + ": widgets nested deeper than 64"};
-    if (!value.is_object()) throw LayoutError{where + ": expected a widget object"};
+    if (depth > 64)
+        throw LayoutError{where + ": widgets nested deeper than 64"};
+    if (!value.is_object())
+        throw LayoutError{where + ": expected a widget object"};
     std::string label = where;
     if (auto it = value.find("name"); it != value.end() && it->is_string())
         label += " '" + it->get<std::string>() + "'";
@@ -297,15 +326,18 @@ WidgetDesc readWidget(const json& value, const std::string& where, int depth) {
 
     WidgetDesc d;
     std::string className = r.text("class");
-    if (className.empty()) r.fail("class", "missing");
+    if (className.empty())
+        r.fail("class", "missing");
     auto kind = widgetClassFromName(className);
-    if (!kind) r.fail("class", "unknown widget class '" + className + "'");
+    if (!kind)
+        r.fail("class", "unknown widget class '" + className + "'");
     d.kind = *kind;
 
     readCommon(r, d);
     readClassMembers(r, d);
     if (const json* children = r.find("children")) {
-        if (!children->is_array()) r.fail("children", "expected an array of widgets");
+        if (!children->is_array())
+            r.fail("children", "expected an array of widgets");
         for (std::size_t i = 0; i < children->size(); ++i)
             d.children.push_back(
                 readWidget((*children)[i], label + "/children[" + std::to_string(i) + "]", depth + 1));
@@ -332,13 +364,15 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
 
 std::string_view widgetClassName(WidgetClass kind) {
     for (const auto& [value, name] : kClassNames)
-        if (value == kind) return name;
+        if (value == kind)
+            return name;
     return "Widget";
 }
 
 std::optional<WidgetClass> widgetClassFromName(std::string_view name) {
     for (const auto& [value, n] : kClassNames)
-        if (n == name) return value;
+        if (n == name)
+            return value;
     return std::nullopt;
 }
 
@@ -351,16 +385,20 @@ std::optional<LayoutDesc> parseLayout(std::string_view text, std::string& error)
         return std::nullopt;
     }
     try {
-        if (!document.is_object()) throw LayoutError{"the file must hold one JSON object"};
+        if (!document.is_object())
+            throw LayoutError{"the file must hold one JSON object"};
         Reader top(document, "layout");
         std::string format = top.text("format");
-        if (format != "layout") top.fail("format", "expected \"layout\"");
+        if (format != "layout")
+            top.fail("format", "expected \"layout\"");
         int version = top.integer("version", 1);
-        if (version != 1) top.fail("version", "only version 1 is known, got " + std::to_string(version));
+        if (version != 1)
+            top.fail("version", "only version 1 is known, got " + std::to_string(version));
         LayoutDesc layout;
         layout.designSize = top.size("designSize").value_or(Size{});
         if (const json* atlases = top.find("atlases")) {
-            if (!atlases->is_array()) top.fail("atlases", "expected an array of .plist paths");
+            if (!atlases->is_array())
+                top.fail("atlases", "expected an array of .plist paths");
             for (const auto& a : *atlases) {
                 if (!a.is_string() || a.get<std::string>().empty())
                     top.fail("atlases", "expected an array of .plist paths");
@@ -368,7 +406,8 @@ std::optional<LayoutDesc> parseLayout(std::string_view text, std::string& error)
             }
         }
         const json* root = top.find("root");
-        if (!root) top.fail("root", "missing");
+        if (!root)
+            top.fail("root", "missing");
         top.rejectUnknown();
         layout.root = readWidget(*root, "root", 0);
         return layout;

@@ -12,15 +12,15 @@ namespace eng::ui {
 
 /// The kinds of widget that a layout file can name, by its "class" member.
 enum class WidgetClass {
-    Widget,       ///< "Widget": a bare widget, an invisible touch area
-    Panel,        ///< "Panel": a `Layout`
-    Button,       ///< "Button"
-    ImageView,    ///< "ImageView"
-    Label,        ///< "Label": a `Text`
-    AtlasLabel,   ///< "AtlasLabel": a `TextAtlas`
-    TextField,    ///< "TextField"
-    ScrollView,   ///< "ScrollView"
-    LoadingBar,   ///< "LoadingBar"
+    Widget,      ///< "Widget": a bare widget, an invisible touch area
+    Panel,       ///< "Panel": a `Layout`
+    Button,      ///< "Button"
+    ImageView,   ///< "ImageView"
+    Label,       ///< "Label": a `Text`
+    AtlasLabel,  ///< "AtlasLabel": a `TextAtlas`
+    TextField,   ///< "TextField"
+    ScrollView,  ///< "ScrollView"
+    LoadingBar,  ///< "LoadingBar"
 };
 
 [[nodiscard]] std::string_view widgetClassName(WidgetClass kind);

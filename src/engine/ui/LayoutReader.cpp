@@ -16,7 +16,9 @@ namespace eng::ui {
 
 namespace {
 
-bool fromFrame(const ImageRef& image) { return image.source == ImageRef::Source::Frame; }
+bool fromFrame(const ImageRef& image) {
+    return image.source == ImageRef::Source::Frame;
+}
 
 void applyPanel(Layout& panel, const WidgetDesc& d) {
     if (d.backgroundColor) {
@@ -25,7 +27,8 @@ void applyPanel(Layout& panel, const WidgetDesc& d) {
     }
     panel.setBackGroundImageScale9Enabled(d.scale9);
     panel.setBackGroundImageCapInsets(d.capInsets);
-    if (!d.image.empty()) panel.setBackGroundImage(d.image.name, fromFrame(d.image));
+    if (!d.image.empty())
+        panel.setBackGroundImage(d.image.name, fromFrame(d.image));
     panel.setClippingEnabled(d.clipping);
 }
 
@@ -49,9 +52,12 @@ Widget* makeButton(const WidgetDesc& d) {
     Button* button = Button::create();
     button->setScale9Enabled(d.scale9);
     button->setCapInsets(d.capInsets);
-    if (!d.image.empty()) button->loadTextureNormal(d.image.name, fromFrame(d.image));
-    if (!d.pressed.empty()) button->loadTexturePressed(d.pressed.name, fromFrame(d.pressed));
-    if (!d.disabled.empty()) button->loadTextureDisabled(d.disabled.name, fromFrame(d.disabled));
+    if (!d.image.empty())
+        button->loadTextureNormal(d.image.name, fromFrame(d.image));
+    if (!d.pressed.empty())
+        button->loadTexturePressed(d.pressed.name, fromFrame(d.pressed));
+    if (!d.disabled.empty())
+        button->loadTextureDisabled(d.disabled.name, fromFrame(d.disabled));
     if (!d.text.text.empty()) {
         button->setTitleFontName(d.text.font);
         button->setTitleFontSize(d.text.fontSize);
@@ -65,7 +71,8 @@ Widget* makeImage(const WidgetDesc& d) {
     ImageView* image = ImageView::create();
     image->setScale9Enabled(d.scale9);
     image->setCapInsets(d.capInsets);
-    if (!d.image.empty()) image->loadTexture(d.image.name, fromFrame(d.image));
+    if (!d.image.empty())
+        image->loadTexture(d.image.name, fromFrame(d.image));
     return image;
 }
 
@@ -77,9 +84,11 @@ Widget* makeLabel(const WidgetDesc& d) {
     text->setTextColor(Color4B(t.color));
     text->setTextHorizontalAlignment(t.hAlign);
     text->setTextVerticalAlignment(t.vAlign);
-    if (t.outlineColor && t.outlineSize > 0) text->enableOutline(*t.outlineColor, t.outlineSize);
+    if (t.outlineColor && t.outlineSize > 0)
+        text->enableOutline(*t.outlineColor, t.outlineSize);
     text->setString(t.text);
-    if (t.area.width > 0 || t.area.height > 0) text->setTextAreaSize(t.area);
+    if (t.area.width > 0 || t.area.height > 0)
+        text->setTextAreaSize(t.area);
     return text;
 }
 
@@ -104,7 +113,8 @@ Widget* makeTextField(const WidgetDesc& d) {
     }
     field->setPasswordEnabled(d.password);
     field->setString(t.text);
-    if (t.area.width > 0 || t.area.height > 0) field->setTextAreaSize(t.area);
+    if (t.area.width > 0 || t.area.height > 0)
+        field->setTextAreaSize(t.area);
     return field;
 }
 
@@ -113,7 +123,8 @@ Widget* makeLoadingBar(const WidgetDesc& d) {
     bar->setScale9Enabled(d.scale9);
     bar->setCapInsets(d.capInsets);
     bar->setDirection(d.barDirection);
-    if (!d.image.empty()) bar->loadTexture(d.image.name, fromFrame(d.image));
+    if (!d.image.empty())
+        bar->loadTexture(d.image.name, fromFrame(d.image));
     bar->setPercent(d.percent);
     return bar;
 }
@@ -146,33 +157,44 @@ Widget* makeWidget(const WidgetDesc& d) {
 void applyCommon(Widget& w, const WidgetDesc& d) {
     w.setName(d.name);
     w.setTag(d.tag);
-    if (d.anchor) w.setAnchorPoint(*d.anchor);
-    if (d.size) w.setContentSize(*d.size);
-    if (auto* view = dynamic_cast<ScrollView*>(&w)) view->setInnerContainerSize(d.innerSize.value_or(Size{}));
+    if (d.anchor)
+        w.setAnchorPoint(*d.anchor);
+    if (d.size)
+        w.setContentSize(*d.size);
+    if (auto* view = dynamic_cast<ScrollView*>(&w))
+        view->setInnerContainerSize(d.innerSize.value_or(Size{}));
     w.setPosition(d.position);
     w.setScale(d.scale.x, d.scale.y);
     w.setRotation(d.rotation);
-    if (d.flipX) w.setFlippedX(true);
-    if (d.flipY) w.setFlippedY(true);
+    if (d.flipX)
+        w.setFlippedX(true);
+    if (d.flipY)
+        w.setFlippedY(true);
     w.setVisible(d.visible);
     w.setLocalZOrder(d.z);
     w.setOpacity(d.opacity);
     w.setColor(d.color);
-    if (d.cascadeColor) w.setCascadeColorEnabled(*d.cascadeColor);
-    if (d.cascadeOpacity) w.setCascadeOpacityEnabled(*d.cascadeOpacity);
-    if (d.touchEnabled) w.setTouchEnabled(*d.touchEnabled);
+    if (d.cascadeColor)
+        w.setCascadeColorEnabled(*d.cascadeColor);
+    if (d.cascadeOpacity)
+        w.setCascadeOpacityEnabled(*d.cascadeOpacity);
+    if (d.touchEnabled)
+        w.setTouchEnabled(*d.touchEnabled);
 }
 
 Widget* buildTree(const WidgetDesc& d, bool root) {
     Widget* widget = makeWidget(d);
-    if (!widget) return nullptr;
+    if (!widget)
+        return nullptr;
     applyCommon(*widget, d);
     // A layout's root is a frame for the screen: it takes no touches unless the file says so.
-    if (root && !d.touchEnabled) widget->setTouchEnabled(false);
+    if (root && !d.touchEnabled)
+        widget->setTouchEnabled(false);
     auto* view = dynamic_cast<ScrollView*>(widget);
     for (const WidgetDesc& childDesc : d.children) {
         Widget* child = buildTree(childDesc, false);
-        if (!child) continue;
+        if (!child)
+            continue;
         if (view)
             view->addChild(child, childDesc.z);
         else
@@ -183,7 +205,9 @@ Widget* buildTree(const WidgetDesc& d, bool root) {
 
 }  // namespace
 
-Widget* LayoutReader::build(const WidgetDesc& desc, std::string_view) { return buildTree(desc, false); }
+Widget* LayoutReader::build(const WidgetDesc& desc, std::string_view) {
+    return buildTree(desc, false);
+}
 
 Widget* LayoutReader::widgetFromText(std::string_view text, std::string_view name) {
     std::string error;
@@ -196,7 +220,8 @@ Widget* LayoutReader::widgetFromText(std::string_view text, std::string_view nam
         if (!SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(atlas))
             SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
     Widget* root = buildTree(layout->root, true);
-    if (root) root->setLayoutFile(std::string(name));
+    if (root)
+        root->setLayoutFile(std::string(name));
     return root;
 }
 

@@ -14,7 +14,7 @@ namespace eng::ui {
 /// widget is built without it. The atlases a layout lists are loaded first. The tree is new each time
 /// and belongs to whoever adds it to a parent (it lives to the end of the frame otherwise).
 class LayoutReader {
-public:
+  public:
     /// The root widget of the layout at `path`, or null.
     [[nodiscard]] static Widget* widgetFromFile(std::string_view path);
     /// The same from text in memory; `name` is the file named in reports.

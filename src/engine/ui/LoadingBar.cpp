@@ -7,24 +7,29 @@
 
 namespace eng::ui {
 
-LoadingBar* LoadingBar::create() { return eng::create<LoadingBar>(); }
+LoadingBar* LoadingBar::create() {
+    return eng::create<LoadingBar>();
+}
 
 LoadingBar* LoadingBar::create(const std::string& name, bool fromFrame, float percent) {
     LoadingBar* bar = eng::create<LoadingBar>();
-    if (!bar) return nullptr;
+    if (!bar)
+        return nullptr;
     bar->loadTexture(name, fromFrame);
     bar->setPercent(percent);
     return bar;
 }
 
 bool LoadingBar::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     ignoreSize_ = true;
     return true;
 }
 
 void LoadingBar::loadTexture(const std::string& name, bool fromFrame) {
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     textureName_ = name;
     frame_ = detail::loadFrame(name, fromFrame);
     rebuildRenderer();
@@ -42,21 +47,25 @@ void LoadingBar::setPercent(float percent) {
 }
 
 void LoadingBar::setScale9Enabled(bool enabled) {
-    if (scale9_ == enabled) return;
+    if (scale9_ == enabled)
+        return;
     scale9_ = enabled;
     rebuildRenderer();
     Size size = getContentSize();
-    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0) setContentSize(size);
+    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0)
+        setContentSize(size);
     updateContentSizeWithRenderer();
 }
 
 void LoadingBar::setCapInsets(const Rect& insets) {
     capInsets_ = insets;
-    if (scale9_) rebuildRenderer();
+    if (scale9_)
+        rebuildRenderer();
 }
 
 void LoadingBar::rebuildRenderer() {
-    if (renderer_) removeProtectedChild(renderer_);
+    if (renderer_)
+        removeProtectedChild(renderer_);
     renderer_ = nullptr;
     if (scale9_) {
         renderer_ = frame_ ? Scale9Sprite::createWithSpriteFrame(frame_, capInsets_) : Scale9Sprite::create();
@@ -70,12 +79,14 @@ void LoadingBar::rebuildRenderer() {
         }
         renderer_ = timer;
     }
-    if (renderer_) addProtectedChild(renderer_, -1);
+    if (renderer_)
+        addProtectedChild(renderer_, -1);
     updateProgress();
 }
 
 void LoadingBar::updateProgress() {
-    if (!renderer_) return;
+    if (!renderer_)
+        return;
     const Size& size = getContentSize();
     bool fromLeft = direction_ == Direction::LeftToRight;
     if (scale9_) {
@@ -91,13 +102,20 @@ void LoadingBar::updateProgress() {
     Size image = getVirtualRendererSize();
     timer->setAnchorPoint({0.5f, 0.5f});
     timer->setPosition(size.width / 2, size.height / 2);
-    timer->setScale(image.width > 0 ? size.width / image.width : 1, image.height > 0 ? size.height / image.height : 1);
+    timer->setScale(image.width > 0 ? size.width / image.width : 1,
+                    image.height > 0 ? size.height / image.height : 1);
 }
 
-void LoadingBar::ignoreContentAdaptWithSize(bool ignore) { Widget::ignoreContentAdaptWithSize(ignore); }
+void LoadingBar::ignoreContentAdaptWithSize(bool ignore) {
+    Widget::ignoreContentAdaptWithSize(ignore);
+}
 
-void LoadingBar::onSizeChanged() { updateProgress(); }
+void LoadingBar::onSizeChanged() {
+    updateProgress();
+}
 
-Size LoadingBar::getVirtualRendererSize() const { return frame_ ? frame_->getOriginalSize() : Size{}; }
+Size LoadingBar::getVirtualRendererSize() const {
+    return frame_ ? frame_->getOriginalSize() : Size{};
+}
 
 }  // namespace eng::ui

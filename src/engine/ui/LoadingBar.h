@@ -13,7 +13,7 @@ namespace eng::ui {
 /// clamped to 0..100. With nine-slice on the image stretches to the bar's own size and the shown part
 /// is cut from it; otherwise the bar takes the image's size unless it has a size of its own.
 class LoadingBar : public Widget {
-public:
+  public:
     using Direction = BarDirection;
 
     static LoadingBar* create();
@@ -33,11 +33,11 @@ public:
     [[nodiscard]] Node* getVirtualRenderer() const { return renderer_.get(); }
     void ignoreContentAdaptWithSize(bool ignore) override;
 
-protected:
+  protected:
     void onSizeChanged() override;
     [[nodiscard]] Size getVirtualRendererSize() const override;
 
-private:
+  private:
     void rebuildRenderer();
     void updateProgress();
 

@@ -22,13 +22,18 @@ constexpr float kBarMargin = 2;
 constexpr float kBarShowSeconds = 0.6f;
 constexpr int kBarZ = 1 << 20;
 
-float easeOutCubic(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+float easeOutCubic(float t) {
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
 }  // namespace
 
-ScrollView* ScrollView::create() { return eng::create<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return eng::create<ScrollView>();
+}
 
 bool ScrollView::init() {
-    if (!Layout::init()) return false;
+    if (!Layout::init())
+        return false;
     inner_ = Layout::create();
     Widget::addChild(inner_, 0);
     setClippingEnabled(true);
@@ -43,15 +48,25 @@ bool ScrollView::init() {
 
 // ----- Geometry -----
 
-void ScrollView::setDirection(Direction direction) { direction_ = direction; }
+void ScrollView::setDirection(Direction direction) {
+    direction_ = direction;
+}
 
-Size ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+Size ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
-Vec2 ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
+Vec2 ScrollView::getInnerContainerPosition() const {
+    return inner_->getPosition();
+}
 
-void ScrollView::setInnerContainerPosition(Vec2 position) { placeInner(position); }
+void ScrollView::setInnerContainerPosition(Vec2 position) {
+    placeInner(position);
+}
 
-void ScrollView::setInnerContainerSize(const Size& size) { fitInnerToView(size); }
+void ScrollView::setInnerContainerSize(const Size& size) {
+    fitInnerToView(size);
+}
 
 void ScrollView::fitInnerToView(Size inner) {
     const Size& view = getContentSize();
@@ -61,12 +76,14 @@ void ScrollView::fitInnerToView(Size inner) {
     // The content's top stays at the top of the view, its left edge at the left.
     Vec2 before = inner_->getPosition();
     inner_->setPosition(0, view.height - inner.height);
-    if (!(before == inner_->getPosition())) dispatchEvent(EventType::ContainerMoved);
+    if (!(before == inner_->getPosition()))
+        dispatchEvent(EventType::ContainerMoved);
 }
 
 void ScrollView::setContentSize(const Size& size) {
     Layout::setContentSize(size);
-    if (inner_) fitInnerToView(inner_->getContentSize());
+    if (inner_)
+        fitInnerToView(inner_->getContentSize());
 }
 
 Vec2 ScrollView::minPosition() const {
@@ -75,7 +92,9 @@ Vec2 ScrollView::minPosition() const {
     return {view.width - inner.width, view.height - inner.height};
 }
 
-Vec2 ScrollView::maxPosition() const { return {0, 0}; }
+Vec2 ScrollView::maxPosition() const {
+    return {0, 0};
+}
 
 Vec2 ScrollView::clampToBounds(Vec2 p) const {
     Vec2 lo = minPosition(), hi = maxPosition();
@@ -98,7 +117,8 @@ Vec2 ScrollView::alongAxes(Vec2 delta) const {
 
 void ScrollView::placeInner(Vec2 position) {
     Vec2 before = inner_->getPosition();
-    if (before == position) return;
+    if (before == position)
+        return;
     inner_->setPosition(position);
     barIdle_ = 0;
     dispatchEvent(EventType::Scrolling);
@@ -110,10 +130,14 @@ void ScrollView::reportEdges(Vec2 before, Vec2 after) {
     Vec2 lo = minPosition(), hi = maxPosition();
     bool vertical = direction_ == Direction::Vertical || direction_ == Direction::Both;
     bool horizontal = direction_ == Direction::Horizontal || direction_ == Direction::Both;
-    if (vertical && after.y <= lo.y && before.y > lo.y) dispatchEvent(EventType::ScrollToTop);
-    if (vertical && after.y >= hi.y && before.y < hi.y) dispatchEvent(EventType::ScrollToBottom);
-    if (horizontal && after.x >= hi.x && before.x < hi.x) dispatchEvent(EventType::ScrollToLeft);
-    if (horizontal && after.x <= lo.x && before.x > lo.x) dispatchEvent(EventType::ScrollToRight);
+    if (vertical && after.y <= lo.y && before.y > lo.y)
+        dispatchEvent(EventType::ScrollToTop);
+    if (vertical && after.y >= hi.y && before.y < hi.y)
+        dispatchEvent(EventType::ScrollToBottom);
+    if (horizontal && after.x >= hi.x && before.x < hi.x)
+        dispatchEvent(EventType::ScrollToLeft);
+    if (horizontal && after.x <= lo.x && before.x > lo.x)
+        dispatchEvent(EventType::ScrollToRight);
 }
 
 void ScrollView::dispatchEvent(EventType type) {
@@ -127,14 +151,26 @@ void ScrollView::dispatchEvent(EventType type) {
 
 namespace {
 /// Inner positions for percentages: 0 % shows the top (or left) edge of the content.
-float verticalAt(float percent, float minY) { return minY * (1 - clampf(percent, 0, 100) / 100); }
-float horizontalAt(float percent, float minX) { return minX * clampf(percent, 0, 100) / 100; }
+float verticalAt(float percent, float minY) {
+    return minY * (1 - clampf(percent, 0, 100) / 100);
+}
+float horizontalAt(float percent, float minX) {
+    return minX * clampf(percent, 0, 100) / 100;
+}
 }  // namespace
 
-void ScrollView::jumpToTop() { jumpToPercentVertical(0); }
-void ScrollView::jumpToBottom() { jumpToPercentVertical(100); }
-void ScrollView::jumpToLeft() { jumpToPercentHorizontal(0); }
-void ScrollView::jumpToRight() { jumpToPercentHorizontal(100); }
+void ScrollView::jumpToTop() {
+    jumpToPercentVertical(0);
+}
+void ScrollView::jumpToBottom() {
+    jumpToPercentVertical(100);
+}
+void ScrollView::jumpToLeft() {
+    jumpToPercentHorizontal(0);
+}
+void ScrollView::jumpToRight() {
+    jumpToPercentHorizontal(100);
+}
 
 void ScrollView::jumpToPercentVertical(float percent) {
     stopAutoScroll();
@@ -152,7 +188,9 @@ void ScrollView::jumpToPercentBothDirection(Vec2 percent) {
     placeInner({horizontalAt(percent.x, lo.x), verticalAt(percent.y, lo.y)});
 }
 
-void ScrollView::scrollToTop(float seconds, bool attenuated) { scrollToPercentVertical(0, seconds, attenuated); }
+void ScrollView::scrollToTop(float seconds, bool attenuated) {
+    scrollToPercentVertical(0, seconds, attenuated);
+}
 void ScrollView::scrollToBottom(float seconds, bool attenuated) {
     scrollToPercentVertical(100, seconds, attenuated);
 }
@@ -209,17 +247,21 @@ void ScrollView::stopAutoScroll() {
     velocity_ = {};
 }
 
-float ScrollView::getScrollSpeed() const { return gliding_ ? velocity_.length() : 0; }
+float ScrollView::getScrollSpeed() const {
+    return gliding_ ? velocity_.length() : 0;
+}
 
 void ScrollView::setScrollBarEnabled(bool enabled) {
     scrollBar_ = enabled;
-    if (!enabled && bar_) bar_->setVisible(false);
+    if (!enabled && bar_)
+        bar_->setVisible(false);
 }
 
 // ----- Dragging -----
 
 void ScrollView::beginDrag(Vec2 point, int touchId) {
-    if (dragging_ && dragTouch_ == touchId) return;  // heard twice: its own listener and a child's
+    if (dragging_ && dragTouch_ == touchId)
+        return;  // heard twice: its own listener and a child's
     stopAutoScroll();
     dragging_ = true;
     dragTouch_ = touchId;
@@ -229,10 +271,12 @@ void ScrollView::beginDrag(Vec2 point, int touchId) {
 }
 
 void ScrollView::dragTo(Vec2 point) {
-    if (!dragging_) return;
+    if (!dragging_)
+        return;
     Vec2 delta = alongAxes(point - lastPoint_);
     lastPoint_ = point;
-    if (delta == Vec2{}) return;
+    if (delta == Vec2{})
+        return;
     pendingDelta_ += delta;
     Vec2 position = inner_->getPosition();
     Vec2 wanted = position + delta;
@@ -242,7 +286,8 @@ void ScrollView::dragTo(Vec2 point) {
     }
     // Past an edge the content follows reluctantly, and at most half the view's size.
     Vec2 clamped = clampToBounds(wanted);
-    if (!(clamped == wanted)) wanted = position + delta * kOverPullResistance;
+    if (!(clamped == wanted))
+        wanted = position + delta * kOverPullResistance;
     const Size& view = getContentSize();
     Vec2 lo = minPosition() - Vec2{view.width / 2, view.height / 2};
     Vec2 hi = maxPosition() + Vec2{view.width / 2, view.height / 2};
@@ -250,16 +295,21 @@ void ScrollView::dragTo(Vec2 point) {
 }
 
 void ScrollView::endDrag() {
-    if (!dragging_) return;
+    if (!dragging_)
+        return;
     dragging_ = false;
     dragTouch_ = -1;
     Vec2 position = inner_->getPosition();
     Vec2 inside = clampToBounds(position);
     if (!(inside == position)) {
-        if (inside.y > position.y) dispatchEvent(EventType::BounceTop);
-        if (inside.y < position.y) dispatchEvent(EventType::BounceBottom);
-        if (inside.x < position.x) dispatchEvent(EventType::BounceLeft);
-        if (inside.x > position.x) dispatchEvent(EventType::BounceRight);
+        if (inside.y > position.y)
+            dispatchEvent(EventType::BounceTop);
+        if (inside.y < position.y)
+            dispatchEvent(EventType::BounceBottom);
+        if (inside.x < position.x)
+            dispatchEvent(EventType::BounceLeft);
+        if (inside.x > position.x)
+            dispatchEvent(EventType::BounceRight);
         startAutoScroll(inside, kBounceBackSeconds, true);
         return;
     }
@@ -271,7 +321,8 @@ void ScrollView::endDrag() {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
-    if (!Layout::onTouchBegan(touch, event)) return false;
+    if (!Layout::onTouchBegan(touch, event))
+        return false;
     beginDrag(touch->getLocation(), touch->getId());
     return true;
 }
@@ -292,7 +343,8 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!isEnabled() || !isTouchEnabled() || direction_ == Direction::None) return;
+    if (!isEnabled() || !isTouchEnabled() || direction_ == Direction::None)
+        return;
     Vec2 point = touch->getLocation();
     switch (type) {
         case TouchEventType::Began:
@@ -300,8 +352,10 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             break;
         case TouchEventType::Moved: {
             Vec2 moved = alongAxes(point - sender->getTouchBeganPosition());
-            if (!takingOver_ && moved.length() > kTakeOverDistance) takingOver_ = true;
-            if (!takingOver_) break;
+            if (!takingOver_ && moved.length() > kTakeOverDistance)
+                takingOver_ = true;
+            if (!takingOver_)
+                break;
             // The drag is ours now: the child's release will be a cancel.
             sender->setHighlighted(false);
             dragTo(point);
@@ -322,8 +376,10 @@ void ScrollView::update(float dt) {
         velocity_ = speed * kVelocitySmoothing + velocity_ * (1 - kVelocitySmoothing);
         pendingDelta_ = {};
     }
-    if (gliding_) glide(dt);
-    if (autoScrolling_) autoScroll(dt);
+    if (gliding_)
+        glide(dt);
+    if (autoScrolling_)
+        autoScroll(dt);
     updateScrollBar(dt);
 }
 
@@ -358,7 +414,8 @@ void ScrollView::autoScroll(float dt) {
 }
 
 void ScrollView::updateScrollBar(float dt) {
-    if (!scrollBar_) return;
+    if (!scrollBar_)
+        return;
     const Size& view = getContentSize();
     Size inner = getInnerContainerSize();
     if (!bar_) {
@@ -374,7 +431,8 @@ void ScrollView::updateScrollBar(float dt) {
     float content = vertical ? inner.height : inner.width;
     bool show = content > extent + 0.5f && barIdle_ < kBarShowSeconds;
     bar_->setVisible(show);
-    if (!show) return;
+    if (!show)
+        return;
     float length = std::max(extent * extent / content, 12.f);
     float percent = vertical ? getScrolledPercentVertical() : getScrolledPercentHorizontal();
     float travel = (extent - length) * percent / 100;
@@ -389,16 +447,38 @@ void ScrollView::updateScrollBar(float dt) {
 
 // ----- Children of the content -----
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { inner_->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { inner_->addChild(child, z, tag); }
-void ScrollView::addChild(Node* child, int z, const std::string& name) { inner_->addChild(child, z, name); }
-void ScrollView::removeChild(Node* child, bool cleanup) { inner_->removeChild(child, cleanup); }
-void ScrollView::removeChildByTag(int tag, bool cleanup) { inner_->removeChildByTag(tag, cleanup); }
-void ScrollView::removeAllChildren() { inner_->removeAllChildren(); }
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { inner_->removeAllChildrenWithCleanup(cleanup); }
-Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
-const std::vector<Ref<Node>>& ScrollView::getChildren() const { return inner_->getChildren(); }
-std::size_t ScrollView::getChildrenCount() const { return inner_->getChildrenCount(); }
+void ScrollView::addChild(Node* child) {
+    inner_->addChild(child);
+}
+void ScrollView::addChild(Node* child, int z) {
+    inner_->addChild(child, z);
+}
+void ScrollView::addChild(Node* child, int z, int tag) {
+    inner_->addChild(child, z, tag);
+}
+void ScrollView::addChild(Node* child, int z, const std::string& name) {
+    inner_->addChild(child, z, name);
+}
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    inner_->removeChild(child, cleanup);
+}
+void ScrollView::removeChildByTag(int tag, bool cleanup) {
+    inner_->removeChildByTag(tag, cleanup);
+}
+void ScrollView::removeAllChildren() {
+    inner_->removeAllChildren();
+}
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    inner_->removeAllChildrenWithCleanup(cleanup);
+}
+Node* ScrollView::getChildByTag(int tag) const {
+    return inner_->getChildByTag(tag);
+}
+const std::vector<Ref<Node>>& ScrollView::getChildren() const {
+    return inner_->getChildren();
+}
+std::size_t ScrollView::getChildrenCount() const {
+    return inner_->getChildrenCount();
+}
 
 }  // namespace eng::ui

@@ -20,7 +20,7 @@ namespace eng::ui {
 /// (overridable) `setContentSize`, `setInnerContainerSize` and `setDirection` while it initialises, so
 /// that a subclass can follow the sizes from the start.
 class ScrollView : public Layout {
-public:
+  public:
     using Direction = ScrollDirection;
     enum class EventType {
         ScrollToTop,
@@ -112,10 +112,10 @@ public:
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void update(float dt) override;
 
-protected:
+  protected:
     void dispatchEvent(EventType type);
 
-private:
+  private:
     /// The lowest and highest positions of the inner container (its lower-left corner in the view).
     [[nodiscard]] Vec2 minPosition() const;
     [[nodiscard]] Vec2 maxPosition() const;

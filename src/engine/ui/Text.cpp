@@ -6,18 +6,25 @@ namespace eng::ui {
 
 namespace {
 TextHAlignment toLabel(HAlign a) {
-    return a == HAlign::Center ? TextHAlignment::Center : a == HAlign::Right ? TextHAlignment::Right : TextHAlignment::Left;
+    return a == HAlign::Center  ? TextHAlignment::Center
+           : a == HAlign::Right ? TextHAlignment::Right
+                                : TextHAlignment::Left;
 }
 TextVAlignment toLabel(VAlign a) {
-    return a == VAlign::Center ? TextVAlignment::Center : a == VAlign::Bottom ? TextVAlignment::Bottom : TextVAlignment::Top;
+    return a == VAlign::Center   ? TextVAlignment::Center
+           : a == VAlign::Bottom ? TextVAlignment::Bottom
+                                 : TextVAlignment::Top;
 }
 }  // namespace
 
-Text* Text::create() { return eng::create<Text>(); }
+Text* Text::create() {
+    return eng::create<Text>();
+}
 
 Text* Text::create(const std::string& text, const std::string& font, float fontSize) {
     Text* widget = eng::create<Text>();
-    if (!widget) return nullptr;
+    if (!widget)
+        return nullptr;
     widget->setFontName(font);
     widget->setFontSize(fontSize);
     widget->setString(text);
@@ -25,7 +32,8 @@ Text* Text::create(const std::string& text, const std::string& font, float fontS
 }
 
 bool Text::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     ignoreSize_ = true;
     label_ = Label::create();
     label_->setFontSize(fontSize_);
@@ -36,7 +44,8 @@ bool Text::init() {
 }
 
 bool Text::init(const std::string& text, const std::string& font, float fontSize) {
-    if (!init()) return false;
+    if (!init())
+        return false;
     setFontName(font);
     setFontSize(fontSize);
     setString(text);
@@ -100,17 +109,21 @@ void Text::disableEffect() {
 }
 
 void Text::ignoreContentAdaptWithSize(bool ignore) {
-    if (ignore) label_->setDimensions(area_.width, area_.height);
+    if (ignore)
+        label_->setDimensions(area_.width, area_.height);
     Widget::ignoreContentAdaptWithSize(ignore);
 }
 
 void Text::onSizeChanged() {
     const Size& size = getContentSize();
     // A size of its own becomes the label's box, so that the text wraps and aligns inside it.
-    if (!ignoreSize_) label_->setDimensions(size.width, size.height);
+    if (!ignoreSize_)
+        label_->setDimensions(size.width, size.height);
     label_->setPosition(size.width / 2, size.height / 2);
 }
 
-Size Text::getVirtualRendererSize() const { return label_->getContentSize(); }
+Size Text::getVirtualRendererSize() const {
+    return label_->getContentSize();
+}
 
 }  // namespace eng::ui

@@ -15,7 +15,7 @@ namespace eng::ui {
 /// area that wraps and aligns the text, and an outline. Takes the text's size unless it has an area
 /// (`setTextAreaSize`) or a size of its own. Untouchable unless switched on.
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& font, float fontSize);
     bool init() override;
@@ -42,11 +42,11 @@ public:
     [[nodiscard]] Label* getVirtualRenderer() const { return label_.get(); }
     void ignoreContentAdaptWithSize(bool ignore) override;
 
-protected:
+  protected:
     void onSizeChanged() override;
     [[nodiscard]] Size getVirtualRendererSize() const override;
 
-private:
+  private:
     void rebuildLabel();
     void applyAlignment();
 

@@ -14,7 +14,7 @@ namespace eng::ui {
 /// with `startChar`. A spacing (negative too) is added between characters; characters the map lacks are
 /// skipped. Takes the text's size; untouchable unless switched on.
 class TextAtlas : public Widget {
-public:
+  public:
     static TextAtlas* create();
     static TextAtlas* create(const std::string& value, const std::string& charMapFile, float itemWidth,
                              float itemHeight, char startChar);
@@ -31,11 +31,11 @@ public:
     [[nodiscard]] LabelAtlas* getVirtualRenderer() const { return label_.get(); }
     void ignoreContentAdaptWithSize(bool ignore) override;
 
-protected:
+  protected:
     void onSizeChanged() override;
     [[nodiscard]] Size getVirtualRendererSize() const override;
 
-private:
+  private:
     void rebuildLabel();
 
     Ref<LabelAtlas> label_;

@@ -1,7 +1,7 @@
 #include "engine/ui/TextEntry.h"
 
-#include <iterator>
 #include <utf8.h>
+#include <iterator>
 
 namespace eng::ui {
 
@@ -38,7 +38,8 @@ std::string_view firstCharacters(std::string_view text, std::size_t characters) 
 
 void TextEntry::setMaxLength(std::size_t characters) {
     maxLength_ = characters;
-    if (maxLength_ > 0 && characterCount() > maxLength_) text_ = std::string(firstCharacters(text_, maxLength_));
+    if (maxLength_ > 0 && characterCount() > maxLength_)
+        text_ = std::string(firstCharacters(text_, maxLength_));
 }
 
 void TextEntry::setText(std::string_view text) {
@@ -47,14 +48,18 @@ void TextEntry::setText(std::string_view text) {
     setMaxLength(maxLength_);
 }
 
-std::size_t TextEntry::characterCount() const { return utf8Length(text_); }
+std::size_t TextEntry::characterCount() const {
+    return utf8Length(text_);
+}
 
 std::string TextEntry::insert(std::string_view input, bool* returnPressed) {
-    if (returnPressed) *returnPressed = false;
+    if (returnPressed)
+        *returnPressed = false;
     std::string clean = sanitizeUtf8(input);
     if (auto newline = clean.find_first_of("\r\n"); newline != std::string::npos) {
         clean.resize(newline);
-        if (returnPressed) *returnPressed = true;
+        if (returnPressed)
+            *returnPressed = true;
     }
     if (maxLength_ > 0) {
         std::size_t have = characterCount();
@@ -67,13 +72,16 @@ std::string TextEntry::insert(std::string_view input, bool* returnPressed) {
 }
 
 bool TextEntry::deleteBackward() {
-    if (text_.empty()) return false;
+    if (text_.empty())
+        return false;
     auto end = text_.end();
     utf8::unchecked::prior(end);
     text_.erase(end, text_.end());
     return true;
 }
 
-void TextEntry::setComposition(std::string_view composition) { composition_ = sanitizeUtf8(composition); }
+void TextEntry::setComposition(std::string_view composition) {
+    composition_ = sanitizeUtf8(composition);
+}
 
 }  // namespace eng::ui

@@ -11,7 +11,7 @@ namespace eng::ui {
 /// chosen), which is shown but not yet part of the text. Works on UTF-8 and counts characters, not
 /// bytes; invalid bytes from outside are dropped. Plain value type, owned by its text box.
 class TextEntry {
-public:
+  public:
     /// 0 means no limit.
     void setMaxLength(std::size_t characters);
     [[nodiscard]] std::size_t getMaxLength() const { return maxLength_; }
@@ -34,7 +34,7 @@ public:
     /// What the box shows: the text, then the composition.
     [[nodiscard]] std::string displayText() const { return text_ + composition_; }
 
-private:
+  private:
     std::string text_;
     std::string composition_;
     std::size_t maxLength_ = 0;

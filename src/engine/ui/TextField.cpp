@@ -11,7 +11,9 @@ namespace eng::ui {
 namespace {
 TextInputClient* g_focus = nullptr;
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
 }  // namespace
 
 void TextInputFocus::take(TextInputClient* client) {
@@ -24,24 +26,30 @@ void TextInputFocus::take(TextInputClient* client) {
 }
 
 void TextInputFocus::release(TextInputClient* client) {
-    if (!client || g_focus != client) return;
+    if (!client || g_focus != client)
+        return;
     g_focus = nullptr;
-    if (dispatcher()->getTextInputFocus() == client) dispatcher()->setTextInputFocus(nullptr);
+    if (dispatcher()->getTextInputFocus() == client)
+        dispatcher()->setTextInputFocus(nullptr);
 }
 
 TextInputClient* TextInputFocus::current() {
     // Someone outside the widgets may have moved the dispatcher's focus; then no box of ours holds it.
-    if (g_focus && dispatcher()->getTextInputFocus() != g_focus) g_focus = nullptr;
+    if (g_focus && dispatcher()->getTextInputFocus() != g_focus)
+        g_focus = nullptr;
     return g_focus;
 }
 
 // ----- TextField -----
 
-TextField* TextField::create() { return eng::create<TextField>(); }
+TextField* TextField::create() {
+    return eng::create<TextField>();
+}
 
 TextField* TextField::create(const std::string& placeholder, const std::string& font, float fontSize) {
     TextField* field = eng::create<TextField>();
-    if (!field) return nullptr;
+    if (!field)
+        return nullptr;
     field->setFontName(font);
     field->setFontSize(fontSize);
     field->setPlaceHolder(placeholder);
@@ -49,7 +57,8 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
 }
 
 bool TextField::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     ignoreSize_ = true;
     label_ = Label::create();
     label_->setFontSize(fontSize_);
@@ -60,7 +69,9 @@ bool TextField::init() {
     return true;
 }
 
-TextField::~TextField() { TextInputFocus::release(this); }
+TextField::~TextField() {
+    TextInputFocus::release(this);
+}
 
 void TextField::setString(const std::string& text) {
     entry_.setText(text);
@@ -128,25 +139,31 @@ void TextField::setTextHorizontalAlignment(HAlign align) {
 }
 
 void TextField::attachWithIME() {
-    if (hasFocus()) return;
+    if (hasFocus())
+        return;
     TextInputFocus::take(this);
     send(EventType::AttachWithIME);
 }
 
 void TextField::detachWithIME() {
-    if (!hasFocus()) return;
+    if (!hasFocus())
+        return;
     TextInputFocus::release(this);
     focusLost();
 }
 
-bool TextField::hasFocus() const { return TextInputFocus::current() == this; }
+bool TextField::hasFocus() const {
+    return TextInputFocus::current() == this;
+}
 
 void TextField::insertText(const std::string& utf8) {
     bool returned = false;
     std::string added = entry_.insert(utf8, &returned);
     refreshLabel();
-    if (!added.empty()) send(EventType::InsertText);
-    if (returned) detachWithIME();
+    if (!added.empty())
+        send(EventType::InsertText);
+    if (returned)
+        detachWithIME();
 }
 
 void TextField::setComposition(const std::string& utf8, int) {
@@ -155,13 +172,17 @@ void TextField::setComposition(const std::string& utf8, int) {
 }
 
 void TextField::deleteBackward() {
-    if (!entry_.getComposition().empty()) return;  // the input method edits its own composition
-    if (!entry_.deleteBackward()) return;
+    if (!entry_.getComposition().empty())
+        return;  // the input method edits its own composition
+    if (!entry_.deleteBackward())
+        return;
     refreshLabel();
     send(EventType::DeleteBackward);
 }
 
-void TextField::submit() { detachWithIME(); }
+void TextField::submit() {
+    detachWithIME();
+}
 
 void TextField::focusLost() {
     entry_.setComposition({});
@@ -177,7 +198,8 @@ void TextField::onExit() {
 void TextField::onTouchEnded(Touch* touch, Event* event) {
     bool inside = isHighlighted();
     Widget::onTouchEnded(touch, event);
-    if (inside && isRunning()) attachWithIME();
+    if (inside && isRunning())
+        attachWithIME();
 }
 
 void TextField::send(EventType type) {
@@ -189,7 +211,8 @@ void TextField::send(EventType type) {
 
 void TextField::refreshLabel() {
     std::string shown = entry_.getText();
-    if (password_) shown.assign(utf8Length(shown), '*');
+    if (password_)
+        shown.assign(utf8Length(shown), '*');
     shown += entry_.getComposition();
     bool empty = shown.empty();
     label_->setString(empty ? placeholder_ : shown);
@@ -197,7 +220,9 @@ void TextField::refreshLabel() {
     updateContentSizeWithRenderer();
 }
 
-Size TextField::getVirtualRendererSize() const { return label_->getContentSize(); }
+Size TextField::getVirtualRendererSize() const {
+    return label_->getContentSize();
+}
 
 void TextField::onSizeChanged() {
     const Size& size = getContentSize();

@@ -17,7 +17,7 @@ namespace eng::ui {
 /// A text box of this library: it takes typed text from the event dispatcher while it has the keyboard
 /// focus, and is told when the focus moves to another box.
 class TextInputClient : public TextInputReceiver {
-public:
+  public:
     virtual void focusLost() = 0;
 };
 
@@ -25,7 +25,7 @@ public:
 /// that had it hears that it lost it. While a box has the focus, backspace and enter edit it and go no
 /// further.
 class TextInputFocus {
-public:
+  public:
     /// Gives the focus to `client`, taking it from the previous holder.
     static void take(TextInputClient* client);
     /// Gives the focus up if `client` has it.
@@ -38,7 +38,7 @@ public:
 /// an optional password mask, and events for the focus and each edit. Tapping it gives it the focus;
 /// `attachWithIME` does the same in code. Takes the text's size unless it has a size of its own.
 class TextField : public Widget, public TextInputClient {
-public:
+  public:
     enum class EventType { AttachWithIME, DetachWithIME, InsertText, DeleteBackward };
     using EventCallback = std::function<void(TextField* sender, EventType type)>;
 
@@ -80,12 +80,12 @@ public:
     void submit() override;
     void focusLost() override;
 
-protected:
+  protected:
     void onTouchEnded(Touch* touch, Event* event) override;
     [[nodiscard]] Size getVirtualRendererSize() const override;
     void onSizeChanged() override;
 
-private:
+  private:
     void refreshLabel();
     void send(EventType type);
 

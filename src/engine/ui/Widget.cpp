@@ -9,36 +9,44 @@
 
 namespace eng::ui {
 
-Widget* Widget::create() { return eng::create<Widget>(); }
+Widget* Widget::create() {
+    return eng::create<Widget>();
+}
 
 bool Widget::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint({0.5f, 0.5f});
     return true;
 }
 
 Widget::~Widget() {
-    if (listener_ && getEventDispatcher()) getEventDispatcher()->removeEventListener(listener_);
+    if (listener_ && getEventDispatcher())
+        getEventDispatcher()->removeEventListener(listener_);
 }
 
 // ----- Touch switches -----
 
 void Widget::setTouchEnabled(bool enabled) {
-    if (enabled == touchEnabled_) return;
+    if (enabled == touchEnabled_)
+        return;
     touchEnabled_ = enabled;
     updateTouchListener();
 }
 
 void Widget::setSwallowTouches(bool swallow) {
     swallowTouches_ = swallow;
-    if (listener_) listener_->setSwallowTouches(swallow);
+    if (listener_)
+        listener_->setSwallowTouches(swallow);
 }
 
 void Widget::updateTouchListener() {
     EventDispatcher* dispatcher = getEventDispatcher();
-    if (!dispatcher) return;
+    if (!dispatcher)
+        return;
     if (!touchEnabled_) {
-        if (listener_) dispatcher->removeEventListener(listener_);
+        if (listener_)
+            dispatcher->removeEventListener(listener_);
         listener_ = nullptr;
         return;
     }
@@ -57,13 +65,15 @@ void Widget::setEnabled(bool enabled) {
 }
 
 void Widget::setBright(bool bright) {
-    if (bright_ == bright) return;
+    if (bright_ == bright)
+        return;
     bright_ = bright;
     onPressStateChanged();
 }
 
 void Widget::setHighlighted(bool highlighted) {
-    if (highlighted_ == highlighted) return;
+    if (highlighted_ == highlighted)
+        return;
     highlighted_ = highlighted;
     onPressStateChanged();
 }
@@ -74,9 +84,11 @@ bool Widget::hitTest(Vec2 worldPoint) const {
     // A widget scaled to nothing (or turned edge-on) covers no area: its inverse transform does not exist.
     glm::mat4 toWorld = getNodeToWorldTransform();
     float det = toWorld[0][0] * toWorld[1][1] - toWorld[1][0] * toWorld[0][1];
-    if (!std::isfinite(det) || std::fabs(det) < 1e-9f) return false;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9f)
+        return false;
     Vec2 local = convertToNodeSpace(worldPoint);
-    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
+    if (!std::isfinite(local.x) || !std::isfinite(local.y))
+        return false;
     const Size& size = getContentSize();
     return Rect(0, 0, size.width, size.height).containsPoint(local);
 }
@@ -84,14 +96,16 @@ bool Widget::hitTest(Vec2 worldPoint) const {
 bool Widget::isClippingParentContainsPoint(Vec2 worldPoint) const {
     for (Node* node = getParent(); node; node = node->getParent()) {
         auto* layout = dynamic_cast<Layout*>(node);
-        if (layout && layout->isClippingEnabled() && !layout->Widget::hitTest(worldPoint)) return false;
+        if (layout && layout->isClippingEnabled() && !layout->Widget::hitTest(worldPoint))
+            return false;
     }
     return true;
 }
 
 Widget* Widget::getWidgetParent() const {
     for (Node* node = getParent(); node; node = node->getParent())
-        if (auto* widget = dynamic_cast<Widget*>(node)) return widget;
+        if (auto* widget = dynamic_cast<Widget*>(node))
+            return widget;
     return nullptr;
 }
 
@@ -143,19 +157,24 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
 }
 
 void Widget::propagateTouchEvent(TouchEventType type, Touch* touch) {
-    if (!propagateTouches_) return;
-    if (Widget* parent = getWidgetParent()) parent->interceptTouchEvent(type, this, touch);
+    if (!propagateTouches_)
+        return;
+    if (Widget* parent = getWidgetParent())
+        parent->interceptTouchEvent(type, this, touch);
 }
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (Widget* parent = getWidgetParent()) parent->interceptTouchEvent(type, sender, touch);
+    if (Widget* parent = getWidgetParent())
+        parent->interceptTouchEvent(type, sender, touch);
 }
 
 void Widget::sendTouchEvent(TouchEventType type) {
     // Copies: a callback may replace itself or remove the widget.
-    if (TouchCallback callback = touchCallback_) callback(this, type);
+    if (TouchCallback callback = touchCallback_)
+        callback(this, type);
     if (type == TouchEventType::Ended)
-        if (ClickCallback click = clickCallback_) click(this);
+        if (ClickCallback click = clickCallback_)
+            click(this);
 }
 
 // ----- Size -----
@@ -174,17 +193,23 @@ void Widget::setContentSize(const Size& size) {
 }
 
 void Widget::updateContentSizeWithRenderer() {
-    if (ignoreSize_) Node::setContentSize(getVirtualRendererSize());
+    if (ignoreSize_)
+        Node::setContentSize(getVirtualRendererSize());
     onSizeChanged();
 }
 
-void Widget::setFlippedX(bool flipped) { flippedX_ = flipped; }
-void Widget::setFlippedY(bool flipped) { flippedY_ = flipped; }
+void Widget::setFlippedX(bool flipped) {
+    flippedX_ = flipped;
+}
+void Widget::setFlippedY(bool flipped) {
+    flippedY_ = flipped;
+}
 
 // ----- Own renderers -----
 
 void Widget::addProtectedChild(Node* renderer, int z) {
-    if (!renderer) return;
+    if (!renderer)
+        return;
     renderer->setLocalZOrder(z);
     auto at = std::upper_bound(protected_.begin(), protected_.end(), z,
                                [](int zz, const Ref<Node>& n) { return zz < n->getLocalZOrder(); });
@@ -209,8 +234,12 @@ void Widget::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t 
     for (const auto& child : protected_) child->visit(renderer, transform, flags);
 }
 
-void Widget::onEnter() { Node::onEnter(); }
+void Widget::onEnter() {
+    Node::onEnter();
+}
 
-void Widget::onExit() { Node::onExit(); }
+void Widget::onExit() {
+    Node::onExit();
+}
 
 }  // namespace eng::ui

@@ -32,7 +32,7 @@ using ClickCallback = std::function<void(Widget* sender)>;
 /// its children of negative z and behind the others, follow its colour and opacity, and are not among
 /// its children. Owned like any node: by its parent, or by a `Ref`.
 class Widget : public Node {
-public:
+  public:
     static Widget* create();
     bool init() override;
     ~Widget() override;
@@ -114,7 +114,7 @@ public:
     /// Draws the widget's own renderers, in the node's own place among its children.
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
-protected:
+  protected:
     /// Passes the displayed colour and opacity on to the widget's renderers.
     void updateColor() override;
     /// Adds a renderer of the widget's own; z orders it among the others.
@@ -137,7 +137,7 @@ protected:
 
     bool ignoreSize_ = false;
 
-private:
+  private:
     void updateTouchListener();
 
     bool touchEnabled_ = false;

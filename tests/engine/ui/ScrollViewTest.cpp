@@ -1,0 +1,144 @@
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Support.h"
+
+using namespace eng;
+using namespace eng::ui;
+
+namespace {
+
+/// A scroll view that notes its size setters, as a game's own scroll view with a bar would.
+class NotingScrollView : public ScrollView {
+  public:
+    static NotingScrollView* create() { return eng::create<NotingScrollView>(); }
+    void setContentSize(const Size& size) override {
+        ScrollView::setContentSize(size);
+        calls.push_back("size");
+    }
+    void setInnerContainerSize(const Size& size) override {
+        ScrollView::setInnerContainerSize(size);
+        calls.push_back("inner");
+    }
+    void setDirection(Direction direction) override {
+        ScrollView::setDirection(direction);
+        calls.push_back("direction");
+    }
+    std::vector<std::string> calls;
+};
+
+ScrollView* makeView(Size view, Size inner) {
+    ScrollView* v = ScrollView::create();
+    v->setContentSize(view);
+    v->setInnerContainerSize(inner);
+    return v;
+}
+
+}  // namespace
+
+class ScrollViewTest : public uitest::UiTest {};
+
+TEST_F(ScrollViewTest, InitialisingCallsTheOverridableSizeSetters) {
+    Ref<NotingScrollView> view = NotingScrollView::create();
+    EXPECT_EQ(view->calls, (std::vector<std::string>{"direction", "size", "inner"}));
+}
+
+TEST_F(ScrollViewTest, InnerContainerIsNeverSmallerThanTheViewAndKeepsItsTopInView) {
+    Ref<ScrollView> view = makeView({200, 100}, {50, 40});
+    EXPECT_EQ(view->getInnerContainerSize(), (Size{200, 100}));
+    EXPECT_EQ(view->getInnerContainerPosition(), (Vec2{0, 0}));
+
+    view->setInnerContainerSize({200, 400});
+    EXPECT_EQ(view->getInnerContainerPosition().y, -300);  // its top at the view's top
+    view->jumpToBottom();
+    view->setInnerContainerSize({200, 600});
+    EXPECT_EQ(view->getInnerContainerPosition().y, -500);
+
+    view->setContentSize({200, 700});  // the view outgrows its content: the content grows with it
+    EXPECT_EQ(view->getInnerContainerSize(), (Size{200, 700}));
+    EXPECT_EQ(view->getInnerContainerPosition().y, 0);
+}
+
+TEST_F(ScrollViewTest, PercentZeroIsTheTopAndTheLeft) {
+    Ref<ScrollView> view = makeView({200, 100}, {600, 500});
+    view->setDirection(ScrollView::Direction::Both);
+    struct Case {
+        float vertical, horizontal;
+        Vec2 position;
+    };
+    const Case cases[] = {
+        {0, 0, {0, -400}}, {100, 100, {-400, 0}}, {50, 25, {-100, -200}}, {-20, 150, {-400, -400}}};
+    for (const Case& c : cases) {
+        view->jumpToPercentBothDirection({c.horizontal, c.vertical});
+        EXPECT_EQ(view->getInnerContainerPosition(), c.position) << c.vertical << " " << c.horizontal;
+    }
+    view->jumpToPercentVertical(50);
+    EXPECT_FLOAT_EQ(view->getScrolledPercentVertical(), 50);
+    view->jumpToTop();
+    EXPECT_FLOAT_EQ(view->getScrolledPercentVertical(), 0);
+}
+
+TEST_F(ScrollViewTest, ScrollToArrivesOverTimeAndReportsTheEnd) {
+    Ref<ScrollView> view = makeView({200, 100}, {200, 400});
+    scene_->addChild(view);
+    std::vector<ScrollView::EventType> events;
+    view->addEventListener([&](ScrollView*, ScrollView::EventType type) { events.push_back(type); });
+    view->scrollToBottom(0.5f);
+    frames(15);
+    float halfway = view->getInnerContainerPosition().y;
+    EXPECT_GT(halfway, -300);
+    EXPECT_LT(halfway, 0);
+    EXPECT_TRUE(view->isAutoScrolling());
+    frames(30);
+    EXPECT_EQ(view->getInnerContainerPosition().y, 0);
+    EXPECT_FALSE(view->isAutoScrolling());
+    EXPECT_NE(std::find(events.begin(), events.end(), ScrollView::EventType::ScrollToBottom), events.end());
+    EXPECT_EQ(events.back(), ScrollView::EventType::AutoscrollEnded);
+}
+
+TEST_F(ScrollViewTest, DraggingStaysInBoundsWithoutBounceAndSpringsBackWithIt) {
+    Ref<ScrollView> view = makeView({200, 100}, {200, 400});
+    scene_->addChild(view);
+    down(100, 50);
+    move(100, 20);  // pulls the content's top further down: past its edge
+    up(100, 20);
+    EXPECT_EQ(view->getInnerContainerPosition().y, -300);
+
+    view->setBounceEnabled(true);
+    view->setInertiaScrollEnabled(false);
+    down(100, 50);
+    move(100, 20);
+    EXPECT_LT(view->getInnerContainerPosition().y, -300);
+    up(100, 20);
+    frames(30);
+    EXPECT_EQ(view->getInnerContainerPosition().y, -300);
+}
+
+TEST_F(ScrollViewTest, AFlingGlidesOnWithInertiaAndStopsWithout) {
+    for (bool inertia : {false, true}) {
+        Ref<ScrollView> view = makeView({200, 100}, {200, 2000});
+        view->setInertiaScrollEnabled(inertia);
+        scene_->addChild(view);
+        down(100, 10);
+        for (int y = 20; y <= 90; y += 10) {
+            move(100, float(y));
+            frames(1);
+        }
+        up(100, 90);
+        float released = view->getInnerContainerPosition().y;
+        frames(20);
+        if (inertia)
+            EXPECT_GT(view->getInnerContainerPosition().y, released + 20);
+        else
+            EXPECT_EQ(view->getInnerContainerPosition().y, released);
+        view->removeFromParent();
+    }
+}
+
+TEST(LoadingBar, PercentIsClampedToZeroToHundred) {
+    Ref<LoadingBar> bar = LoadingBar::create();
+    for (auto [given, kept] :
+         {std::pair{50.f, 50.f}, {-10.f, 0.f}, {130.f, 100.f}, {0.f, 0.f}, {100.f, 100.f}}) {
+        bar->setPercent(given);
+        EXPECT_EQ(bar->getPercent(), kept) << given;
+    }
+}
