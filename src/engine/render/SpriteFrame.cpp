@@ -40,9 +40,9 @@ Vec2 SpriteFrame::texCoordAt(float x, float y) const {
     const Rect& r = rectInPixels_;
     // Texture rows count from the top; the frame's y counts up from its bottom.
     if (!rotated_) return {(r.origin.x + x) / tw, (r.origin.y + r.size.height - y) / th};
-    // Stored turned 90 degrees clockwise: the upright left edge runs along the stored top, so the upright
-    // point (x, y) sits at column (height - y), row x of the stored block.
-    return {(r.origin.x + (r.size.height - y)) / tw, (r.origin.y + x) / th};
+    // Stored turned 90 degrees clockwise: the upright bottom-left corner lands on the stored top-left, the
+    // upright left edge runs along the stored top, so upright (x, y) sits at stored column y, row x.
+    return {(r.origin.x + y) / tw, (r.origin.y + x) / th};
 }
 
 }  // namespace eng

@@ -1,0 +1,181 @@
+#include "RenderFixture.h"
+
+#include <set>
+
+#include "engine/render/LayerColor.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng::test {
+namespace {
+
+using SpriteTest = RenderTest;
+
+// 16 x 16: red on the left half, blue on the right.
+std::string twoColours() {
+    return RenderTest::writeImage("two.png", 16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
+}
+
+TEST_F(SpriteTest, AnchorsAtItsCentreAndDrawsItsImage) {
+    Ref<Sprite> sprite = Sprite::create(twoColours());
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    sprite->setPosition(32, 32);
+    Image frame = drawFrame(sprite);
+    EXPECT_TRUE(near(pixel(frame, 26, 32), kRed));
+    EXPECT_TRUE(near(pixel(frame, 37, 32), kBlue));
+    EXPECT_TRUE(near(pixel(frame, 20, 32), kBlack));
+}
+
+TEST_F(SpriteTest, FlippingMirrorsThePicture) {
+    Ref<Sprite> sprite = Sprite::create(twoColours());
+    sprite->setPosition(32, 32);
+    sprite->setFlippedX(true);
+    Image frame = drawFrame(sprite);
+    EXPECT_TRUE(near(pixel(frame, 26, 32), kBlue));
+    EXPECT_TRUE(near(pixel(frame, 37, 32), kRed));
+}
+
+TEST_F(SpriteTest, ColourAndOpacityTintTheQuad) {
+    writeSolid("white.png", 8, 8, Color4B(255, 255, 255, 255));
+    Ref<Sprite> sprite = Sprite::create("white.png");
+    sprite->setPosition(32, 32);
+    sprite->setColor(Color3B{255, 0, 0});
+    sprite->setOpacity(128);
+    Image frame = drawFrame(sprite);
+    EXPECT_TRUE(near(pixel(frame, 32, 32), Color4B(128, 0, 0, 255)));
+}
+
+TEST_F(SpriteTest, WithoutATextureItHasASizeAndDrawsNothing) {
+    Ref<Sprite> sprite = Sprite::create();
+    sprite->setContentSize({20, 10});
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    drawFrame(sprite);
+    EXPECT_EQ(renderer().getQuadCount(), 0u);
+}
+
+TEST_F(SpriteTest, AMissingImageIsReportedAndGivesAnEmptySprite) {
+    Ref<Sprite> sprite = Sprite::create("nowhere/missing.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("bad:", 0), 0u) << reports[0];
+    EXPECT_NE(reports[0].find("nowhere/missing.png"), std::string::npos);
+
+    writeText("garbage.png", "this is not a picture");
+    Ref<Sprite> broken = Sprite::create("garbage.png");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->getTexture(), nullptr);
+    EXPECT_NE(reports.back().find("garbage.png"), std::string::npos);
+}
+
+TEST_F(SpriteTest, TrimmedFrameSitsInsideItsFullSize) {
+    Texture2D* texture = TextureCache::getInstance().addImage(writeSolid("trim.png", 8, 8, kRed));
+    // The drawn 8 x 8 part of a 20 x 20 picture, moved 3 right and 2 up from the centre.
+    Ref<SpriteFrame> frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8), false, Vec2(3, 2), Size(20, 20));
+    Ref<Sprite> sprite = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
+    const Quad& q = sprite->getQuad();
+    EXPECT_FLOAT_EQ(q.bl.x, 9);
+    EXPECT_FLOAT_EQ(q.bl.y, 8);
+    EXPECT_FLOAT_EQ(q.tr.x, 17);
+    EXPECT_FLOAT_EQ(q.tr.y, 16);
+}
+
+TEST_F(SpriteTest, ColourLayerIsBlackAndOpaqueByDefault) {
+    Ref<LayerColor> layer = LayerColor::create();
+    EXPECT_EQ(layer->getColor(), Color3B::BLACK);
+    EXPECT_EQ(layer->getOpacity(), 255);
+    layer->setColor(Color3B::WHITE);
+    layer->setOpacity(0);
+    Image frame = drawFrame(layer);
+    EXPECT_TRUE(near(pixel(frame, 10, 10), kBlack));
+}
+
+using Scale9Test = RenderTest;
+
+TEST_F(Scale9Test, CornersKeepTheirSizeAndTheCapInsetsAreTheCentre) {
+    Texture2D* texture = TextureCache::getInstance().addImage(writeSolid("plate.png", 90, 90, kRed));
+    Ref<Scale9Sprite> plate =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture), Rect(14, 14, 62, 62));
+    plate->setContentSize({200, 100});
+    const auto& quads = plate->getQuads();
+    ASSERT_EQ(quads.size(), 9u);
+    std::set<float> xs, ys;
+    for (const Quad& q : quads) xs.insert({q.bl.x, q.tr.x}), ys.insert({q.bl.y, q.tr.y});
+    EXPECT_EQ(xs, (std::set<float>{0, 14, 186, 200}));
+    EXPECT_EQ(ys, (std::set<float>{0, 14, 86, 100}));
+    // The corner patch maps to the picture's corner and no more.
+    const Quad& corner = quads[0];
+    EXPECT_FLOAT_EQ(corner.tr.u - corner.bl.u, 14.0f / 90);
+
+    // Smaller than the caps: the caps shrink in proportion and no patch turns inside out.
+    plate->setContentSize({14, 100});
+    for (const Quad& q : plate->getQuads()) EXPECT_LE(q.bl.x, q.tr.x);
+}
+
+TEST_F(Scale9Test, ColourAndOpacityReachEveryPatch) {
+    Texture2D* texture = TextureCache::getInstance().addImage(writeSolid("plate-white.png", 30, 30, Color4B(255, 255, 255, 255)));
+    Ref<Scale9Sprite> plate = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture), Rect(10, 10, 10, 10));
+    plate->setContentSize({60, 60});
+    plate->setPosition(32, 32);
+    plate->setColor(Color3B{0, 255, 0});
+    plate->setOpacity(128);
+    Image frame = drawFrame(plate);
+    for (auto [x, y] : {std::pair{4, 4}, {32, 32}, {60, 60}, {32, 4}})
+        EXPECT_TRUE(near(pixel(frame, x, y), Color4B(0, 128, 0, 255))) << x << "," << y;
+}
+
+using ProgressTest = RenderTest;
+
+TEST_F(ProgressTest, PercentageIsClamped) {
+    Ref<ProgressTimer> timer = ProgressTimer::create(Sprite::create(writeSolid("bar.png", 20, 10, kRed)));
+    for (auto [given, kept] : {std::pair{150.0f, 100.0f}, {-5.0f, 0.0f}, {42.0f, 42.0f}}) {
+        timer->setPercentage(given);
+        EXPECT_FLOAT_EQ(timer->getPercentage(), kept);
+    }
+}
+
+TEST_F(ProgressTest, BarFillsFromTheMidpointAlongTheRate) {
+    Ref<ProgressTimer> timer = ProgressTimer::create(Sprite::create(writeSolid("bar.png", 20, 10, kRed)));
+    timer->setType(ProgressTimer::Type::Bar);
+    timer->setMidpoint({0, 0});
+    timer->setBarChangeRate({1, 0});
+    timer->setPercentage(25);
+    ASSERT_EQ(timer->getQuads().size(), 1u);
+    const Quad& q = timer->getQuads()[0];
+    EXPECT_FLOAT_EQ(q.bl.x, 0);
+    EXPECT_FLOAT_EQ(q.tr.x, 5);
+    EXPECT_FLOAT_EQ(q.tr.y, 10);
+
+    timer->setMidpoint({1, 0});  // from the right
+    EXPECT_FLOAT_EQ(timer->getQuads()[0].bl.x, 15);
+    EXPECT_FLOAT_EQ(timer->getQuads()[0].tr.x, 20);
+}
+
+TEST_F(ProgressTest, RadialSweepsClockwiseFromTheTop) {
+    Ref<ProgressTimer> timer = ProgressTimer::create(Sprite::create(writeSolid("disc.png", 40, 40, kRed)));
+    timer->setPosition(32, 32);
+    timer->setPercentage(25);  // the upper right quarter
+    Image quarter = drawFrame(timer);
+    EXPECT_TRUE(near(pixel(quarter, 42, 42), kRed));
+    EXPECT_TRUE(near(pixel(quarter, 22, 42), kBlack));
+    EXPECT_TRUE(near(pixel(quarter, 42, 22), kBlack));
+
+    timer->setPercentage(75);  // all but the upper left
+    Image most = drawFrame(timer);
+    EXPECT_TRUE(near(pixel(most, 42, 22), kRed));
+    EXPECT_TRUE(near(pixel(most, 22, 22), kRed));
+    EXPECT_TRUE(near(pixel(most, 22, 42), kBlack));
+
+    timer->setReverseDirection(true);  // anticlockwise: all but the upper right
+    Image reversed = drawFrame(timer);
+    EXPECT_TRUE(near(pixel(reversed, 22, 42), kRed));
+    EXPECT_TRUE(near(pixel(reversed, 42, 42), kBlack));
+}
+
+}  // namespace
+}  // namespace eng::test
