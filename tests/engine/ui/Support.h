@@ -27,11 +27,11 @@ struct Report {
     bool bad;
 };
 
-/// The offscreen surface that textures need, made once for the whole test program.
-inline void ensureView() {
+/// The offscreen surface that textures need, made once for the whole test program; null without GL.
+inline eng::GLView* ensureView() {
     static std::unique_ptr<eng::GLView> view = eng::GLView::createOffscreen(1136, 640);
-    ASSERT_TRUE(view) << "no offscreen GL context";
     eng::Texture2D::setAssetDensity(1);
+    return view.get();
 }
 
 /// Adds a frame of one colour, `width` x `height` points, to the frame cache under `name`.
@@ -54,7 +54,7 @@ class UiTest : public ::testing::Test {
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        ensureView();
+        ASSERT_TRUE(ensureView()) << "no offscreen GL context";
         eng::Director::getInstance()->end();
         reports_.clear();
         eng::setAssetListener(

@@ -1,0 +1,87 @@
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Support.h"
+
+using namespace eng;
+using namespace eng::ui;
+
+namespace {
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255};
+}
+
+/// Draws real frames into the offscreen surface (one pixel per point) and reads them back.
+class DrawingTest : public uitest::UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        director().setOpenGLView(uitest::ensureView(), nullptr);
+        director().setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedHeight);
+        uitest::addFrame("red.png", 40, 40, kRed);
+        uitest::addFrame("green.png", 40, 40, kGreen);
+        uitest::addFrame("blue.png", 40, 40, kBlue);
+        uitest::addFrame("yellow.png", 40, 40, kYellow);
+    }
+    /// The colour drawn at a point of the world, after one more frame.
+    Color4B pixel(int x, int y) {
+        frames(1);
+        Image image = director().getRenderer()->readPixels();
+        int row = image.getHeight() - 1 - y;
+        const std::uint8_t* p = &image.getPixels()[(std::size_t(row) * image.getWidth() + x) * 4];
+        return {p[0], p[1], p[2], 255};
+    }
+};
+
+TEST_F(DrawingTest, WidgetsDrawTheirOwnImagesAndBackgrounds) {
+    Layout* panel = Layout::create();
+    panel->setContentSize({100, 100});
+    panel->setBackGroundColor({255, 0, 0});
+    scene_->addChild(panel);
+    ImageView* image = ImageView::create("green.png");
+    image->setPosition({300, 300});
+    scene_->addChild(image);
+
+    EXPECT_EQ(pixel(50, 50), kRed);
+    EXPECT_EQ(pixel(300, 300), kGreen);
+    EXPECT_EQ(pixel(330, 300), (Color4B{0, 0, 0, 255}));
+
+    // Tints and a turn about the vertical axis: the back face shows.
+    image->setColor({0, 0, 0});
+    EXPECT_EQ(pixel(300, 300), (Color4B{0, 0, 0, 255}));
+    image->setColor({255, 255, 255});
+    image->setVerticalRotation(180);
+    EXPECT_EQ(pixel(300, 300), kGreen);
+}
+
+TEST_F(DrawingTest, ButtonShowsItsPressedImageWhileHeld) {
+    Button* button = Button::create("blue.png", "yellow.png");
+    button->setPosition({500, 300});
+    scene_->addChild(button);
+    EXPECT_EQ(pixel(500, 300), kBlue);
+    down(500, 300);
+    EXPECT_EQ(pixel(500, 300), kYellow);
+    up(500, 300);
+    EXPECT_EQ(pixel(500, 300), kBlue);
+}
+
+TEST_F(DrawingTest, ScrollViewShowsItsContentOnlyInsideItself) {
+    ScrollView* view = ScrollView::create();
+    view->setContentSize({200, 100});
+    view->setInnerContainerSize({200, 400});
+    view->setPosition({600, 100});
+    scene_->addChild(view);
+    ImageView* tall = ImageView::create("green.png");
+    tall->setContentSize({100, 300});  // content y 50..350; the content's top 100 show first
+    tall->setPosition({100, 200});
+    view->addChild(tall);
+
+    EXPECT_EQ(pixel(700, 120), kGreen);                   // content y 320
+    EXPECT_EQ(pixel(700, 180), (Color4B{0, 0, 0, 255}));  // content y 380
+    EXPECT_EQ(pixel(700, 90), (Color4B{0, 0, 0, 255}));   // below the view: clipped
+    view->jumpToBottom();
+    EXPECT_EQ(pixel(700, 105), (Color4B{0, 0, 0, 255}));  // content y 5: below the picture
+    EXPECT_EQ(pixel(700, 195), kGreen);                   // content y 95
+}
