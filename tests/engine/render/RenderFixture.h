@@ -17,6 +17,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
+namespace eng {
+inline std::ostream& operator<<(std::ostream& out, const Color4B& c) {
+    return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+}
+}  // namespace eng
+
 namespace eng::test {
 
 /// One offscreen surface of 64 x 64 pixels shared by the render tests, with one point to a pixel and images
@@ -76,10 +82,6 @@ private:
 inline bool near(Color4B a, Color4B b, int tolerance = 3) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
-}
-
-inline std::ostream& operator<<(std::ostream& out, const Color4B& c) {
-    return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
 }
 
 inline constexpr Color4B kRed{255, 0, 0, 255};

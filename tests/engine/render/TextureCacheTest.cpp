@@ -1,0 +1,97 @@
+#include "RenderFixture.h"
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "engine/render/TextureCache.h"
+#include "engine/system/MainThreadQueue.h"
+
+namespace eng::test {
+namespace {
+
+class TextureCacheTest : public RenderTest {
+protected:
+    void TearDown() override {
+        cache().removeAllTextures();
+        RenderTest::TearDown();
+    }
+    static TextureCache& cache() { return TextureCache::getInstance(); }
+
+    // Runs "frames" (drains of the engine-thread queue) until `done` holds; the worker needs real time.
+    template <class Done>
+    static bool runFramesUntil(Done done) {
+        for (int frame = 0; frame < 2000 && !done(); ++frame) {
+            MainThreadQueue::instance().drain();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+};
+
+TEST_F(TextureCacheTest, AsyncLoadCallsBackOnceOnALaterFrame) {
+    writeSolid("async.png", 4, 4, kRed);
+    int calls = 0;
+    Texture2D* loaded = nullptr;
+    cache().addImageAsync("async.png", [&](Texture2D* t) { ++calls, loaded = t; });
+    EXPECT_EQ(calls, 0);  // never inside the call
+    ASSERT_TRUE(runFramesUntil([&] { return calls > 0; }));
+    for (int i = 0; i < 3; ++i) MainThreadQueue::instance().drain();
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded, cache().getTextureForKey("async.png"));
+    EXPECT_EQ(cache().getTextureFilePath(loaded), folder() + "/async.png");
+    EXPECT_EQ(loaded->getPixelsWide(), 4);
+
+    // Already cached: still a later frame, still once.
+    int cachedCalls = 0;
+    cache().addImageAsync("async.png", [&](Texture2D* t) { cachedCalls += t == loaded; });
+    EXPECT_EQ(cachedCalls, 0);
+    MainThreadQueue::instance().drain();
+    MainThreadQueue::instance().drain();
+    EXPECT_EQ(cachedCalls, 1);
+}
+
+TEST_F(TextureCacheTest, RequestsForOneFileWhileItLoadsEachGetTheirCallback) {
+    writeSolid("shared.png", 4, 4, kBlue);
+    writeSolid("other.png", 4, 4, kGreen);
+    std::map<std::string, int> calls;
+    cache().addImageAsync("shared.png", [&](Texture2D*) { ++calls["first"]; });
+    cache().addImageAsync("shared.png", [&](Texture2D*) { ++calls["second"]; });
+    cache().addImageAsync("other.png", [&](Texture2D*) { ++calls["other"]; });
+    ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 3; }));
+    for (int i = 0; i < 3; ++i) MainThreadQueue::instance().drain();
+    EXPECT_EQ(calls, (std::map<std::string, int>{{"first", 1}, {"other", 1}, {"second", 1}}));
+    EXPECT_EQ(cache().size(), 2u);
+}
+
+TEST_F(TextureCacheTest, FailedAsyncLoadsReportAndCallBackWithNull) {
+    writeText("junk.png", "not an image");
+    int calls = 0;
+    bool allNull = true;
+    auto callback = [&](Texture2D* t) { ++calls, allNull = allNull && t == nullptr; };
+    cache().addImageAsync("absent.png", callback);
+    cache().addImageAsync("junk.png", callback);
+    ASSERT_TRUE(runFramesUntil([&] { return calls == 2; }));
+    EXPECT_TRUE(allNull);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("absent.png"), std::string::npos);
+    EXPECT_NE(reports[1].find("junk.png"), std::string::npos);
+    EXPECT_EQ(reports[1].rfind("bad:", 0), 0u);
+}
+
+TEST_F(TextureCacheTest, RemovedTexturesStayValidForTheirHolders) {
+    Ref<Texture2D> held = cache().addImage(writeSolid("keep.png", 4, 4, kRed));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(cache().addImage("keep.png"), held.get());  // cached
+    cache().removeTexture(held);
+    EXPECT_EQ(cache().getTextureForKey("keep.png"), nullptr);
+    EXPECT_EQ(held->getPixelsWide(), 4);
+    EXPECT_NE(cache().addImage("keep.png"), nullptr);  // loads anew
+    ReleasePool::current().drain();                    // the end of the frame: only the cache holds it
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().size(), 0u);
+}
+
+}  // namespace
+}  // namespace eng::test
