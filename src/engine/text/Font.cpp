@@ -6,6 +6,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
@@ -58,10 +59,19 @@ struct Font::Face {
 
 Font::Font(std::unique_ptr<Face> face, std::string file, int pixelSize)
     : face_(std::move(face)), file_(std::move(file)), pixelSize_(pixelSize), id_(nextFontId()) {
-    const FT_Size_Metrics& m = face_->face->size->metrics;
-    ascender_ = static_cast<float>(m.ascender) / k26Dot6;
-    descender_ = static_cast<float>(m.descender) / k26Dot6;
-    lineHeight_ = static_cast<float>(m.height) / k26Dot6;
+    FT_Face f = face_->face;
+    if (FT_IS_SCALABLE(f) && f->units_per_EM > 0) {
+        // Design measures rather than the hinted ones, so that a text measures the same at every density.
+        float perUnit = static_cast<float>(pixelSize) / static_cast<float>(f->units_per_EM);
+        ascender_ = static_cast<float>(f->ascender) * perUnit;
+        descender_ = static_cast<float>(f->descender) * perUnit;
+        lineHeight_ = static_cast<float>(f->height) * perUnit;
+    } else {
+        const FT_Size_Metrics& m = f->size->metrics;
+        ascender_ = static_cast<float>(m.ascender) / k26Dot6;
+        descender_ = static_cast<float>(m.descender) / k26Dot6;
+        lineHeight_ = static_cast<float>(m.height) / k26Dot6;
+    }
 }
 
 Font::~Font() = default;
@@ -74,9 +84,11 @@ float Font::advance(unsigned glyph) const {
     auto it = advances_.find(glyph);
     if (it != advances_.end())
         return it->second;
+    // Unhinted, for the same reason as the line measures.
     float value = 0;
-    if (FT_Load_Glyph(face_->face, glyph, kLoadFlags) == 0)
-        value = static_cast<float>(face_->face->glyph->advance.x) / k26Dot6;
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face_->face, glyph, FT_LOAD_NO_HINTING, &advance) == 0)
+        value = static_cast<float>(advance) / 65536.0f;
     advances_.emplace(glyph, value);
     return value;
 }
@@ -85,7 +97,7 @@ float Font::kerning(unsigned left, unsigned right) const {
     if (!FT_HAS_KERNING(face_->face) || left == 0 || right == 0)
         return 0;
     FT_Vector delta{};
-    if (FT_Get_Kerning(face_->face, left, right, FT_KERNING_DEFAULT, &delta) != 0)
+    if (FT_Get_Kerning(face_->face, left, right, FT_KERNING_UNFITTED, &delta) != 0)
         return 0;
     return static_cast<float>(delta.x) / k26Dot6;
 }

@@ -375,6 +375,8 @@ void Label::buildQuads() {
                  static_cast<std::uint8_t>(textColor_.g * tint.g / 255),
                  static_cast<std::uint8_t>(textColor_.b * tint.b / 255), textColor_.a};
     int stride = outlineWidth_ > 0 ? 2 : 1;
+    float scale = d.scale;
+    auto snap = [scale](float v) { return std::round(v * scale) / scale; };
 
     // Layers beneath first: shadow, outline, glyphs. Quads of one page in a row share a draw call.
     auto emit = [&](int layerOffset, Color4B color, Vec2 offset) {
@@ -384,8 +386,9 @@ void Label::buildQuads() {
             if (a.width == 0 || a.height == 0)
                 continue;
             const PlacedGlyph& g = d.block.glyphs[n];
-            float x0 = d.textTopLeft.x + g.penX + static_cast<float>(a.left) * ppp + offset.x;
-            float y1 = d.textTopLeft.y - g.baseline + static_cast<float>(a.top) * ppp + offset.y;
+            // Pen and baseline on whole pixels keep the rasterised glyphs sharp.
+            float x0 = snap(d.textTopLeft.x + g.penX + offset.x) + static_cast<float>(a.left) * ppp;
+            float y1 = snap(d.textTopLeft.y - g.baseline + offset.y) + static_cast<float>(a.top) * ppp;
             float x1 = x0 + static_cast<float>(a.width) * ppp, y0 = y1 - static_cast<float>(a.height) * ppp;
             constexpr auto page = static_cast<float>(GlyphAtlas::kPageSize);
             float u0 = static_cast<float>(a.x) / page, u1 = static_cast<float>(a.x + a.width) / page;

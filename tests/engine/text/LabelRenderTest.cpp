@@ -228,6 +228,19 @@ TEST_F(LabelRenderTest, FallbackGlyphsAndOtherLabelsShareTheDrawCall) {
     EXPECT_GT(ink(lit).count, 500);
 }
 
+TEST_F(LabelRenderTest, SizesInPointsHoldAtEveryDensity) {
+    Label* label = add(Label::createWithTTF(config(26), "Footman overcomes Shooter 步兵"), {120, 60});
+    Size sharp = label->getContentSize();
+    // The same window showing a design twice as large: one pixel a point.
+    Director::getInstance()->setDesignResolutionSize(kDesign.width * 2, kDesign.height * 2,
+                                                     ResolutionPolicy::FixedHeight);
+    label->setPosition(kDesign.width, kDesign.height);
+    drawFrame();
+    EXPECT_NEAR(label->getContentSize().width, sharp.width, 0.01f);
+    EXPECT_NEAR(label->getContentSize().height, sharp.height, 0.01f);
+    EXPECT_GT(ink(lit).width(), sharp.width * 0.85f / 2);  // drawn at half the pixels per point
+}
+
 TEST_F(LabelRenderTest, AdditiveLabelsAddToWhatIsBeneath) {
     view_->getRenderer().setClearColor(Color4F{0.5f, 0.5f, 0.5f, 1});
     Label* label = add(Label::createWithTTF(config(60), "I"), {120, 60});
