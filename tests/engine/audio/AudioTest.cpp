@@ -22,6 +22,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A device that mixes without hardware, unless the caller chose another driver.
+const bool kDummyAudio = ::setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
+
 /// A mono 16-bit sine tone as a WAV file, which the mixer decodes like any effect.
 void writeTone(const std::string& path, double seconds) {
     constexpr std::uint32_t kRate = 22050;
