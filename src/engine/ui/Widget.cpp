@@ -180,6 +180,8 @@ void Widget::sendTouchEvent(TouchEventType type) {
 // ----- Size -----
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
+    // A widget that never had a size of its own keeps the one its content gave it.
+    if (!ignore && ignoreSize_ && customSize_ == Size{}) customSize_ = getContentSize();
     ignoreSize_ = ignore;
     Node::setContentSize(ignore ? getVirtualRendererSize() : customSize_);
     onSizeChanged();

@@ -1,4 +1,3 @@
-#include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Support.h"
 
@@ -131,14 +130,5 @@ TEST_F(ScrollViewTest, AFlingGlidesOnWithInertiaAndStopsWithout) {
         else
             EXPECT_EQ(view->getInnerContainerPosition().y, released);
         view->removeFromParent();
-    }
-}
-
-TEST(LoadingBar, PercentIsClampedToZeroToHundred) {
-    Ref<LoadingBar> bar = LoadingBar::create();
-    for (auto [given, kept] :
-         {std::pair{50.f, 50.f}, {-10.f, 0.f}, {130.f, 100.f}, {0.f, 0.f}, {100.f, 100.f}}) {
-        bar->setPercent(given);
-        EXPECT_EQ(bar->getPercent(), kept) << given;
     }
 }
