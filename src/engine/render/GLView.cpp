@@ -107,6 +107,11 @@ bool GLView::open(const std::string& title, int width, int height, bool offscree
     Texture2D::recreateAll();
     GLProgram::recreateAll();
     frameSizeChanged();
+    // The input method is on only while a text box has the focus.
+    SDL_StopTextInput();
+    dispatcher()->setTextInputFocusObserver([](bool focused) {
+        if (g_current) g_current->setIMEKeyboardState(focused);
+    });
     return true;
 }
 
