@@ -46,9 +46,7 @@ class Armature : public Node {
     /// Where the rig's origin lies in the node space.
     [[nodiscard]] Vec2 getRigOrigin() const { return origin_; }
 
-    void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
+    /// Also pause and resume the movement's clock (entering and leaving a running tree do this).
     void pause() override;
     void resume() override;
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
@@ -67,7 +65,6 @@ class Armature : public Node {
     void updateBoneTransforms();
     void sortDrawOrder();
     void scheduleAnimation();
-    void unscheduleAnimation();
 
     Ref<ArmatureData> data_;
     std::string armatureName_;
@@ -75,7 +72,6 @@ class Armature : public Node {
     std::vector<Bone*> drawOrder_;
     Vec2 origin_;
     std::unique_ptr<ArmatureAnimation> animation_;
-    bool scheduled_ = false;
 };
 
 }  // namespace eng

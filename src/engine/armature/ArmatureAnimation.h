@@ -99,8 +99,7 @@ class ArmatureAnimation {
     float speedScale_ = 1;
     float time_ = 0;             // frames into the current pass
     std::size_t nextEvent_ = 0;  // first event of the pass not yet raised
-    bool startPending_ = false;
-    float blendFrames_ = 0;  // length of the blend in from the previous pose; 0: none
+    float blendFrames_ = 0;      // length of the blend in from the previous pose; 0: none
     float blendTime_ = 0;
     std::vector<BonePose> blendFrom_;
     unsigned generation_ = 0;  // changes with every play; dispatch stops when it does

@@ -5,6 +5,7 @@
 
 #include "engine/armature/Pose.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Types.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -23,6 +24,11 @@ class Skin : public Node {
 
     /// Null when the frame was missing from the atlas: the display then draws nothing.
     [[nodiscard]] SpriteFrame* getSpriteFrame() const { return frame_; }
+    /// The drawn part of the frame in the bone's space (centred on the origin, moved by the frame's offset).
+    [[nodiscard]] Rect getLocalRect() const;
+    /// The frame's quad taken by `toNode` from the bone's space into the armature's, with a vertex colour
+    /// (already premultiplied). False without a frame.
+    bool makeQuad(const Affine2& toNode, Color4B color, Quad& out) const;
 
   private:
     Ref<SpriteFrame> frame_;

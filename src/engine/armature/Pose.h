@@ -70,6 +70,8 @@ struct BonePose {
     std::uint8_t opacity = 255;
     /// Index into the bone's displays; -1 shows nothing.
     int display = 0;
+
+    constexpr bool operator==(const BonePose&) const = default;
 };
 
 /// Component-wise interpolation; the display is taken from `from` (displays do not blend).
