@@ -95,9 +95,6 @@ class EventDispatcher {
     }
 
   private:
-    struct Entry {
-        Ref<EventListener> listener;
-    };
     void addListener(EventListener* listener);
     [[nodiscard]] std::vector<Ref<EventListener>> listenersInOrder(EventListener::Kind kind) const;
     [[nodiscard]] static bool canHear(const EventListener& listener);

@@ -7,7 +7,7 @@
 namespace {
 
 class Quiet : public eng::Application {
-public:
+  public:
     int launches = 0, backgrounds = 0, foregrounds = 0;
     bool applicationDidFinishLaunching() override { return ++launches, true; }
     void applicationDidEnterBackground() override { ++backgrounds; }
@@ -16,8 +16,8 @@ public:
 
 TEST(Application, LanguageCodeOfLocale) {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh_CN.UTF-8", "zh"}, {"zh_TW", "zh"}, {"en_US.UTF-8", "en"}, {"fr_FR@euro", "fr"},
-        {"C", "en"},           {"POSIX", "en"}, {"", "en"},           {"DE-de", "de"},
+        {"zh_CN.UTF-8", "zh"}, {"zh_TW", "zh"}, {"en_US.UTF-8", "en"}, {"fr_FR@euro", "fr"}, {"C", "en"},
+        {"POSIX", "en"},       {"", "en"},      {"DE-de", "de"},
     };
     for (auto [locale, code] : cases) EXPECT_EQ(eng::languageCodeOfLocale(locale), code) << locale;
 }

@@ -22,7 +22,7 @@ using Strings = std::vector<std::string>;
 
 /// An endless action that notes each of its ticks.
 class NoteAction : public eng::Action {
-public:
+  public:
     bool init() { return true; }
     void step(float) override { note("action"); }
     [[nodiscard]] bool isDone() const override { return false; }
@@ -30,7 +30,7 @@ public:
 
 /// Notes its destruction, to see when the release pool drains.
 class Mortal : public eng::Object {
-public:
+  public:
     bool init() { return true; }
     ~Mortal() override { note("released"); }
 };
@@ -75,7 +75,8 @@ TEST_F(DirectorTest, ReplacementWaitsForTheEndOfTheUpdateAndFirstSceneHearsEnter
     eng::Scene* seenAfter = nullptr;
     director().getScheduler()->scheduleUpdate(
         [&](float) {
-            if (seenAfter) return;
+            if (seenAfter)
+                return;
             director().replaceScene(ProbeScene::create("b"));
             seenAfter = director().getRunningScene();
         },
@@ -83,7 +84,8 @@ TEST_F(DirectorTest, ReplacementWaitsForTheEndOfTheUpdateAndFirstSceneHearsEnter
     director().getScheduler()->scheduleUpdate([&](float) { note("later update"); }, &kOwner, 0, false);
     frames(1);
     EXPECT_EQ(seenAfter, a);
-    EXPECT_EQ(journal(), (Strings{"later update", "a.leaving", "a.exit", "a.cleanup", "b.enter", "b.entered"}));
+    EXPECT_EQ(journal(),
+              (Strings{"later update", "a.leaving", "a.exit", "a.cleanup", "b.enter", "b.entered"}));
 }
 
 TEST_F(DirectorTest, PauseStopsUpdatesAndActionsButNotQueueOrInput) {

@@ -19,7 +19,7 @@ using Strings = std::vector<std::string>;
 enum class Answer { Decline, Claim, Swallow };
 
 class Events : public scenetest::SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         scene = eng::Scene::create();
@@ -28,7 +28,8 @@ protected:
     EventDispatcher& dispatcher() { return *director().getEventDispatcher(); }
 
     /// A listener named `name` on `node` (fixed `priority` when node is null) that notes every call.
-    EventListenerTouchOneByOne* touchListener(const std::string& name, Node* node, Answer answer, int priority = 0) {
+    EventListenerTouchOneByOne* touchListener(const std::string& name, Node* node, Answer answer,
+                                              int priority = 0) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(answer == Answer::Swallow);
         l->onTouchBegan = [name, answer](Touch*, eng::Event*) {
@@ -199,12 +200,12 @@ TEST_F(Events, KeysGoToEveryListenerTopmostFirstHiddenOrNot) {
     dispatcher().dispatchKey(eng::KeyCode::Back, true);
     dispatcher().dispatchKey(eng::KeyCode::Back, false);
     dispatcher().dispatchKey(eng::KeyCode::Backspace, false);
-    EXPECT_EQ(journal(), (Strings{"high.pressed", "low.pressed", "high.back", "low.back", "high.other",
-                                  "low.other"}));
+    EXPECT_EQ(journal(),
+              (Strings{"high.pressed", "low.pressed", "high.back", "low.back", "high.other", "low.other"}));
 }
 
 class Box : public eng::TextInputReceiver {
-public:
+  public:
     std::string text;
     void insertText(const std::string& utf8) override { text += utf8; }
     void deleteBackward() override { note("delete"); }
@@ -213,7 +214,9 @@ public:
 
 TEST_F(Events, FocusedTextBoxTakesTextAndBackspaceWhichGoNoFurther) {
     auto* l = eng::EventListenerKeyboard::create();
-    l->onKeyReleased = [](eng::KeyCode key, eng::Event*) { note(key == eng::KeyCode::Back ? "back" : "backspace"); };
+    l->onKeyReleased = [](eng::KeyCode key, eng::Event*) {
+        note(key == eng::KeyCode::Back ? "back" : "backspace");
+    };
     dispatcher().addEventListenerWithSceneGraphPriority(l, scene);
     std::vector<bool> focus;
     dispatcher().setTextInputFocusObserver([&](bool on) { focus.push_back(on); });
@@ -236,7 +239,8 @@ TEST_F(Events, FocusedTextBoxTakesTextAndBackspaceWhichGoNoFurther) {
 TEST_F(Events, CustomEventsByNameWithUserData) {
     int payload = 42;
     int seen = 0;
-    dispatcher().addCustomEventListener("ping", [&](eng::EventCustom* e) { seen += *static_cast<int*>(e->getUserData()); });
+    dispatcher().addCustomEventListener(
+        "ping", [&](eng::EventCustom* e) { seen += *static_cast<int*>(e->getUserData()); });
     auto* other = dispatcher().addCustomEventListener("pong", [&](eng::EventCustom*) { seen = -1; });
     auto* self = eng::EventListenerCustom::create(eng::kEventRendererRecreated, nullptr);
     self->onEvent = [&, self](eng::EventCustom* e) {

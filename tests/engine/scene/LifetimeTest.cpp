@@ -33,12 +33,14 @@ TEST_F(Lifetime, AddToRunningParentEntersInsideTheAddOtherwiseWaits) {
 
 // A child added from inside its parent's enter, before or after the base call, enters exactly once.
 class AddsInEnter : public Probe {
-public:
+  public:
     bool before = false;
     void onEnter() override {
-        if (before) addChild(Probe::create("added"));
+        if (before)
+            addChild(Probe::create("added"));
         Probe::onEnter();
-        if (!before) addChild(Probe::create("added"));
+        if (!before)
+            addChild(Probe::create("added"));
     }
 };
 
@@ -65,8 +67,8 @@ TEST_F(Lifetime, RemovalSendsLeavingThenExitThroughSubtreeThenCleanup) {
     journal().clear();
 
     parent->removeFromParentAndCleanup(true);
-    EXPECT_EQ(journal(), (Strings{"parent.leaving", "child.leaving", "parent.exit", "child.exit", "parent.cleanup",
-                                  "child.cleanup"}));
+    EXPECT_EQ(journal(), (Strings{"parent.leaving", "child.leaving", "parent.exit", "child.exit",
+                                  "parent.cleanup", "child.cleanup"}));
     EXPECT_FALSE(parent->isRunning());
     EXPECT_FALSE(parent->getChildren()[0]->isRunning());
     EXPECT_EQ(parent->getParent(), nullptr);

@@ -22,7 +22,7 @@ class NodeTest : public scenetest::SceneTest {};
 
 /// Notes its name when drawn.
 class Drawn : public Node {
-public:
+  public:
     static Drawn* create(const std::string& name) {
         auto* node = eng::create<Drawn>();
         node->setName(name);
@@ -94,23 +94,38 @@ struct TransformCase {
 TEST_F(NodeTest, NodeToParentTransformFollowsAnchorRotationSkewAndScale) {
     const TransformCase cases[] = {
         {"plain node anchors at its corner", [](Node& n) { n.setPosition(10, 20); }, {0, 0}, {10, 20}},
-        {"centred anchor", [](Node& n) { n.setAnchorPoint({0.5f, 0.5f}), n.setPosition(10, 20); }, {50, 25},
+        {"centred anchor",
+         [](Node& n) {
+             n.setAnchorPoint({0.5f, 0.5f}), n.setPosition(10, 20);
+         },
+         {50, 25},
          {10, 20}},
-        {"anchor outside 0..1", [](Node& n) { n.setAnchorPoint({2, -1}); }, {200, -50}, {0, 0}},
+        {"anchor outside 0..1",
+         [](Node& n) {
+             n.setAnchorPoint({2, -1});
+         },
+         {200, -50},
+         {0, 0}},
         {"ignored anchor places the corner, scales about the anchor",
          [](Node& n) {
              n.setAnchorPoint({0.5f, 0.5f}), n.setIgnoreAnchorPointForPosition(true), n.setScale(2);
              n.setPosition(10, 20);
          },
-         {50, 25}, {60, 45}},
+         {50, 25},
+         {60, 45}},
         {"rotation is clockwise", [](Node& n) { n.setRotation(90); }, {1, 0}, {0, -1}},
         {"rotation is not wrapped", [](Node& n) { n.setRotation(450); }, {1, 0}, {0, -1}},
         {"y rotation skew of 180 mirrors", [](Node& n) { n.setRotationSkewY(180); }, {10, 5}, {-10, 5}},
-        {"turn about the vertical axis shows the back, mirrored", [](Node& n) { n.setVerticalRotation(180); },
-         {10, 5}, {-10, 5}},
+        {"turn about the vertical axis shows the back, mirrored",
+         [](Node& n) { n.setVerticalRotation(180); },
+         {10, 5},
+         {-10, 5}},
         {"vertical turn is about the anchor",
-         [](Node& n) { n.setAnchorPoint({0.5f, 0}), n.setPosition(100, 0), n.setVerticalRotation(180); },
-         {0, 0}, {150, 0}},
+         [](Node& n) {
+             n.setAnchorPoint({0.5f, 0}), n.setPosition(100, 0), n.setVerticalRotation(180);
+         },
+         {0, 0},
+         {150, 0}},
         {"x skew shears along x", [](Node& n) { n.setSkewX(45); }, {0, 10}, {10, 10}},
         {"scale x and y", [](Node& n) { n.setScale(2, 3); }, {1, 1}, {2, 3}},
     };

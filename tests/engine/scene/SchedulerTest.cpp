@@ -117,7 +117,8 @@ TEST(Scheduler, UpdatesRunByPriorityThenInOrderScheduledBeforeTimers) {
     scheduler.scheduleUpdate([&](float) { log.push_back("b"); }, &b, 0, false);
     scheduler.scheduleUpdate([&](float) { log.push_back("a"); }, &a, 0, false);
     scheduler.scheduleUpdate([&](float) { log.push_back("c"); }, &c, 0, false);
-    scheduler.scheduleUpdate([&](float) { log.push_back("actions"); }, &system, Scheduler::kPriorityActions, false);
+    scheduler.scheduleUpdate([&](float) { log.push_back("actions"); }, &system, Scheduler::kPriorityActions,
+                             false);
     scheduler.update(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"actions", "b", "a", "c", "timer"}));
 }
@@ -129,7 +130,8 @@ TEST(Scheduler, UpdateAddedDuringAFrameStartsOnTheNext) {
     bool added = false;
     scheduler.scheduleUpdate(
         [&](float) {
-            if (!std::exchange(added, true)) scheduler.scheduleUpdate([&](float) { ++late; }, &b, 0, false);
+            if (!std::exchange(added, true))
+                scheduler.scheduleUpdate([&](float) { ++late; }, &b, 0, false);
         },
         &a, 0, false);
     scheduler.update(kFrame);

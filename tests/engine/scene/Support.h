@@ -16,11 +16,13 @@ inline std::vector<std::string>& journal() {
     static std::vector<std::string> entries;
     return entries;
 }
-inline void note(const std::string& entry) { journal().push_back(entry); }
+inline void note(const std::string& entry) {
+    journal().push_back(entry);
+}
 
 /// A node that notes its lifecycle calls as "<name>.<call>".
 class Probe : public eng::Node {
-public:
+  public:
     static Probe* create(const std::string& name) {
         auto* probe = eng::create<Probe>();
         probe->setName(name);
@@ -50,7 +52,7 @@ public:
 
 /// A scene that notes its lifecycle calls like `Probe`.
 class ProbeScene : public eng::Scene {
-public:
+  public:
     static ProbeScene* create(const std::string& name) {
         auto* scene = eng::create<ProbeScene>();
         scene->setName(name);
@@ -80,7 +82,7 @@ public:
 
 /// Every test starts from an idle director with no scene, listener or schedule, and an empty journal.
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override { reset(); }
