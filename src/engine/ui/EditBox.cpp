@@ -1,5 +1,7 @@
 #include "engine/ui/EditBox.h"
 
+#include <algorithm>
+
 #include "engine/core/Diagnostics.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -219,9 +221,15 @@ void EditBox::onSizeChanged() {
         background_->setPosition(size.width / 2, size.height / 2);
     }
     if (label_) {
-        label_->setDimensions(0, 0);
-        label_->setPosition(kTextPadding, size.height / 2);
+        // A text longer than the box shows its end, where the typing happens.
+        float room = size.width - 2 * kTextPadding;
+        float overflow = std::max(0.f, label_->getContentSize().width - room);
+        label_->setPosition(kTextPadding - overflow, size.height / 2);
     }
+}
+
+void EditBox::visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) {
+    visitClipped(renderer, parentTransform, parentFlags);
 }
 
 }  // namespace eng::ui

@@ -68,6 +68,8 @@ class EditBox : public Widget, public TextInputClient {
     [[nodiscard]] Label* getLabel() const { return label_.get(); }
 
     void onExit() override;
+    /// The text is drawn only inside the box.
+    void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
 
     // TextInputClient
     void insertText(const std::string& utf8) override;

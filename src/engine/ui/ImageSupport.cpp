@@ -24,6 +24,15 @@ SpriteFrame* loadFrame(const std::string& name, bool fromFrame) {
     return texture ? SpriteFrame::createWithTexture(texture) : nullptr;
 }
 
+Quad rectangleQuad(const Size& size, Color4B color) {
+    Quad q;
+    q.bl = {0, 0, color, 0, 0};
+    q.br = {size.width, 0, color, 1, 0};
+    q.tl = {0, size.height, color, 0, 1};
+    q.tr = {size.width, size.height, color, 1, 1};
+    return q;
+}
+
 void ImageRenderer::setFrame(SpriteFrame* frame) {
     frame_ = frame;
     rebuild();

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/Types.h"
 #include "engine/scene/Node.h"
 
 namespace eng::ui::detail {
@@ -12,6 +13,9 @@ namespace eng::ui::detail {
 /// The picture of a widget image: a frame of a loaded atlas, or a whole image file through the texture
 /// cache. Null when it cannot be found; the caches report it (a missing frame, a missing image).
 [[nodiscard]] SpriteFrame* loadFrame(const std::string& name, bool fromFrame);
+
+/// A rectangle from (0, 0) to `size` in one colour, for backgrounds and clipping stencils.
+[[nodiscard]] Quad rectangleQuad(const Size& size, Color4B color);
 
 /// What draws one widget image: a sprite, or a nine-slice with the given centre patch. The renderer
 /// stretches to `size`; a sprite is scaled to it, a nine-slice resized. Anchored at its centre and placed

@@ -105,19 +105,6 @@ Rect Layout::getClippingRect() const {
     return rect;
 }
 
-namespace {
-
-Quad rectangleQuad(const Size& size, Color4B color) {
-    Quad q;
-    q.bl = {0, 0, color, 0, 0};
-    q.br = {size.width, 0, color, 1, 0};
-    q.tl = {0, size.height, color, 0, 1};
-    q.tr = {size.width, size.height, color, 1, 1};
-    return q;
-}
-
-}  // namespace
-
 void Layout::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
     if (colorType_ == BackGroundColorType::Solid) {
         const Color3B& tint = getDisplayedColor();
@@ -128,24 +115,17 @@ void Layout::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t 
         Color4B color(channel(backgroundColor_.r, tint.r), channel(backgroundColor_.g, tint.g),
                       channel(backgroundColor_.b, tint.b), static_cast<std::uint8_t>(alpha));
         if (alpha > 0)
-            renderer.addQuad(rectangleQuad(getContentSize(), color), transform, nullptr, nullptr,
+            renderer.addQuad(detail::rectangleQuad(getContentSize(), color), transform, nullptr, nullptr,
                              BlendFunc::ALPHA_PREMULTIPLIED);
     }
     Widget::draw(renderer, transform, flags);
 }
 
 void Layout::visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) {
-    if (!clipping_ || !isVisible()) {
+    if (clipping_)
+        visitClipped(renderer, parentTransform, parentFlags);
+    else
         Widget::visit(renderer, parentTransform, parentFlags);
-        return;
-    }
-    glm::mat4 transform = parentTransform * getNodeToParentTransform();
-    renderer.beginClip(false, 1);
-    renderer.addQuad(rectangleQuad(getContentSize(), Color4B{255, 255, 255, 255}), transform, nullptr,
-                     nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
-    renderer.beginClipContent();
-    Widget::visit(renderer, parentTransform, parentFlags);
-    renderer.endClip();
 }
 
 }  // namespace eng::ui

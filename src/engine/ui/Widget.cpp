@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
+#include "engine/ui/ImageSupport.h"
 #include "engine/ui/Layout.h"
 
 namespace eng::ui {
@@ -181,7 +183,8 @@ void Widget::sendTouchEvent(TouchEventType type) {
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
     // A widget that never had a size of its own keeps the one its content gave it.
-    if (!ignore && ignoreSize_ && customSize_ == Size{}) customSize_ = getContentSize();
+    if (!ignore && ignoreSize_ && customSize_ == Size{})
+        customSize_ = getContentSize();
     ignoreSize_ = ignore;
     Node::setContentSize(ignore ? getVirtualRendererSize() : customSize_);
     onSizeChanged();
@@ -234,6 +237,18 @@ void Widget::updateColor() {
 
 void Widget::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
     for (const auto& child : protected_) child->visit(renderer, transform, flags);
+}
+
+void Widget::visitClipped(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) {
+    if (!isVisible())
+        return;
+    glm::mat4 transform = parentTransform * getNodeToParentTransform();
+    renderer.beginClip(false, 1);
+    renderer.addQuad(detail::rectangleQuad(getContentSize(), Color4B{255, 255, 255, 255}), transform, nullptr,
+                     nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
+    renderer.beginClipContent();
+    Node::visit(renderer, parentTransform, parentFlags);
+    renderer.endClip();
 }
 
 void Widget::onEnter() {

@@ -115,6 +115,8 @@ class Widget : public Node {
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
   protected:
+    /// Draws the widget and its subtree only inside its own rectangle.
+    void visitClipped(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags);
     /// Passes the displayed colour and opacity on to the widget's renderers.
     void updateColor() override;
     /// Adds a renderer of the widget's own; z orders it among the others.
