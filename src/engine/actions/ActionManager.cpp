@@ -14,14 +14,12 @@ struct ActionManager::Slot {
 };
 
 struct ActionManager::Entry {
-    Ref<Node> target;
+    /// Borrowed: the node removes its actions when it dies. Null once it lost them all during a tick, so
+    /// that a node made later at the same address gets an entry of its own.
+    Node* target = nullptr;
     /// During a tick removed actions leave an empty slot, so that indices stay put; swept afterwards.
     std::vector<Slot> slots;
     bool paused = false;
-
-    [[nodiscard]] bool empty() const {
-        return std::none_of(slots.begin(), slots.end(), [](const Slot& s) { return s.action; });
-    }
 };
 
 ActionManager::ActionManager() = default;
@@ -63,22 +61,30 @@ void ActionManager::removeSlot(Entry& entry, std::size_t index, std::vector<Ref<
     if (action.get() == ticking_) {
         // Inside its own step: it is stopped once that returns.
         tickingRemoved_ = true;
-    } else if (started) {
+    } else {
+        // Released by the caller once the lists are in order; stopped if it ever started.
+        if (!started)
+            action->setTarget(nullptr);
         removed.push_back(std::move(action));
     }
 }
 
 void ActionManager::finishRemoval(std::vector<Ref<Action>>& removed) {
-    for (auto& action : removed) action->stop();
+    for (auto& action : removed) {
+        if (action->getTarget())
+            action->stop();
+    }
     if (!updating_)
         sweep();
 }
 
 void ActionManager::removeAllActions() {
     std::vector<Ref<Action>> removed;
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-        Entry& entry = *entries_[e];
-        for (std::size_t i = entry.slots.size(); i-- > 0;) removeSlot(entry, i, removed);
+    for (auto& entry : entries_) {
+        if (entry->target)
+            byTarget_.erase(entry->target);
+        entry->target = nullptr;
+        for (std::size_t i = entry->slots.size(); i-- > 0;) removeSlot(*entry, i, removed);
     }
     finishRemoval(removed);
 }
@@ -87,6 +93,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
     if (!entry)
         return;
+    byTarget_.erase(target);
+    entry->target = nullptr;
     std::vector<Ref<Action>> removed;
     for (std::size_t i = entry->slots.size(); i-- > 0;) removeSlot(*entry, i, removed);
     finishRemoval(removed);
@@ -177,7 +185,7 @@ void ActionManager::update(float dt) {
     // Entries added meanwhile are appended and reached in this same pass.
     for (std::size_t e = 0; e < entries_.size(); ++e) {
         Entry* entry = entries_[e].get();
-        if (!entry->paused)
+        if (entry->target && !entry->paused)
             tickEntry(*entry, dt);
     }
     updating_ = false;
@@ -185,15 +193,15 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::tickEntry(Entry& entry, float dt) {
-    // The target may drop out of its tree, and every other reference to it, from inside its own action.
-    Ref<Node> holdTarget = entry.target;
-    for (std::size_t i = 0; i < entry.slots.size() && !entry.paused; ++i) {
+    // The node may drop out of its tree, and every other reference to it, from inside its own action.
+    Ref<Node> target = entry.target;
+    for (std::size_t i = 0; i < entry.slots.size() && entry.target && !entry.paused; ++i) {
         Ref<Action> action = entry.slots[i].action;
         if (!action)
             continue;
         if (!entry.slots[i].started) {
             entry.slots[i].started = true;
-            action->startWithTarget(entry.target);
+            action->startWithTarget(target);
         }
         ticking_ = action.get();
         tickingRemoved_ = false;
@@ -218,15 +226,16 @@ void ActionManager::sweep() {
         auto& slots = entry->slots;
         slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
                     slots.end());
-        if (slots.empty()) {
-            byTarget_.erase(entry->target.get());
+        if (slots.empty() || !entry->target) {
+            if (entry->target)
+                byTarget_.erase(entry->target);
             dead.push_back(std::move(entry));
         }
     }
     if (dead.empty())
         return;
     entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
-    // Releasing the targets may destroy nodes, which may call back here: the lists are in order by now.
+    // Releasing what a dead entry still held may call back here: the lists are in order by now.
     dead.clear();
 }
 

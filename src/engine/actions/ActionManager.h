@@ -16,12 +16,13 @@ class Node;
 /// under the scheduler's time scale; `Node::runAction` and its kin forward here.
 ///
 /// Targets tick in the order they first received an action, and each target's actions in the order they
-/// were added. An action added during a tick is ticked later in that same tick if its target comes later,
-/// but its first tick counts no time and it never runs inside the call that added it.
+/// were added. An action added during a tick is ticked later in that same tick if it comes later, but its
+/// first tick counts no time and it never runs inside the call that added it.
 ///
-/// While a node has actions the manager holds it, and it holds the action being ticked, so an action may
-/// remove its own node (with clean-up, which removes the action) or add and remove other actions; what it
-/// removed is not ticked again. A removed action is stopped once it is no longer running.
+/// The manager holds the actions, not their nodes: a node that nobody holds dies with its actions (its
+/// destructor removes them). While an action ticks, the manager holds its node and the action itself, so an
+/// action may remove its own node (with clean-up, which removes the action) or add and remove other
+/// actions; what it removed is not ticked again. A removed action is stopped once it is no longer running.
 ///
 /// A paused target keeps its actions and their progress. A node that is not running adds its actions
 /// paused and resumes them when it enters.
@@ -60,6 +61,7 @@ class ActionManager {
     void removeSlot(Entry& entry, std::size_t index, std::vector<Ref<Action>>& removed);
     void finishRemoval(std::vector<Ref<Action>>& removed);
     void tickEntry(Entry& entry, float dt);
+    /// Drops emptied slots and entries; what they held is released once the lists are in order again.
     void sweep();
 
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -143,6 +143,27 @@ TEST_F(ManagerTest, NullAndRunningActionsAreNotAddedTwice) {
     EXPECT_EQ(other->getPosition(), Vec2(100, 0));
 }
 
+TEST_F(ManagerTest, ANodeNobodyHoldsDiesWithItsActions) {
+    WeakRef<Node> card = Node::create();
+    WeakRef<Action> cardMove = card->runAction(MoveBy::create(1, {10, 0}));
+    Node* dropped = add();
+    WeakRef<Node> weakDropped = dropped;
+    WeakRef<Action> droppedMove = dropped->runAction(MoveBy::create(1, {10, 0}));
+    tick(2);
+    dropped->removeFromParentAndCleanup(false);
+    ReleasePool::current().drain();
+    EXPECT_FALSE(card);
+    EXPECT_FALSE(cardMove);
+    EXPECT_FALSE(weakDropped);
+    EXPECT_FALSE(droppedMove);
+    // A node made later, perhaps at the same address, starts afresh.
+    Node* fresh = add();
+    EXPECT_EQ(fresh->getNumberOfRunningActions(), 0u);
+    fresh->runAction(MoveBy::create(0.5f, {10, 0}));
+    tick(3);
+    EXPECT_EQ(fresh->getPosition(), Vec2(10, 0));
+}
+
 TEST_F(ManagerTest, NodesThatNeverJoinATreeKeepTheirActionsAsleep) {
     Ref<Node> card = Node::create();
     card->runAction(MoveBy::create(1, {10, 0}));
