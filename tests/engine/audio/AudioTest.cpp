@@ -358,7 +358,7 @@ TEST(AudioWithoutDevice, EveryCallWorks) {
     EXPECT_EQ(heard.plays.size(), 3u);
     EXPECT_EQ(heard.reports.size(), 1u);
 
-    lowaudio::System* system = nullptr;
+    static lowaudio::System* system = nullptr;  // kept for the process's life, as the game keeps it
     ASSERT_EQ(lowaudio::System::create(&system), lowaudio::Result::Ok);
     ASSERT_EQ(system->init(32), lowaudio::Result::Ok);
     lowaudio::Sound* sound = nullptr;
