@@ -141,6 +141,7 @@ int Application::run() {
         director->mainLoop(std::chrono::duration<float>(now - last).count());
         last = now;
     }
+    director->end();
     return 0;
 }
 

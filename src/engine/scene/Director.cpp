@@ -7,6 +7,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -199,6 +200,8 @@ Vec2 Director::convertToPoints(Vec2 windowPixels) const {
 }
 
 void Director::end() {
+    if (Application* app = Application::getInstance())
+        app->quit();
     if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
         transition->finished_ = true;
         takeOverFrom(*transition);

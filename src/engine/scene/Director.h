@@ -107,9 +107,10 @@ class Director {
     /// A window position in pixels from the top-left corner, as the window's events give it, in world points.
     [[nodiscard]] Vec2 convertToPoints(Vec2 windowPixels) const;
 
-    /// Ends the running scene (exit and clean-up), drops every listener, action and schedule, resets the
-    /// time scale, pause and animation, and drains the release pool. The director itself, and the services
-    /// nodes point to, stay.
+    /// Ends the application: `Application::run` stops after the current frame. Tears down at once: the
+    /// running scene exits and is cleaned up, every listener, action and schedule goes, the time scale, pause
+    /// and animation are reset and the release pool is drained. Safe from inside a handler. The director
+    /// itself, and the services nodes point to, stay, so tests use it to start afresh.
     void end();
 
   private:

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -44,6 +47,8 @@ TEST(Application, LanguageFromEnvironmentUnlessOverridden) {
 
 TEST(Application, LaunchOnceAndLifecycleHooksOncePerChange) {
     Quiet app;
+    std::vector<bool> told;
+    eng::Application::setStateObserver([&](bool background) { told.push_back(background); });
     EXPECT_TRUE(app.launch());
     EXPECT_TRUE(app.launch());
     app.enterForeground();  // not in the background: nothing
@@ -53,6 +58,36 @@ TEST(Application, LaunchOnceAndLifecycleHooksOncePerChange) {
     EXPECT_EQ(app.launches, 1);
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    eng::Application::setStateObserver(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class EndsItself : public Quiet {
+  public:
+    int frames = 0;
+    bool applicationDidFinishLaunching() override {
+        auto* scene = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(scene);
+        scene->schedule(
+            [this](float) {
+                if (++frames == 3)
+                    eng::Director::getInstance()->end();
+            },
+            "count");
+        return Quiet::applicationDidFinishLaunching();
+    }
+};
+
+TEST(Application, RunLaunchesAndStopsWhenTheDirectorEnds) {
+    EndsItself app;
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.launches, 1);
+    EXPECT_EQ(app.frames, 3);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), nullptr);
 }
 
 }  // namespace
