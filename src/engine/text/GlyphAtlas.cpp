@@ -11,6 +11,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/text/Font.h"
 
 namespace eng {
@@ -50,8 +51,9 @@ struct GlyphAtlas::Page {
 };
 
 GlyphAtlas& GlyphAtlas::getInstance() {
-    static GlyphAtlas atlas;
-    return atlas;
+    // Never destroyed: its textures must not outlive the GL context into the exit of the process.
+    static auto* atlas = new GlyphAtlas();
+    return *atlas;
 }
 
 GlyphAtlas::GlyphAtlas() = default;
@@ -130,6 +132,11 @@ std::vector<AtlasGlyph> GlyphAtlas::place(const std::vector<Request>& requests) 
     if (pending.empty())
         return placed;
 
+    if (mayStartAgain()) {
+        clear();
+        restarted_ = true;
+        lastRestartFrame_ = Director::getInstance()->getTotalFrames();
+    }
     page = &newPage();
     pending.clear();
     for (std::size_t i = 0; i < requests.size(); ++i)
@@ -146,6 +153,14 @@ std::vector<AtlasGlyph> GlyphAtlas::place(const std::vector<Request>& requests) 
         pending.swap(left);
     }
     return placed;
+}
+
+bool GlyphAtlas::mayStartAgain() const {
+    constexpr std::uint64_t kFramesBetweenRestarts = 60;
+    if (pageCount() < maxPages_)
+        return false;
+    return !restarted_ ||
+           Director::getInstance()->getTotalFrames() >= lastRestartFrame_ + kFramesBetweenRestarts;
 }
 
 Texture2D* GlyphAtlas::texture(int index) {

@@ -43,11 +43,14 @@ struct AtlasGlyph {
 /// in the alpha (premultiplied). Glyphs of all fonts, sizes and outlines share the pages, so a label, its
 /// fallback glyphs, outline and shadow, and other labels placed on the same page draw in one call. A label
 /// asks for all its glyphs at once and gets them on one page whenever they fit on one (copying glyphs from
-/// older pages when needed). Pages live until `clear`; a texture rebuilds itself after a lost context.
-/// Engine thread only.
+/// older pages when needed). Pages live until `clear`, or until a new page would pass the most pages kept:
+/// the atlas then starts again empty (labels place their glyphs again as they draw), unless it did so within
+/// the last second, when it grows instead, so that a screen that needs more pages never thrashes. A texture
+/// rebuilds itself after a lost context. Engine thread only.
 class GlyphAtlas {
   public:
     static constexpr int kPageSize = 1024;
+    static constexpr int kDefaultMaxPages = 8;
 
     struct Request {
         const Font* font = nullptr;
@@ -73,6 +76,7 @@ class GlyphAtlas {
     [[nodiscard]] std::uint64_t generation() const { return generation_; }
     /// Drops every page (labels place their glyphs again when they next draw).
     void clear();
+    void setMaxPages(int pages) { maxPages_ = pages; }
 
   private:
     struct Page;
@@ -80,9 +84,13 @@ class GlyphAtlas {
     [[nodiscard]] bool pageHolds(const Page& page, const std::vector<Request>& requests) const;
     [[nodiscard]] bool add(Page& page, const Request& request, AtlasGlyph& out);
     Page& newPage();
+    [[nodiscard]] bool mayStartAgain() const;
 
     std::vector<std::unique_ptr<Page>> pages_;
     std::uint64_t generation_ = 1;
+    int maxPages_ = kDefaultMaxPages;
+    std::uint64_t lastRestartFrame_ = 0;
+    bool restarted_ = false;
 };
 
 }  // namespace eng

@@ -68,8 +68,9 @@ class LabelRenderData {
         std::vector<Quad> quads;
     };
     std::vector<Run> runs;
-    bool quadsDirty = true;
+    std::vector<AtlasGlyph> placed;  // each glyph, then its outline when there is one
     std::uint64_t atlasGeneration = 0;
+    bool quadsDirty = true;
 };
 
 // ----- Creation -----
@@ -296,6 +297,7 @@ void Label::relayout() {
     options.lineSpacing = lineSpacing_;
     d.block = layOutText(d.codepoints, advances, kerning, d.metrics, options);
     placeBlock();
+    placeGlyphs();
 }
 
 // Sizes the node around the text and its effects, or to the dimensions, and places the text block in it.
@@ -349,25 +351,36 @@ void Label::prepareGlyphs(std::string_view text) {
 
 // ----- Drawing -----
 
-void Label::buildQuads() {
+// Glyphs are placed in the atlas as soon as the text is laid out, so that the labels made or changed during
+// a frame have all added their glyphs before the first of them draws and uploads the page.
+void Label::placeGlyphs() {
     LabelRenderData& d = *data_;
-    d.runs.clear();
-    d.quadsDirty = false;
     GlyphAtlas& atlas = GlyphAtlas::getInstance();
+    d.placed.clear();
+    d.quadsDirty = true;
     d.atlasGeneration = atlas.generation();
     if (!d.font || d.block.glyphs.empty())
         return;
-
-    float ppp = d.pointsPerPixel;
-    float outlinePixels = static_cast<float>(outlineWidth_) / ppp;
+    float outlinePixels = static_cast<float>(outlineWidth_) / d.pointsPerPixel;
     std::vector<GlyphAtlas::Request> requests;
+    requests.reserve(d.block.glyphs.size() * (outlineWidth_ > 0 ? 2 : 1));
     for (const PlacedGlyph& g : d.block.glyphs) {
         const ResolvedGlyph& r = d.resolved[g.index];
         requests.push_back({r.font, r.glyph, 0});
         if (outlineWidth_ > 0)
             requests.push_back({r.font, r.glyph, outlinePixels});
     }
-    std::vector<AtlasGlyph> placed = atlas.place(requests);
+    d.placed = atlas.place(requests);
+}
+
+void Label::buildQuads() {
+    LabelRenderData& d = *data_;
+    d.runs.clear();
+    d.quadsDirty = false;
+    if (d.placed.empty())
+        return;
+    const std::vector<AtlasGlyph>& placed = d.placed;
+    float ppp = d.pointsPerPixel;
 
     float opacity = static_cast<float>(getDisplayedOpacity()) / 255.0f;
     Color3B tint = getDisplayedColor();
@@ -410,7 +423,9 @@ void Label::buildQuads() {
 void Label::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
     if (data_->scale != pixelsPerPoint())
         relayout();
-    if (data_->quadsDirty || data_->atlasGeneration != GlyphAtlas::getInstance().generation())
+    else if (data_->atlasGeneration != GlyphAtlas::getInstance().generation())
+        placeGlyphs();
+    if (data_->quadsDirty)
         buildQuads();
     // The atlas holds premultiplied coverage, so adding means adding the colour as it stands.
     BlendFunc blend = blend_ == BlendFunc::ADDITIVE ? BlendFunc{1, 1} : blend_;

@@ -120,6 +120,7 @@ class Label : public Node {
     void chooseFonts();
     void placeBlock();
     void prepareGlyphs(std::string_view text);
+    void placeGlyphs();
     void buildQuads();
 
     std::string text_;
