@@ -15,9 +15,10 @@ class Node;
 /// Runs the actions of every node. The director owns the one manager and ticks it first in each frame,
 /// under the scheduler's time scale; `Node::runAction` and its kin forward here.
 ///
-/// Targets tick in the order they first received an action, and each target's actions in the order they
-/// were added. An action added during a tick is ticked later in that same tick if it comes later, but its
-/// first tick counts no time and it never runs inside the call that added it.
+/// Targets tick in the order in which their present actions began (a target whose actions all ended starts
+/// again at the back), and each target's actions in the order they were added. An action added during a tick
+/// is ticked later in that same tick if it comes later, but its first tick counts no time and it never runs
+/// inside the call that added it.
 ///
 /// The manager holds the actions, not their nodes: a node that nobody holds dies with its actions (its
 /// destructor removes them). While an action ticks, the manager holds its node and the action itself, so an

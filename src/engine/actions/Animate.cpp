@@ -41,13 +41,13 @@ bool Animate::init(Animation* animation) {
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    sprite_ = dynamic_cast<Sprite*>(target);
     shown_ = -1;
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
     const auto& frames = animation_->getFrames();
-    if (!sprite || frames.empty() || animation_->getLoops() == 0)
+    if (!sprite_ || frames.empty() || animation_->getLoops() == 0)
         return;
     const int count = static_cast<int>(frames.size());
     int index = count - 1;
@@ -60,7 +60,7 @@ void Animate::update(float t) {
     if (index == shown_)
         return;
     shown_ = index;
-    sprite->setSpriteFrame(frames[static_cast<std::size_t>(index)].get());
+    sprite_->setSpriteFrame(frames[static_cast<std::size_t>(index)].get());
 }
 
 Animate* Animate::reverse() const {

@@ -9,6 +9,8 @@ namespace eng {
 
 /// A frame animation: sprite frames shown in turn, each for `delayPerUnit` seconds, the whole run
 /// `loops` times. It holds its frames, so they outlive a cache that forgets them.
+class Sprite;
+
 class Animation : public Object {
   public:
     /// Null frames are skipped.
@@ -48,6 +50,8 @@ class Animate : public ActionInterval {
 
   private:
     Ref<Animation> animation_;
+    /// The target, when it is a sprite.
+    Sprite* sprite_ = nullptr;
     int shown_ = -1;
 };
 

@@ -34,6 +34,23 @@ TEST_F(ManagerTest, AnActionMayRemoveItsOwnNodeWhichOutlivesTheCall) {
     EXPECT_EQ(log_.size(), 2u);
 }
 
+TEST_F(ManagerTest, AnActionMayRemoveAnAncestorOfItsNode) {
+    Node* parent = addLoose();
+    Node* child = Node::create();
+    parent->addChild(child);
+    ReleasePool::current().drain();
+    WeakRef<Node> weakParent = parent;
+    WeakRef<Node> weakChild = child;
+    child->runAction(Sequence::create(CallFunc::create([&] { parent->removeFromParentAndCleanup(true); }),
+                                      CallFunc::create([&] {
+                                          log_.push_back(weakParent ? "parent alive" : "parent gone");
+                                          log_.push_back(child->getParent() ? "linked" : "unlinked");
+                                      })));
+    tick();
+    EXPECT_EQ(log_, (Strings{"parent gone", "unlinked"}));
+    EXPECT_FALSE(weakChild);
+}
+
 TEST_F(ManagerTest, RemoveSelfTakesTheNodeOutAndStopsWhatFollows) {
     Node* node = addLoose();
     WeakRef<Node> weak = node;

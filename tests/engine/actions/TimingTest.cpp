@@ -12,6 +12,7 @@ class TimingTest : public ActionTest {};
 
 TEST_F(TimingTest, NothingRunsInsideRunActionAndTheFirstTickCountsNoTime) {
     Node* node = add();
+    node->setVisible(false);  // hidden nodes run their actions too
     node->runAction(Sequence::create(logs("called"), MoveBy::create(1, {100, 0})));
     EXPECT_TRUE(log_.empty());
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
