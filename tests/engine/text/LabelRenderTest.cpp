@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -297,6 +298,21 @@ TEST_F(LabelAtlasTest, DigitsSitSideBySideWithTheirSpacing) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(digitAt(at(100 + 14.0f * i + 5, 60)), expected[i]) << i;
     EXPECT_EQ(digitAt(at(100 + 12, 60)), -1);  // the gap of the spacing
     EXPECT_EQ(drawCalls(), 1);
+}
+
+TEST_F(LabelAtlasTest, AMapInAnAtlasFrameReadsItsOwnCells) {
+    // A frame holding cells 2 to 9 of the map, as an atlas would store it.
+    Texture2D* texture = TextureCache::getInstance().addImage("digits.png");
+    ASSERT_TRUE(texture);
+    float d = Texture2D::getAssetDensity();
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect{20 * d, 0, 80 * d, 20 * d});
+    LabelAtlas* atlas = LabelAtlas::createWithFrame("2901", frame, 10, 20, U'2');
+    EXPECT_EQ(atlas->getContentSize(), (Size{20, 20}));  // "0" and "1" lie before the frame's first cell
+    atlas->setPosition({120, 60});
+    scene_->addChild(atlas);
+    drawFrame();
+    EXPECT_EQ(digitAt(at(115, 60)), 2);
+    EXPECT_EQ(digitAt(at(125, 60)), 9);
 }
 
 TEST_F(LabelAtlasTest, CharactersTheMapLacksAreSkippedQuietly) {
