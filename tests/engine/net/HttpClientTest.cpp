@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Ref.h"
+#include "engine/io/TestSupport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/system/MainThreadQueue.h"
 
@@ -226,6 +227,39 @@ TEST_F(HttpClientTest, ACompletionForAClientThatIsGoneIsDropped) {
     HttpClient::destroyInstance();
     ASSERT_TRUE(runFramesUntil([] { return HttpClient::requestsInFlight() == 0; }));
     EXPECT_FALSE(outcome.called);
+}
+
+/// A TLS server whose certificate no authority signed: the client must refuse to talk to it.
+TEST(HttpClientTls, CertificatesAreVerified) {
+    test::TempFolder folder;
+    std::string cert = folder / "cert.pem", key = folder / "key.pem";
+    std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + cert + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/echo", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello", "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+
+    httplib::SSLClient trusting("127.0.0.1", port);  // proves the server itself answers over TLS
+    trusting.enable_server_certificate_verification(false);
+    auto direct = trusting.Get("/echo");
+    EXPECT_TRUE(direct && direct->body == "hello");
+
+    Outcome outcome = exchange("https://127.0.0.1:" + std::to_string(port) + "/echo");
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_TRUE(outcome.body.empty());
+    EXPECT_NE(outcome.error.find("certificate"), std::string::npos) << outcome.error;
+    runFramesUntil([] { return HttpClient::requestsInFlight() == 0; });
+    HttpClient::destroyInstance();
+    server.stop();
+    thread.join();
 }
 
 }  // namespace
