@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Diagnostics.h"
@@ -19,6 +17,7 @@ namespace eng {
 namespace {
 
 constexpr int kTabSpaces = 4;
+constexpr float kSmallestFontSize = 1;  // points; smaller or negative sizes draw at this one
 
 struct ResolvedGlyph {
     const Font* font = nullptr;  // null: takes room, draws nothing (line breaks, tabs, control characters)
@@ -91,7 +90,8 @@ Label* Label::createWithTTF(std::string_view text, std::string_view fontFile, fl
     label->fontSize_ = fontSize;
     label->dimensions_ = dimensions;
     label->vAlign_ = vAlignment;
-    label->setString(text);
+    label->text_ = std::string(text);
+    label->relayout();
     return label;
 }
 
@@ -239,10 +239,11 @@ void Label::updateColor() {
 void Label::chooseFonts() {
     LabelRenderData& d = *data_;
     d.scale = pixelsPerPoint();
-    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * d.scale)));
+    float size = std::max(fontSize_, kSmallestFontSize);
+    int pixelSize = std::max(1, static_cast<int>(std::lround(size * d.scale)));
     d.font = FontCache::getInstance().font(config_.fontFilePath, pixelSize);
     d.fallback = FontCache::getInstance().systemFont(pixelSize);
-    d.pointsPerPixel = fontSize_ > 0 ? fontSize_ / static_cast<float>(pixelSize) : 1.0f;
+    d.pointsPerPixel = size / static_cast<float>(pixelSize);
 }
 
 namespace {

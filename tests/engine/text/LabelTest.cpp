@@ -123,6 +123,8 @@ TEST_F(LabelTest, DimensionsFixTheSizeAndWrapAtTheirWidth) {
     Ref<Label> wrapped = Label::createWithTTF(gameConfig(26), box->getString(), TextHAlignment::Center, 350);
     EXPECT_GE(box->getStringNumLines(), 2);
     EXPECT_EQ(box->getStringNumLines(), wrapped->getStringNumLines());
+    // Dimensions hold from creation even for an empty text.
+    EXPECT_EQ(Label::createWithTTF("", kGameFont, 26, Size{350, 110})->getContentSize(), (Size{350, 110}));
     // A width alone wraps, and the height follows the text.
     box->setDimensions(200, 0);
     EXPECT_FLOAT_EQ(box->getContentSize().width, 200);
