@@ -1,6 +1,6 @@
-// The sprite figures: 2,000 moving 64 x 64 sprites over a full-screen background, drawn by the engine, against
-// the floor, a bare GLES 2 loop that draws the same quads from one prepared buffer. Both sides alternate frame
-// by frame within one run; each side's figure is its median frame time.
+// The sprite figures: 2,000 moving 64 x 64 sprites over a full-screen background, drawn by the engine,
+// against the floor, a bare GLES 2 loop that draws the same quads from one prepared buffer. Both sides
+// alternate frame by frame within one run; each side's figure is its median frame time.
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -53,7 +53,8 @@ eng::Image backgroundImage() {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             std::uint8_t* p = &rgba[(std::size_t(y) * kWidth + x) * 4];
-            p[0] = std::uint8_t(60 + x * 80 / kWidth), p[1] = std::uint8_t(90 + y * 100 / kHeight), p[2] = 140, p[3] = 255;
+            p[0] = std::uint8_t(60 + x * 80 / kWidth), p[1] = std::uint8_t(90 + y * 100 / kHeight),
+            p[2] = 140, p[3] = 255;
         }
     eng::Image image;
     image.initWithRawData(rgba.data(), kWidth, kHeight);
@@ -68,7 +69,7 @@ struct Mover {
 /// The engine's side: a scene run by the director, sprites moved by a per-frame callback, bouncing inside the
 /// screen so that every frame draws the same number of pixels.
 class EngineScene {
-public:
+  public:
     EngineScene(eng::Texture2D* background, eng::Texture2D* badge) {
         scene_ = eng::Scene::create();
         auto* bg = eng::Sprite::createWithTexture(background);
@@ -97,13 +98,15 @@ public:
 
     void frame() { eng::Director::getInstance()->mainLoop(1.0f / 60); }
 
-private:
+  private:
     void move(float dt) {
         constexpr float lo = kSpriteSize / 2.0f;
         for (auto& m : movers_) {
             eng::Vec2 p = m.sprite->getPosition() + m.velocity * dt;
-            if (p.x < lo || p.x > kWidth - lo) m.velocity.x = -m.velocity.x, p.x = eng::clampf(p.x, lo, kWidth - lo);
-            if (p.y < lo || p.y > kHeight - lo) m.velocity.y = -m.velocity.y, p.y = eng::clampf(p.y, lo, kHeight - lo);
+            if (p.x < lo || p.x > kWidth - lo)
+                m.velocity.x = -m.velocity.x, p.x = eng::clampf(p.x, lo, kWidth - lo);
+            if (p.y < lo || p.y > kHeight - lo)
+                m.velocity.y = -m.velocity.y, p.y = eng::clampf(p.y, lo, kHeight - lo);
             m.sprite->setPosition(p);
         }
     }
@@ -115,12 +118,13 @@ private:
 /// The floor: the same shader, textures and quads, prepared once in a static buffer; a frame is a clear and
 /// two draw calls.
 class Floor {
-public:
+  public:
     Floor(eng::Texture2D* background, eng::Texture2D* badge, const std::vector<eng::Vec2>& positions)
         : background_(background->getName()), badge_(badge->getName()) {
-        program_ = eng::create<eng::GLProgram>(std::string_view(eng::GLProgram::positionTextureColorVertexShader()),
-                                               std::string_view(eng::GLProgram::positionTextureColorFragmentShader()),
-                                               std::string_view("floor"));
+        program_ = eng::create<eng::GLProgram>(
+            std::string_view(eng::GLProgram::positionTextureColorVertexShader()),
+            std::string_view(eng::GLProgram::positionTextureColorFragmentShader()),
+            std::string_view("floor"));
         std::vector<eng::Quad> quads;
         quads.push_back(quad({kWidth / 2.0f, kHeight / 2.0f}, kWidth, kHeight));
         for (auto p : positions) quads.push_back(quad(p, kSpriteSize, kSpriteSize));
@@ -130,7 +134,8 @@ public:
             for (GLushort i : {0, 1, 2, 1, 3, 2}) indices.push_back(GLushort(q * 4 + i));
         glGenBuffers(1, &vbo_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(eng::Quad)), quads.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(eng::Quad)), quads.data(),
+                     GL_STATIC_DRAW);
         glGenBuffers(1, &ibo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
@@ -151,9 +156,11 @@ public:
         program_->use(projection_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        for (GLuint a : {eng::GLProgram::ATTRIB_POSITION, eng::GLProgram::ATTRIB_COLOR, eng::GLProgram::ATTRIB_TEX_COORD})
+        for (GLuint a : {eng::GLProgram::ATTRIB_POSITION, eng::GLProgram::ATTRIB_COLOR,
+                         eng::GLProgram::ATTRIB_TEX_COORD})
             glEnableVertexAttribArray(a);
-        glVertexAttribPointer(eng::GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), nullptr);
+        glVertexAttribPointer(eng::GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex),
+                              nullptr);
         glVertexAttribPointer(eng::GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(eng::Vertex),
                               reinterpret_cast<void*>(offsetof(eng::Vertex, color)));
         glVertexAttribPointer(eng::GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex),
@@ -161,11 +168,12 @@ public:
         glBindTexture(GL_TEXTURE_2D, background_);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         glBindTexture(GL_TEXTURE_2D, badge_);
-        glDrawElements(GL_TRIANGLES, (count_ - 1) * 6, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(6 * sizeof(GLushort)));
+        glDrawElements(GL_TRIANGLES, (count_ - 1) * 6, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(6 * sizeof(GLushort)));
         view.swapBuffers();
     }
 
-private:
+  private:
     static eng::Quad quad(eng::Vec2 centre, float w, float h) {
         eng::Color4B white(255, 255, 255, 255);
         float x0 = centre.x - w / 2, y0 = centre.y - h / 2, x1 = x0 + w, y1 = y0 + h;
@@ -188,12 +196,14 @@ double timed(const std::function<void()>& frame) {
 
 int runSprites(const std::function<bool(const std::string&)>& wanted) {
     auto view = eng::GLView::createOffscreen(kWidth, kHeight);
-    if (!view) return 1;
+    if (!view)
+        return 1;
     auto* director = eng::Director::getInstance();
     director->setOpenGLView(view.get(), &view->getRenderer());
     director->setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::FixedHeight);
     eng::Texture2D::setAssetDensity(1);
-    eng::Ref<eng::Texture2D> background = eng::TextureCache::getInstance().addImage(backgroundImage(), "bench/background");
+    eng::Ref<eng::Texture2D> background =
+        eng::TextureCache::getInstance().addImage(backgroundImage(), "bench/background");
     eng::Ref<eng::Texture2D> badge = eng::TextureCache::getInstance().addImage(badgeImage(), "bench/badge");
     std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     int drawCalls = 0;
@@ -220,8 +230,10 @@ int runSprites(const std::function<bool(const std::string&)>& wanted) {
     double engineMs = bench::median(engineTimes), floorMs = bench::median(floorTimes);
     std::fprintf(stderr, "sprites on %s: engine %.3f ms, floor %.3f ms a frame (medians of %d)\n",
                  rendererName.c_str(), engineMs, floorMs, kMeasuredFrames);
-    if (wanted("sprites_vs_floor")) std::printf("sprites_vs_floor %.3f\n", floorMs > 0 ? engineMs / floorMs : 0.0);
-    if (wanted("sprite_draw_calls")) std::printf("sprite_draw_calls %d\n", drawCalls);
+    if (wanted("sprites_vs_floor"))
+        std::printf("sprites_vs_floor %.3f\n", floorMs > 0 ? engineMs / floorMs : 0.0);
+    if (wanted("sprite_draw_calls"))
+        std::printf("sprite_draw_calls %d\n", drawCalls);
     return 0;
 }
 

@@ -14,7 +14,8 @@ std::vector<Measurement>& measurements() {
 }
 
 double median(std::vector<double> samples) {
-    if (samples.empty()) return 0;
+    if (samples.empty())
+        return 0;
     std::sort(samples.begin(), samples.end());
     std::size_t n = samples.size();
     return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         if (name == "--help" || name == "-h" || !known.count(name)) {
-            std::fprintf(name == "--help" || name == "-h" ? stdout : stderr, "usage: marvolt-bench [NAME...]\nfigures:");
+            std::fprintf(name == "--help" || name == "-h" ? stdout : stderr,
+                         "usage: marvolt-bench [NAME...]\nfigures:");
             for (const auto& k : known) std::fprintf(stderr, " %s", k.c_str());
             std::fprintf(stderr, "\n");
             return name == "--help" || name == "-h" ? 0 : 2;
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const auto& m : bench::measurements()) {
         bool any = std::any_of(m.figures.begin(), m.figures.end(), wanted);
-        if (any) status |= m.run(wanted);
+        if (any)
+            status |= m.run(wanted);
     }
     return status;
 }

@@ -4,13 +4,20 @@
 
 namespace eng {
 
-ClippingNode* ClippingNode::create() { return eng::create<ClippingNode>(); }
-ClippingNode* ClippingNode::create(Node* stencil) { return eng::create<ClippingNode>(stencil); }
+ClippingNode* ClippingNode::create() {
+    return eng::create<ClippingNode>();
+}
+ClippingNode* ClippingNode::create(Node* stencil) {
+    return eng::create<ClippingNode>(stencil);
+}
 
-bool ClippingNode::init() { return Node::init(); }
+bool ClippingNode::init() {
+    return Node::init();
+}
 
 bool ClippingNode::init(Node* stencil) {
-    if (!init()) return false;
+    if (!init())
+        return false;
     setStencil(stencil);
     return true;
 }
@@ -18,40 +25,48 @@ bool ClippingNode::init(Node* stencil) {
 ClippingNode::~ClippingNode() = default;
 
 void ClippingNode::setStencil(Node* stencil) {
-    if (stencil_ == stencil) return;
+    if (stencil_ == stencil)
+        return;
     if (stencil_ && stencil_->isRunning()) {
         stencil_->onExitTransitionDidStart();
         stencil_->onExit();
     }
     stencil_ = stencil;
-    if (stencil_ && isRunning()) stencil_->onEnter();
+    if (stencil_ && isRunning())
+        stencil_->onEnter();
 }
 
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (stencil_ && !stencil_->isRunning()) stencil_->onEnter();
+    if (stencil_ && !stencil_->isRunning())
+        stencil_->onEnter();
 }
 
 void ClippingNode::onEnterTransitionDidFinish() {
     Node::onEnterTransitionDidFinish();
-    if (stencil_) stencil_->onEnterTransitionDidFinish();
+    if (stencil_)
+        stencil_->onEnterTransitionDidFinish();
 }
 
 void ClippingNode::onExitTransitionDidStart() {
-    if (stencil_) stencil_->onExitTransitionDidStart();
+    if (stencil_)
+        stencil_->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
 }
 
 void ClippingNode::onExit() {
-    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+    if (stencil_ && stencil_->isRunning())
+        stencil_->onExit();
     Node::onExit();
 }
 
 void ClippingNode::visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     if (!stencil_ || !stencil_->isVisible()) {
         // Nothing to clip by: a normal clip shows nothing, an inverted one shows everything.
-        if (inverted_) Node::visit(renderer, parentTransform, parentFlags);
+        if (inverted_)
+            Node::visit(renderer, parentTransform, parentFlags);
         return;
     }
     std::uint32_t flags = parentFlags | (isTransformDirty() ? kNodeFlagTransformDirty : 0u);

@@ -11,7 +11,7 @@ namespace eng {
 /// the threshold count, whatever programs the subtree uses: at 0, exactly its drawn pixels. Clipping nodes
 /// nest. The stencil is held, and enters and exits with the clipping node.
 class ClippingNode : public Node {
-public:
+  public:
     static ClippingNode* create();
     static ClippingNode* create(Node* stencil);
     bool init() override;
@@ -32,7 +32,7 @@ public:
     void onExit() override;
     void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
 
-private:
+  private:
     Ref<Node> stencil_;
     bool inverted_ = false;
     float alphaThreshold_ = 1;

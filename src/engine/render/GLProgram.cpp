@@ -87,11 +87,16 @@ GLuint compile(GLenum type, const std::string& source, const std::string& name) 
 
 GLProgram::~GLProgram() {
     livePrograms().erase(this);
-    if (program_) glDeleteProgram(program_);
+    if (program_)
+        glDeleteProgram(program_);
 }
 
-const char* GLProgram::positionTextureColorVertexShader() { return kVertexShader; }
-const char* GLProgram::positionTextureColorFragmentShader() { return kFragmentShader; }
+const char* GLProgram::positionTextureColorVertexShader() {
+    return kVertexShader;
+}
+const char* GLProgram::positionTextureColorFragmentShader() {
+    return kFragmentShader;
+}
 
 bool GLProgram::initWithByteArrays(std::string_view vertexSource, std::string_view fragmentSource,
                                    std::string_view name) {
@@ -117,8 +122,10 @@ bool GLProgram::build() {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource_, name_);
     GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentPrelude + fragmentSource_, name_);
     if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
         return false;
     }
     GLuint program = glCreateProgram();
@@ -142,11 +149,14 @@ bool GLProgram::build() {
     return true;
 }
 
-bool GLProgram::link() { return program_ != 0 || build(); }
+bool GLProgram::link() {
+    return program_ != 0 || build();
+}
 
 void GLProgram::updateUniforms() {
     uniforms_.clear();
-    if (!program_) return;
+    if (!program_)
+        return;
     projectionLocation_ = glGetUniformLocation(program_, "u_projection");
     textureLocation_ = glGetUniformLocation(program_, "u_texture");
 }
@@ -159,17 +169,22 @@ void GLProgram::reset() {
 }
 
 void GLProgram::use(const glm::mat4& projection) {
-    if (!program_) return;
+    if (!program_)
+        return;
     glUseProgram(program_);
-    if (projectionLocation_ >= 0) glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, glm::value_ptr(projection));
-    if (textureLocation_ >= 0) glUniform1i(textureLocation_, 0);
+    if (projectionLocation_ >= 0)
+        glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, glm::value_ptr(projection));
+    if (textureLocation_ >= 0)
+        glUniform1i(textureLocation_, 0);
 }
 
 int GLProgram::getUniformLocation(const std::string& name) const {
-    if (!program_) return -1;
+    if (!program_)
+        return -1;
     auto& uniforms = const_cast<std::map<std::string, int>&>(uniforms_);
     auto it = uniforms.find(name);
-    if (it == uniforms.end()) it = uniforms.emplace(name, glGetUniformLocation(program_, name.c_str())).first;
+    if (it == uniforms.end())
+        it = uniforms.emplace(name, glGetUniformLocation(program_, name.c_str())).first;
     return it->second;
 }
 
@@ -190,12 +205,15 @@ std::map<GLProgram*, Ref<GLProgramState>>& sharedStates() {
 }  // namespace
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program) {
-    if (!program) return nullptr;
+    if (!program)
+        return nullptr;
     auto& states = sharedStates();
     auto it = states.find(program);
-    if (it != states.end()) return it->second;
+    if (it != states.end())
+        return it->second;
     GLProgramState* state = create<GLProgramState>(program);
-    if (state) states[program] = state;
+    if (state)
+        states[program] = state;
     return state;
 }
 
@@ -219,13 +237,17 @@ void GLProgramState::setUniformVec4(const std::string& name, const glm::vec4& va
 }
 
 void GLProgramState::apply(const glm::mat4& projection) {
-    if (!program_) return;
+    if (!program_)
+        return;
     program_->use(projection);
     for (const auto& [name, value] : uniforms_) {
         int location = program_->getUniformLocation(name);
-        if (location < 0) continue;
-        if (sizes_[name] == 1) glUniform1f(location, value.x);
-        else glUniform4fv(location, 1, glm::value_ptr(value));
+        if (location < 0)
+            continue;
+        if (sizes_[name] == 1)
+            glUniform1f(location, value.x);
+        else
+            glUniform4fv(location, 1, glm::value_ptr(value));
     }
 }
 
@@ -236,7 +258,8 @@ GLProgramCache* g_programCache = nullptr;
 }
 
 GLProgramCache& GLProgramCache::getInstance() {
-    if (!g_programCache) g_programCache = new GLProgramCache();
+    if (!g_programCache)
+        g_programCache = new GLProgramCache();
     return *g_programCache;
 }
 
@@ -248,27 +271,35 @@ void GLProgramCache::destroyInstance() {
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
     auto it = programs_.find(name);
-    if (it != programs_.end()) return it->second;
+    if (it != programs_.end())
+        return it->second;
     const char* fragment = nullptr;
-    if (name == GLProgram::SHADER_POSITION_TEXTURE_COLOR) fragment = kFragmentShader;
-    if (name == GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST) fragment = kAlphaTestFragmentShader;
-    if (!fragment) return nullptr;
+    if (name == GLProgram::SHADER_POSITION_TEXTURE_COLOR)
+        fragment = kFragmentShader;
+    if (name == GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST)
+        fragment = kAlphaTestFragmentShader;
+    if (!fragment)
+        return nullptr;
     Ref<GLProgram> program = create<GLProgram>(std::string_view(kVertexShader), std::string_view(fragment),
                                                std::string_view(name));
-    if (!program) return nullptr;
+    if (!program)
+        return nullptr;
     programs_[name] = program;
     return program;
 }
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name) {
-    if (program) programs_[name] = program;
+    if (program)
+        programs_[name] = program;
 }
 
 GLProgram* GLProgramCache::getProgramForFragmentFile(const std::string& fragmentFile) {
     auto it = programs_.find(fragmentFile);
-    if (it != programs_.end()) return it->second;
+    if (it != programs_.end())
+        return it->second;
     Ref<GLProgram> program = create<GLProgram>();
-    if (!program || !program->initWithFragmentFile(fragmentFile)) return nullptr;
+    if (!program || !program->initWithFragmentFile(fragmentFile))
+        return nullptr;
     programs_[fragmentFile] = program;
     return program;
 }

@@ -21,20 +21,22 @@ namespace eng {
 ///
 /// A program keeps its sources and rebuilds itself when `recreateAll` runs after the context was lost.
 class GLProgram : public Object {
-public:
+  public:
     static constexpr unsigned ATTRIB_POSITION = 0;
     static constexpr unsigned ATTRIB_COLOR = 1;
     static constexpr unsigned ATTRIB_TEX_COORD = 2;
 
     /// Names for the built-in programs in the program cache.
     static constexpr const char* SHADER_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
-    static constexpr const char* SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST = "ShaderPositionTextureColorAlphaTest";
+    static constexpr const char* SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST =
+        "ShaderPositionTextureColorAlphaTest";
 
     ~GLProgram() override;
 
     /// An empty program, to be given sources.
     bool init() { return true; }
-    bool init(std::string_view vertexSource, std::string_view fragmentSource, std::string_view name = "shader") {
+    bool init(std::string_view vertexSource, std::string_view fragmentSource,
+              std::string_view name = "shader") {
         return initWithByteArrays(vertexSource, fragmentSource, name);
     }
 
@@ -66,7 +68,7 @@ public:
     /// Rebuilds every live program from its kept sources.
     static void recreateAll();
 
-private:
+  private:
     bool build();
 
     std::uint32_t program_ = 0;
@@ -81,7 +83,7 @@ private:
 /// A program with the values of its own uniforms: what a node draws with. Nodes hold it; several nodes may
 /// share one. The renderer batches quads of the same state together.
 class GLProgramState : public Object {
-public:
+  public:
     /// The shared state of a program (made on first use, kept while the program lives).
     static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
     /// The state of a program from the program cache, by name.
@@ -96,16 +98,17 @@ public:
     /// Makes the program current with its projection and sets the uniforms given here.
     void apply(const glm::mat4& projection);
 
-private:
+  private:
     Ref<GLProgram> program_;
     std::map<std::string, glm::vec4> uniforms_;  // floats use .x
     std::map<std::string, int> sizes_;
 };
 
-/// The built-in programs and those loaded from files, by name. A fragment shader file ("Shader/greyScale.fsh")
-/// is loaded once and kept; `reloadDefaultGLPrograms` is part of rebuilding after a lost context.
+/// The built-in programs and those loaded from files, by name. A fragment shader file
+/// ("Shader/greyScale.fsh") is loaded once and kept; `reloadDefaultGLPrograms` is part of rebuilding after a
+/// lost context.
 class GLProgramCache {
-public:
+  public:
     static GLProgramCache& getInstance();
     static void destroyInstance();
 
@@ -116,7 +119,7 @@ public:
     /// the file is missing or does not compile.
     [[nodiscard]] GLProgram* getProgramForFragmentFile(const std::string& fragmentFile);
 
-private:
+  private:
     GLProgramCache() = default;
     std::map<std::string, Ref<GLProgram>> programs_;
 };

@@ -21,38 +21,57 @@ GLView* g_current = nullptr;
 KeyCode keyCodeOf(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Back;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        default: return KeyCode::Unknown;
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        default:
+            return KeyCode::Unknown;
     }
 }
 
 // Keys whose auto-repeat means something while editing text.
 bool repeats(KeyCode key) {
-    return key == KeyCode::Backspace || key == KeyCode::Delete || key == KeyCode::Left || key == KeyCode::Right;
+    return key == KeyCode::Backspace || key == KeyCode::Delete || key == KeyCode::Left ||
+           key == KeyCode::Right;
 }
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 bool initVideo(bool allowOffscreenFallback) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
     std::string error = SDL_GetError();
     if (allowOffscreenFallback && !std::getenv("SDL_VIDEODRIVER")) {
         // No display: an offscreen surface does not need one.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
     }
     std::fprintf(stderr,
                  "marvolt: cannot open a display (%s).\n"
@@ -63,19 +82,36 @@ bool initVideo(bool allowOffscreenFallback) {
 
 }  // namespace
 
-GLView* GLView::current() { return g_current; }
+GLView* GLView::current() {
+    return g_current;
+}
 
 std::unique_ptr<GLView> GLView::createWindow(const std::string& title, int width, int height) {
-    if (!initVideo(false)) return nullptr;
+    if (!initVideo(false))
+        return nullptr;
+    // Without a display the video layer falls back to drawing nowhere; a window nobody sees is no window,
+    // unless that was asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(
+            stderr,
+            "marvolt: there is no display to open a window on.\n"
+            "Set DISPLAY to a running X server, or run under Xvfb (for example: xvfb-run -a ./play).\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<GLView> view(new GLView());
-    if (!view->open(title, width, height, false)) return nullptr;
+    if (!view->open(title, width, height, false))
+        return nullptr;
     return view;
 }
 
 std::unique_ptr<GLView> GLView::createOffscreen(int width, int height) {
-    if (!initVideo(true)) return nullptr;
+    if (!initVideo(true))
+        return nullptr;
     std::unique_ptr<GLView> view(new GLView());
-    if (!view->open("marvolt", width, height, true)) return nullptr;
+    if (!view->open("marvolt", width, height, true))
+        return nullptr;
     return view;
 }
 
@@ -90,17 +126,20 @@ bool GLView::open(const std::string& title, int width, int height, bool offscree
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               offscreen ? std::max(width, 1) : width, offscreen ? std::max(height, 1) : height,
-                               flags);
+                               offscreen ? std::max(width, 1) : width,
+                               offscreen ? std::max(height, 1) : height, flags);
     if (!window_) {
-        std::fprintf(stderr,
-                     "marvolt: cannot open a window (%s).\n"
-                     "Set DISPLAY to a running X server, or run under Xvfb (for example: xvfb-run -a ./play).\n",
-                     SDL_GetError());
+        std::fprintf(
+            stderr,
+            "marvolt: cannot open a window (%s).\n"
+            "Set DISPLAY to a running X server, or run under Xvfb (for example: xvfb-run -a ./play).\n",
+            SDL_GetError());
         return false;
     }
-    if (offscreen) offscreenWidth_ = std::max(width, 1), offscreenHeight_ = std::max(height, 1);
-    if (!makeContext()) return false;
+    if (offscreen)
+        offscreenWidth_ = std::max(width, 1), offscreenHeight_ = std::max(height, 1);
+    if (!makeContext())
+        return false;
     g_current = this;
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
     // A context made after another one died starts empty: rebuild what the old one held.
@@ -110,7 +149,8 @@ bool GLView::open(const std::string& title, int width, int height, bool offscree
     // The input method is on only while a text box has the focus.
     SDL_StopTextInput();
     dispatcher()->setTextInputFocusObserver([](bool focused) {
-        if (g_current) g_current->setIMEKeyboardState(focused);
+        if (g_current)
+            g_current->setIMEKeyboardState(focused);
     });
     return true;
 }
@@ -122,7 +162,8 @@ bool GLView::makeContext() {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (!renderer_.initGL()) return false;
+    if (!renderer_.initGL())
+        return false;
     return offscreenWidth_ == 0 || makeFramebuffer();
 }
 
@@ -155,32 +196,41 @@ bool GLView::makeFramebuffer() {
 }
 
 void GLView::destroyFramebuffer() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (colorTexture_) glDeleteTextures(1, &colorTexture_);
-    if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
+    if (fbo_)
+        glDeleteFramebuffers(1, &fbo_);
+    if (colorTexture_)
+        glDeleteTextures(1, &colorTexture_);
+    if (depthStencil_)
+        glDeleteRenderbuffers(1, &depthStencil_);
     fbo_ = colorTexture_ = depthStencil_ = 0;
 }
 
 GLView::~GLView() {
     if (g_current == this) {
         Director* director = Director::getInstance();
-        if (director->getOpenGLView() == this) director->setOpenGLView(nullptr, nullptr);
+        if (director->getOpenGLView() == this)
+            director->setOpenGLView(nullptr, nullptr);
     }
     destroyFramebuffer();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (g_current == this) g_current = nullptr;
+    if (context_)
+        SDL_GL_DeleteContext(context_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (g_current == this)
+        g_current = nullptr;
 }
 
 Size GLView::getFrameSize() const {
-    if (offscreenWidth_) return {float(offscreenWidth_), float(offscreenHeight_)};
+    if (offscreenWidth_)
+        return {float(offscreenWidth_), float(offscreenHeight_)};
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {float(w), float(h)};
 }
 
 Size GLView::getWindowSize() const {
-    if (offscreenWidth_) return getFrameSize();
+    if (offscreenWidth_)
+        return getFrameSize();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return {float(w), float(h)};
@@ -206,7 +256,8 @@ void GLView::frameSizeChanged() {
     Size frame = getFrameSize();
     renderer_.setTargetSize(int(frame.width), int(frame.height));
     Director* director = Director::getInstance();
-    if (director->getOpenGLView() == this) director->setFrameSize(frame);
+    if (director->getOpenGLView() == this)
+        director->setFrameSize(frame);
 }
 
 void GLView::prepareFrame() {
@@ -223,19 +274,24 @@ void GLView::prepareFrame() {
 }
 
 void GLView::swapBuffers() {
-    if (!fbo_) SDL_GL_SwapWindow(window_);
+    if (!fbo_)
+        SDL_GL_SwapWindow(window_);
 }
 
 void GLView::setIMEKeyboardState(bool open) {
-    if (open) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (open)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void GLView::recreateContext() {
     destroyFramebuffer();
-    if (context_) SDL_GL_DeleteContext(context_);
+    if (context_)
+        SDL_GL_DeleteContext(context_);
     context_ = nullptr;
-    if (!makeContext()) return;
+    if (!makeContext())
+        return;
     Texture2D::recreateAll();
     GLProgram::recreateAll();
     frameSizeChanged();
@@ -255,15 +311,26 @@ bool GLView::pollEvents() {
                     }
                 }
                 break;
-            case SDL_WINDOWEVENT: handleWindowEvent(&event); break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(&event);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEMOTION: handleMouse(&event); break;
+            case SDL_MOUSEMOTION:
+                handleMouse(&event);
+                break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: handleKey(&event); break;
-            case SDL_TEXTINPUT: dispatcher()->dispatchTextInput(event.text.text); break;
-            case SDL_TEXTEDITING: dispatcher()->dispatchTextEditing(event.edit.text, event.edit.start); break;
-            default: break;
+            case SDL_KEYUP:
+                handleKey(&event);
+                break;
+            case SDL_TEXTINPUT:
+                dispatcher()->dispatchTextInput(event.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                dispatcher()->dispatchTextEditing(event.edit.text, event.edit.start);
+                break;
+            default:
+                break;
         }
     }
     return open_;
@@ -271,18 +338,23 @@ bool GLView::pollEvents() {
 
 void GLView::handleWindowEvent(const void* raw) {
     const auto& e = static_cast<const SDL_Event*>(raw)->window;
-    if (e.windowID != SDL_GetWindowID(window_)) return;
+    if (e.windowID != SDL_GetWindowID(window_))
+        return;
     Application* app = Application::getInstance();
     switch (e.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            if (app) app->enterBackground();
+            if (app)
+                app->enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            if (app && app->isInBackground()) app->enterForeground();
+            if (app && app->isInBackground())
+                app->enterForeground();
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: frameSizeChanged(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            frameSizeChanged();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_LEAVE:
             // A drag that leaves the window would otherwise never end.
@@ -291,10 +363,12 @@ void GLView::handleWindowEvent(const void* raw) {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
                 float d = getDensity();
-                dispatcher()->dispatchTouchCancelled(Director::getInstance()->convertToPoints({x * d, y * d}));
+                dispatcher()->dispatchTouchCancelled(
+                    Director::getInstance()->convertToPoints({x * d, y * d}));
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -316,9 +390,11 @@ void GLView::handleMouse(const void* raw) {
 void GLView::handleKey(const void* raw) {
     const auto& e = static_cast<const SDL_Event*>(raw)->key;
     KeyCode key = keyCodeOf(e.keysym.sym);
-    if (key == KeyCode::Unknown) return;
+    if (key == KeyCode::Unknown)
+        return;
     bool pressed = e.type == SDL_KEYDOWN;
-    if (pressed && e.repeat && !repeats(key)) return;
+    if (pressed && e.repeat && !repeats(key))
+        return;
     dispatcher()->dispatchKey(key, pressed);
 }
 

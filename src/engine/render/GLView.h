@@ -24,7 +24,7 @@ namespace eng {
 /// Whoever makes the view owns it; it must outlive every texture and program use, and there is one at a
 /// time. Engine thread only.
 class GLView {
-public:
+  public:
     /// Opens a window of `width` x `height` window units. Null, with a message on standard error that names
     /// the fix (set DISPLAY, or run under Xvfb), when there is no display or no GLES 2 context.
     static std::unique_ptr<GLView> createWindow(const std::string& title, int width, int height);
@@ -52,7 +52,9 @@ public:
     /// Shows the finished frame (a window swaps; an offscreen surface keeps it for reading back).
     void swapBuffers();
     /// Reads the last frame back (call after the renderer finished it and before the next one starts).
-    [[nodiscard]] bool saveFrameToPNG(const std::string& path) const { return renderer_.saveFrameToPNG(path); }
+    [[nodiscard]] bool saveFrameToPNG(const std::string& path) const {
+        return renderer_.saveFrameToPNG(path);
+    }
 
     /// Handles every pending window event. Returns false once the window was closed.
     bool pollEvents();
@@ -66,7 +68,7 @@ public:
     /// (`kEventRendererRecreated`), as after the host recreated its surface.
     void recreateContext();
 
-private:
+  private:
     GLView() = default;
     bool open(const std::string& title, int width, int height, bool offscreen);
     bool makeContext();

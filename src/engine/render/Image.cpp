@@ -21,7 +21,8 @@ void initDecoders() {
 void premultiply(std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
-        if (a == 255) continue;
+        if (a == 255)
+            continue;
         for (int c = 0; c < 3; ++c) rgba[i + c] = std::uint8_t((rgba[i + c] * a + 127) / 255);
     }
 }
@@ -37,14 +38,16 @@ bool Image::initWithFile(std::string_view file) {
         return false;
     }
     auto bytes = files.getDataFromFile(path);
-    if (!initWithData(bytes.data(), bytes.size(), file)) return false;
+    if (!initWithData(bytes.data(), bytes.size(), file))
+        return false;
     path_ = path;
     return true;
 }
 
 bool Image::initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name) {
     std::string error;
-    if (decode(bytes, length, error)) return true;
+    if (decode(bytes, length, error))
+        return true;
     reportBadAsset(AssetKind::Image, name, error);
     return false;
 }
@@ -91,16 +94,20 @@ void Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
 }
 
 bool Image::saveToPNG(const std::string& path) const {
-    if (empty()) return false;
+    if (empty())
+        return false;
     std::vector<std::uint8_t> straight = pixels_;
     for (std::size_t i = 0; i + 3 < straight.size(); i += 4) {
         unsigned a = straight[i + 3];
-        if (a == 255 || a == 0) continue;
-        for (int c = 0; c < 3; ++c) straight[i + c] = std::uint8_t(std::min(255u, (straight[i + c] * 255 + a / 2) / a));
+        if (a == 255 || a == 0)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            straight[i + c] = std::uint8_t(std::min(255u, (straight[i + c] * 255 + a / 2) / a));
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), width_, height_, 32, width_ * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), width_, height_, 32,
+                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return false;
     bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;

@@ -10,7 +10,7 @@ namespace eng {
 /// A decoded PNG or JPEG in memory: RGBA, 8 bits a channel, row 0 at the top, colours multiplied by alpha.
 /// Plain data, safe to make on any thread (the texture cache decodes on a worker).
 class Image {
-public:
+  public:
     /// Decodes a file found through the file utilities. A missing or malformed file is reported with
     /// `reportBadAsset(AssetKind::Image, file, ...)` and gives false; the image is then empty.
     bool initWithFile(std::string_view file);
@@ -31,7 +31,7 @@ public:
     /// Writes the image as PNG (colours divided back by alpha). False when it cannot be written.
     [[nodiscard]] bool saveToPNG(const std::string& path) const;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

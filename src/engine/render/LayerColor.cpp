@@ -5,30 +5,44 @@
 
 namespace eng {
 
-LayerColor* LayerColor::create() { return eng::create<LayerColor>(); }
-LayerColor* LayerColor::create(const Color4B& color) { return eng::create<LayerColor>(color); }
+LayerColor* LayerColor::create() {
+    return eng::create<LayerColor>();
+}
+LayerColor* LayerColor::create(const Color4B& color) {
+    return eng::create<LayerColor>(color);
+}
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     return eng::create<LayerColor>(color, width, height);
 }
 
-bool LayerColor::init() { return init(Color4B(0, 0, 0, 255)); }
+bool LayerColor::init() {
+    return init(Color4B(0, 0, 0, 255));
+}
 
 bool LayerColor::init(const Color4B& color) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setColor(Color3B{color.r, color.g, color.b});
     setOpacity(color.a);
     return true;
 }
 
 bool LayerColor::init(const Color4B& color, float width, float height) {
-    if (!init(color)) return false;
+    if (!init(color))
+        return false;
     setContentSize({width, height});
     return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize({width, getContentSize().height}); }
-void LayerColor::changeHeight(float height) { setContentSize({getContentSize().width, height}); }
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize({width, height}); }
+void LayerColor::changeWidth(float width) {
+    setContentSize({width, getContentSize().height});
+}
+void LayerColor::changeHeight(float height) {
+    setContentSize({getContentSize().width, height});
+}
+void LayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize({width, height});
+}
 
 void LayerColor::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
     Size size = getContentSize();

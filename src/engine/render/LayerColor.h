@@ -8,7 +8,7 @@ namespace eng {
 /// A layer filled with one colour: black and opaque by default, the visible size unless given one.
 /// Its opacity is its own (`setOpacity`), like any node's.
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
@@ -26,7 +26,7 @@ public:
 
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
-private:
+  private:
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
 };
 

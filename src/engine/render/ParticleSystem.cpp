@@ -43,19 +43,23 @@ struct FieldReader {
 
     void number(const char* key, float& out) {
         auto it = map.find(key);
-        if (it == map.end()) return;
+        if (it == map.end())
+            return;
         auto type = it->second.getType();
         if (type != Value::Type::Integer && type != Value::Type::Real) {
-            if (error.empty()) error = std::string("'") + key + "' is not a number";
+            if (error.empty())
+                error = std::string("'") + key + "' is not a number";
             return;
         }
         out = it->second.asFloat();
     }
     void color(const char* key, Color4F& out) {
         auto it = map.find(key);
-        if (it == map.end()) return;
+        if (it == map.end())
+            return;
         if (it->second.getType() != Value::Type::Map) {
-            if (error.empty()) error = std::string("'") + key + "' is not a dictionary of r, g, b, a";
+            if (error.empty())
+                error = std::string("'") + key + "' is not a dictionary of r, g, b, a";
             return;
         }
         FieldReader inner{it->second.asValueMap(), {}};
@@ -63,18 +67,20 @@ struct FieldReader {
         inner.number("g", out.g);
         inner.number("b", out.b);
         inner.number("a", out.a);
-        if (!inner.error.empty() && error.empty()) error = std::string("'") + key + "': " + inner.error;
+        if (!inner.error.empty() && error.empty())
+            error = std::string("'") + key + "': " + inner.error;
     }
 };
 
 const std::set<std::string>& knownKeys() {
     static const std::set<std::string> keys{
-        "maxParticles", "duration",   "emissionRate", "lifespan",    "lifespanVar",   "angle",
-        "angleVar",     "speed",      "speedVar",     "gravityX",    "gravityY",      "radialAccel",
-        "radialAccelVar", "tangentialAccel", "tangentialAccelVar", "positionVarX", "positionVarY",
-        "startSize",    "startSizeVar", "endSize",    "endSizeVar",  "startSpin",     "startSpinVar",
-        "endSpin",      "endSpinVar", "startColor",   "startColorVar", "endColor",    "endColorVar",
-        "additive",     "texture"};
+        "maxParticles", "duration",      "emissionRate",   "lifespan",        "lifespanVar",
+        "angle",        "angleVar",      "speed",          "speedVar",        "gravityX",
+        "gravityY",     "radialAccel",   "radialAccelVar", "tangentialAccel", "tangentialAccelVar",
+        "positionVarX", "positionVarY",  "startSize",      "startSizeVar",    "endSize",
+        "endSizeVar",   "startSpin",     "startSpinVar",   "endSpin",         "endSpinVar",
+        "startColor",   "startColorVar", "endColor",       "endColorVar",     "additive",
+        "texture"};
     return keys;
 }
 
@@ -135,7 +141,8 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, ParticleConfig& c
     r.color("startColorVar", c.startColorVar);
     r.color("endColor", c.endColor);
     r.color("endColorVar", c.endColorVar);
-    if (auto it = root.find("additive"); it != root.end()) c.additive = it->second.asBool();
+    if (auto it = root.find("additive"); it != root.end())
+        c.additive = it->second.asBool();
     if (auto it = root.find("texture"); it != root.end()) {
         auto slash = plistFile.find_last_of('/');
         std::string folder = slash == std::string::npos ? "" : plistFile.substr(0, slash + 1);
@@ -143,7 +150,8 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, ParticleConfig& c
     }
     if (r.error.empty() && (c.maxParticles <= 0 || c.maxParticles > kMaxParticles))
         r.error = "maxParticles must be 1 to " + std::to_string(kMaxParticles);
-    if (r.error.empty() && c.lifespan <= 0) r.error = "lifespan must be above 0";
+    if (r.error.empty() && c.lifespan <= 0)
+        r.error = "lifespan must be above 0";
     if (!r.error.empty()) {
         reportBadAsset(AssetKind::Particle, plistFile, r.error);
         return false;
@@ -152,7 +160,9 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, ParticleConfig& c
     return true;
 }
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) { return eng::create<ParticleSystem>(plistFile); }
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    return eng::create<ParticleSystem>(plistFile);
+}
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
     return eng::create<ParticleSystem>(config);
@@ -160,7 +170,8 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
 
 bool ParticleSystem::init(const std::string& plistFile) {
     ParticleConfig config;
-    if (parseConfig(plistFile, config)) return init(config);
+    if (parseConfig(plistFile, config))
+        return init(config);
     // Already reported: an empty system that finishes at once keeps the caller's code path intact.
     config.duration = 0;
     config.maxParticles = 1;
@@ -169,13 +180,18 @@ bool ParticleSystem::init(const std::string& plistFile) {
 }
 
 bool ParticleSystem::init(const ParticleConfig& config) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     config_ = config;
     config_.maxParticles = std::clamp(config_.maxParticles, 1, kMaxParticles);
-    if (config_.lifespan <= 0) config_.lifespan = 0.001f;
-    if (!config_.texture.empty()) texture_ = TextureCache::getInstance().addImage(config_.texture);
-    if (!texture_) texture_ = softDot();
-    if (config_.additive) blend_ = BlendFunc{1, 1};
+    if (config_.lifespan <= 0)
+        config_.lifespan = 0.001f;
+    if (!config_.texture.empty())
+        texture_ = TextureCache::getInstance().addImage(config_.texture);
+    if (!texture_)
+        texture_ = softDot();
+    if (config_.additive)
+        blend_ = BlendFunc{1, 1};
     particles_.reserve(std::size_t(config_.maxParticles));
     scheduleUpdate();
     return true;
@@ -193,7 +209,9 @@ void ParticleSystem::resetSystem() {
     particles_.clear();
 }
 
-void ParticleSystem::onEnter() { Node::onEnter(); }
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+}
 
 float ParticleSystem::spread(float value, float var) {
     std::uniform_real_distribution<float> d(-1, 1);
@@ -211,8 +229,9 @@ void ParticleSystem::emit() {
     p.dir = Vec2{std::cos(angle), std::sin(angle)} * speed;
     p.radialAccel = spread(c.radialAccel, c.radialAccelVar);
     p.tangentialAccel = spread(c.tangentialAccel, c.tangentialAccelVar);
-    Color4F start = clamped({spread(c.startColor.r, c.startColorVar.r), spread(c.startColor.g, c.startColorVar.g),
-                             spread(c.startColor.b, c.startColorVar.b), spread(c.startColor.a, c.startColorVar.a)});
+    Color4F start =
+        clamped({spread(c.startColor.r, c.startColorVar.r), spread(c.startColor.g, c.startColorVar.g),
+                 spread(c.startColor.b, c.startColorVar.b), spread(c.startColor.a, c.startColorVar.a)});
     Color4F end = clamped({spread(c.endColor.r, c.endColorVar.r), spread(c.endColor.g, c.endColorVar.g),
                            spread(c.endColor.b, c.endColorVar.b), spread(c.endColor.a, c.endColorVar.a)});
     p.color = start;
@@ -228,15 +247,18 @@ void ParticleSystem::emit() {
 
 void ParticleSystem::update(float dt) {
     if (active_) {
-        float rate = config_.emissionRate > 0 ? config_.emissionRate : float(config_.maxParticles) / config_.lifespan;
+        float rate =
+            config_.emissionRate > 0 ? config_.emissionRate : float(config_.maxParticles) / config_.lifespan;
         emitCounter_ += dt * rate;
         while (emitCounter_ >= 1 && int(particles_.size()) < config_.maxParticles) {
             emit();
             emitCounter_ -= 1;
         }
-        if (int(particles_.size()) >= config_.maxParticles) emitCounter_ = std::min(emitCounter_, 1.0f);
+        if (int(particles_.size()) >= config_.maxParticles)
+            emitCounter_ = std::min(emitCounter_, 1.0f);
         elapsed_ += dt;
-        if (config_.duration >= 0 && elapsed_ >= config_.duration) stopSystem();
+        if (config_.duration >= 0 && elapsed_ >= config_.duration)
+            stopSystem();
     }
     for (Particle& p : particles_) {
         p.life -= dt;
@@ -250,8 +272,9 @@ void ParticleSystem::update(float dt) {
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.life <= 0; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.life <= 0; }),
+        particles_.end());
     if (!active_ && particles_.empty() && autoRemove_ && getParent()) {
         Ref<Node> self(this);  // outlives its own removal
         unscheduleUpdate();
@@ -260,7 +283,8 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
-    if (particles_.empty()) return;
+    if (particles_.empty())
+        return;
     quads_.resize(particles_.size());
     float opacity = getDisplayedOpacity() / 255.0f;
     for (std::size_t i = 0; i < particles_.size(); ++i) {

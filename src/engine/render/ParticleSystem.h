@@ -40,11 +40,11 @@ struct ParticleConfig {
 };
 
 /// A fountain of small textured quads. Made from a particle file ("Game/skill_effect/celebration.plist") or
-/// a config. Particles live in the node's space, around its anchor-free origin, and move with it. A system with
-/// a duration stops emitting after it and, when set to remove itself on finish, leaves its parent once its
-/// last particle dies. An endless one emits until stopped. It runs while it is in a running tree.
+/// a config. Particles live in the node's space, around its anchor-free origin, and move with it. A system
+/// with a duration stops emitting after it and, when set to remove itself on finish, leaves its parent once
+/// its last particle dies. An endless one emits until stopped. It runs while it is in a running tree.
 class ParticleSystem : public Node {
-public:
+  public:
     /// A missing or malformed file is reported and gives a system that emits nothing and finishes at once.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
@@ -81,7 +81,7 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, start, dir;
         float radialAccel, tangentialAccel;

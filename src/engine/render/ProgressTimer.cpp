@@ -18,7 +18,9 @@ Vertex lerp(const Vertex& a, const Vertex& b, float t) {
     return v;
 }
 
-Quad triangle(const Vertex& a, const Vertex& b, const Vertex& c) { return Quad{a, b, c, c}; }
+Quad triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    return Quad{a, b, c, c};
+}
 
 constexpr float kTwoPi = 6.28318530718f;
 
@@ -32,19 +34,26 @@ float clockwiseAngle(Vec2 from, Vec2 to) {
 Vec2 exitPoint(Vec2 m, float angle) {
     Vec2 dir{std::sin(angle), std::cos(angle)};
     float t = 1e9f;
-    if (dir.x > 1e-6f) t = std::min(t, (1 - m.x) / dir.x);
-    if (dir.x < -1e-6f) t = std::min(t, -m.x / dir.x);
-    if (dir.y > 1e-6f) t = std::min(t, (1 - m.y) / dir.y);
-    if (dir.y < -1e-6f) t = std::min(t, -m.y / dir.y);
+    if (dir.x > 1e-6f)
+        t = std::min(t, (1 - m.x) / dir.x);
+    if (dir.x < -1e-6f)
+        t = std::min(t, -m.x / dir.x);
+    if (dir.y > 1e-6f)
+        t = std::min(t, (1 - m.y) / dir.y);
+    if (dir.y < -1e-6f)
+        t = std::min(t, -m.y / dir.y);
     return {clampf(m.x + dir.x * t, 0, 1), clampf(m.y + dir.y * t, 0, 1)};
 }
 
 }  // namespace
 
-ProgressTimer* ProgressTimer::create(Sprite* sprite) { return eng::create<ProgressTimer>(sprite); }
+ProgressTimer* ProgressTimer::create(Sprite* sprite) {
+    return eng::create<ProgressTimer>(sprite);
+}
 
 bool ProgressTimer::init(Sprite* sprite) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint({0.5f, 0.5f});
     setSprite(sprite);
     return true;
@@ -91,14 +100,18 @@ Vertex ProgressTimer::vertexAt(Vec2 f) const {
 
 void ProgressTimer::updateQuads() {
     quads_.clear();
-    if (!sprite_ || !sprite_->getTexture() || percentage_ <= 0) return;
-    if (type_ == Type::Bar) buildBar();
-    else buildRadial();
+    if (!sprite_ || !sprite_->getTexture() || percentage_ <= 0)
+        return;
+    if (type_ == Type::Bar)
+        buildBar();
+    else
+        buildRadial();
 }
 
 void ProgressTimer::buildBar() {
     float alpha = percentage_ / 100;
-    Vec2 grown{1 - barChangeRate_.x + barChangeRate_.x * alpha, 1 - barChangeRate_.y + barChangeRate_.y * alpha};
+    Vec2 grown{1 - barChangeRate_.x + barChangeRate_.x * alpha,
+               1 - barChangeRate_.y + barChangeRate_.y * alpha};
     Vec2 min{midpoint_.x * (1 - grown.x), midpoint_.y * (1 - grown.y)};
     Vec2 max{min.x + grown.x, min.y + grown.y};
     quads_.push_back({vertexAt(min), vertexAt({max.x, min.y}), vertexAt({min.x, max.y}), vertexAt(max)});
@@ -114,27 +127,30 @@ void ProgressTimer::buildRadial() {
     points.push_back({0, {m.x, 1}});
     for (Vec2 c : {Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}}) {
         float a = clockwiseAngle(m, c);
-        if (a > 0 && a < sweep) points.push_back({a, c});
+        if (a > 0 && a < sweep)
+            points.push_back({a, c});
     }
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     points.push_back({sweep, percentage_ >= 100 ? Vec2{m.x, 1} : exitPoint(m, sweep)});
 
     Vertex centre = vertexAt(mirror(m));
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
-        quads_.push_back(triangle(centre, vertexAt(mirror(points[i].second)), vertexAt(mirror(points[i + 1].second))));
+        quads_.push_back(
+            triangle(centre, vertexAt(mirror(points[i].second)), vertexAt(mirror(points[i + 1].second))));
 }
 
 void ProgressTimer::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
     updateQuads();  // the sprite may have changed its frame or flips since
-    if (!sprite_ || quads_.empty()) return;
+    if (!sprite_ || quads_.empty())
+        return;
     unsigned a = unsigned(getDisplayedOpacity()) * sprite_->getDisplayedOpacity() / 255;
     const Color3B& own = getDisplayedColor();
     const Color3B& tint = sprite_->getDisplayedColor();
     auto mix = [a](unsigned x, unsigned y) { return std::uint8_t((x * y / 255 * a + 127) / 255); };
     Color4B color(mix(own.r, tint.r), mix(own.g, tint.g), mix(own.b, tint.b), std::uint8_t(a));
     for (Quad& q : quads_) q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
-    renderer.addQuads(quads_.data(), quads_.size(), transform, sprite_->getTexture(), sprite_->getGLProgramState(),
-                      sprite_->getBlendFunc());
+    renderer.addQuads(quads_.data(), quads_.size(), transform, sprite_->getTexture(),
+                      sprite_->getGLProgramState(), sprite_->getBlendFunc());
 }
 
 }  // namespace eng

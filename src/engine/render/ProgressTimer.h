@@ -13,7 +13,7 @@ namespace eng {
 /// (1, 1) both). Midpoint and rate are fractions of the sprite. Content size is the sprite's; anchors at
 /// its centre. Holds its sprite, which it draws in its place (the sprite is not a child).
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type { Radial, Bar };
 
     static ProgressTimer* create(Sprite* sprite);
@@ -39,11 +39,11 @@ public:
     /// The shown part in node space, as drawn (a triangle is a quad with its last two corners equal).
     [[nodiscard]] const std::vector<Quad>& getQuads() const { return quads_; }
 
-protected:
+  protected:
     void updateColor() override;
     void updateQuads();
 
-private:
+  private:
     [[nodiscard]] Vertex vertexAt(Vec2 fraction) const;
     void buildBar();
     void buildRadial();

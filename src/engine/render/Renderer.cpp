@@ -36,8 +36,10 @@ GLProgramState* alphaTestState() {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (vertexBuffer_)
+        glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_)
+        glDeleteBuffers(1, &indexBuffer_);
 }
 
 bool Renderer::initGL() {
@@ -85,29 +87,38 @@ void Renderer::beginFrame() {
 }
 
 bool Renderer::culled(const Quad& q) const {
-    if (visible_.size.width <= 0 || visible_.size.height <= 0) return false;
-    float minX = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), maxX = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
-    float minY = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), maxY = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+    if (visible_.size.width <= 0 || visible_.size.height <= 0)
+        return false;
+    float minX = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}),
+          maxX = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+    float minY = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}),
+          maxY = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
     return maxX < visible_.getMinX() || minX > visible_.getMaxX() || maxY < visible_.getMinY() ||
            minY > visible_.getMaxY();
 }
 
 void Renderer::addQuads(const Quad* quads, std::size_t count, const glm::mat4& transform, Texture2D* texture,
                         GLProgramState* state, BlendFunc blend) {
-    if (!texture) texture = Texture2D::white();
-    if (!state || !state->getGLProgram() || !state->getGLProgram()->isLinked()) state = defaultState();
-    if (inStencil_ && stencilThreshold_ < 1) state = alphaTestState();
-    if (!state) return;
+    if (!texture)
+        texture = Texture2D::white();
+    if (!state || !state->getGLProgram() || !state->getGLProgram()->isLinked())
+        state = defaultState();
+    if (inStencil_ && stencilThreshold_ < 1)
+        state = alphaTestState();
+    if (!state)
+        return;
 
     std::size_t before = quads_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Quad& in = quads[i];
         Quad out{transformed(in.bl, transform), transformed(in.br, transform), transformed(in.tl, transform),
                  transformed(in.tr, transform)};
-        if (!culled(out)) quads_.push_back(out);
+        if (!culled(out))
+            quads_.push_back(out);
     }
     std::size_t added = quads_.size() - before;
-    if (added == 0) return;
+    if (added == 0)
+        return;
 
     if (!commands_.empty()) {
         Command& last = commands_.back();
@@ -147,8 +158,10 @@ void Renderer::beginClip(bool inverted, float alphaThreshold) {
 }
 
 void Renderer::beginClipContent() {
-    if (ignoredClips_ > 0) return;
-    if (clipStack_.empty()) return;
+    if (ignoredClips_ > 0)
+        return;
+    if (clipStack_.empty())
+        return;
     Command command = clipStack_.back();
     command.kind = Command::Kind::ClipContent;
     commands_.push_back(command);
@@ -161,7 +174,8 @@ void Renderer::endClip() {
         --ignoredClips_;
         return;
     }
-    if (clipStack_.empty()) return;
+    if (clipStack_.empty())
+        return;
     Command command = clipStack_.back();
     command.kind = Command::Kind::ClipEnd;
     commands_.push_back(command);
@@ -208,10 +222,16 @@ void Renderer::endFrame() {
 
 void Renderer::execute(const Command& command) {
     switch (command.kind) {
-        case Command::Kind::Quads: drawRun(command); break;
+        case Command::Kind::Quads:
+            drawRun(command);
+            break;
         case Command::Kind::ClipBegin:
-        case Command::Kind::ClipContent: applyClip(command); break;
-        case Command::Kind::ClipEnd: restoreClip(command.level); break;
+        case Command::Kind::ClipContent:
+            applyClip(command);
+            break;
+        case Command::Kind::ClipEnd:
+            restoreClip(command.level);
+            break;
     }
 }
 
@@ -220,12 +240,14 @@ void Renderer::drawRun(const Command& command) {
         command.state->apply(projection_);
         if (command.stencilPass && command.alphaThreshold < 1) {
             int location = command.state->getGLProgram()->getUniformLocation("u_alphaValue");
-            if (location >= 0) glUniform1f(location, command.alphaThreshold);
+            if (location >= 0)
+                glUniform1f(location, command.alphaThreshold);
         }
         boundState_ = command.state;
     } else if (command.stencilPass && command.alphaThreshold < 1) {
         int location = command.state->getGLProgram()->getUniformLocation("u_alphaValue");
-        if (location >= 0) glUniform1f(location, command.alphaThreshold);
+        if (location >= 0)
+            glUniform1f(location, command.alphaThreshold);
     }
     if (command.texture->getName() != boundTexture_) {
         boundTexture_ = command.texture->getName();
@@ -287,7 +309,8 @@ void Renderer::restoreClip(int level) {
 
 Image Renderer::readPixels() const {
     Image image;
-    if (targetWidth_ <= 0 || targetHeight_ <= 0) return image;
+    if (targetWidth_ <= 0 || targetHeight_ <= 0)
+        return image;
     std::vector<std::uint8_t> pixels(std::size_t(targetWidth_) * targetHeight_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -301,6 +324,8 @@ Image Renderer::readPixels() const {
     return image;
 }
 
-bool Renderer::saveFrameToPNG(const std::string& path) const { return readPixels().saveToPNG(path); }
+bool Renderer::saveFrameToPNG(const std::string& path) const {
+    return readPixels().saveToPNG(path);
+}
 
 }  // namespace eng

@@ -25,7 +25,7 @@ class Image;
 ///
 /// The GL view owns the renderer; it lives as long as the view and uses the view's context.
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -77,7 +77,7 @@ public:
     void setTargetSize(int width, int height) { targetWidth_ = width, targetHeight_ = height; }
     void setViewport(int x, int y, int width, int height);
 
-private:
+  private:
     struct Command {
         enum class Kind { Quads, ClipBegin, ClipContent, ClipEnd };
         Kind kind = Kind::Quads;

@@ -6,17 +6,21 @@
 
 namespace eng {
 
-Scale9Sprite* Scale9Sprite::create() { return eng::create<Scale9Sprite>(); }
+Scale9Sprite* Scale9Sprite::create() {
+    return eng::create<Scale9Sprite>();
+}
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
     Scale9Sprite* sprite = eng::create<Scale9Sprite>();
-    if (sprite) sprite->initWithFile(file, capInsets);
+    if (sprite)
+        sprite->initWithFile(file, capInsets);
     return sprite;
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
     Scale9Sprite* sprite = eng::create<Scale9Sprite>();
-    if (sprite) sprite->initWithSpriteFrameName(name, capInsets);
+    if (sprite)
+        sprite->initWithSpriteFrameName(name, capInsets);
     return sprite;
 }
 
@@ -25,13 +29,15 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect
 }
 
 bool Scale9Sprite::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint({0.5f, 0.5f});
     return true;
 }
 
 bool Scale9Sprite::init(SpriteFrame* frame, const Rect& capInsets) {
-    if (!init()) return false;
+    if (!init())
+        return false;
     capInsets_ = capInsets;
     setSpriteFrame(frame);
     return true;
@@ -46,12 +52,15 @@ bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& 
     return init(SpriteFrameCache::getInstance().getSpriteFrameByName(name), capInsets);
 }
 
-Size Scale9Sprite::getOriginalSize() const { return frame_ ? frame_->getRect().size : Size(); }
+Size Scale9Sprite::getOriginalSize() const {
+    return frame_ ? frame_->getRect().size : Size();
+}
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
     bool sized = getContentSize().width > 0 || getContentSize().height > 0;
     frame_ = frame;
-    if (frame && !sized) Node::setContentSize(getOriginalSize());
+    if (frame && !sized)
+        Node::setContentSize(getOriginalSize());
     updatePatches();
 }
 
@@ -84,7 +93,8 @@ std::array<float, 4> slices(float capLow, float capHigh, float length) {
 
 void Scale9Sprite::updatePatches() {
     quads_.clear();
-    if (!frame_) return;
+    if (!frame_)
+        return;
     Size original = getOriginalSize();
     Rect insets = capInsets_;
     if (insets.size.width <= 0 || insets.size.height <= 0)
@@ -112,15 +122,19 @@ void Scale9Sprite::updatePatches() {
     };
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            if (dstX[std::size_t(col + 1)] - dstX[std::size_t(col)] <= 0) continue;
-            if (dstY[std::size_t(row + 1)] - dstY[std::size_t(row)] <= 0) continue;
-            quads_.push_back({corner(col, row), corner(col + 1, row), corner(col, row + 1), corner(col + 1, row + 1)});
+            if (dstX[std::size_t(col + 1)] - dstX[std::size_t(col)] <= 0)
+                continue;
+            if (dstY[std::size_t(row + 1)] - dstY[std::size_t(row)] <= 0)
+                continue;
+            quads_.push_back(
+                {corner(col, row), corner(col + 1, row), corner(col, row + 1), corner(col + 1, row + 1)});
         }
     }
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
-    if (!frame_ || quads_.empty()) return;
+    if (!frame_ || quads_.empty())
+        return;
     std::uint8_t a = getDisplayedOpacity();
     const Color3B& c = getDisplayedColor();
     auto mul = [a](std::uint8_t v) { return std::uint8_t((unsigned(v) * a + 127) / 255); };

@@ -15,7 +15,7 @@ namespace eng {
 /// size. The cap insets are the centre patch, in points within the frame's picture; an empty rectangle means
 /// the middle third each way. Anchors at its centre. Colour and opacity reach every patch.
 class Scale9Sprite : public Node {
-public:
+  public:
     static Scale9Sprite* create();
     /// An image file.
     static Scale9Sprite* create(const std::string& file, const Rect& capInsets = {});
@@ -47,11 +47,11 @@ public:
     /// The patches in node space, as drawn: up to nine (empty ones are left out).
     [[nodiscard]] const std::vector<Quad>& getQuads() const { return quads_; }
 
-protected:
+  protected:
     void updateColor() override;
     void updatePatches();
 
-private:
+  private:
     Ref<SpriteFrame> frame_;
     Rect capInsets_;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;

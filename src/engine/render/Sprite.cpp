@@ -18,17 +18,21 @@ Color4B premultipliedColor(const Color3B& color, std::uint8_t opacity) {
 
 }  // namespace
 
-Sprite* Sprite::create() { return eng::create<Sprite>(); }
+Sprite* Sprite::create() {
+    return eng::create<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     Sprite* sprite = eng::create<Sprite>();
-    if (sprite) sprite->initWithFile(file);
+    if (sprite)
+        sprite->initWithFile(file);
     return sprite;
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     Sprite* sprite = eng::create<Sprite>();
-    if (sprite) sprite->initWithSpriteFrameName(name);
+    if (sprite)
+        sprite->initWithSpriteFrameName(name);
     return sprite;
 }
 
@@ -41,14 +45,17 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     Sprite* sprite = eng::create<Sprite>();
-    if (sprite) sprite->initWithTexture(texture, rectInPixels, rotated);
+    if (sprite)
+        sprite->initWithTexture(texture, rectInPixels, rotated);
     return sprite;
 }
 
 bool Sprite::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint({0.5f, 0.5f});
     texture_ = nullptr;
     frame_ = nullptr;
@@ -57,7 +64,8 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    if (!file.empty() && file[0] == '#') return initWithSpriteFrameName(file.substr(1));
+    if (!file.empty() && file[0] == '#')
+        return initWithSpriteFrameName(file.substr(1));
     Texture2D* texture = TextureCache::getInstance().addImage(file);  // a failure is reported there
     return texture ? initWithTexture(texture) : init();
 }
@@ -68,25 +76,29 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame || !init()) return false;
+    if (!frame || !init())
+        return false;
     setSpriteFrame(frame);
     return true;
 }
 
 bool Sprite::initWithTexture(Texture2D* texture) {
-    if (!texture || !init()) return false;
+    if (!texture || !init())
+        return false;
     setTexture(texture);
     return true;
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated) {
-    if (!texture || !init()) return false;
+    if (!texture || !init())
+        return false;
     setSpriteFrame(SpriteFrame::createWithTexture(texture, rectInPixels, rotated));
     return true;
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     Ref<SpriteFrame> keep = frame;
     frame_ = frame;
     texture_ = frame->getTexture();
@@ -110,26 +122,32 @@ void Sprite::setTexture(Texture2D* texture) {
 
 void Sprite::setTexture(const std::string& file) {
     Texture2D* texture = TextureCache::getInstance().addImage(file);
-    if (texture) setTexture(texture);
+    if (texture)
+        setTexture(texture);
 }
 
 void Sprite::setTextureRect(const Rect& rectInPixels, bool rotated) {
-    if (texture_) setSpriteFrame(SpriteFrame::createWithTexture(texture_, rectInPixels, rotated));
+    if (texture_)
+        setSpriteFrame(SpriteFrame::createWithTexture(texture_, rectInPixels, rotated));
 }
 
 void Sprite::setFlippedX(bool flipped) {
-    if (flippedX_ == flipped) return;
+    if (flippedX_ == flipped)
+        return;
     flippedX_ = flipped;
     updateQuad();
 }
 
 void Sprite::setFlippedY(bool flipped) {
-    if (flippedY_ == flipped) return;
+    if (flippedY_ == flipped)
+        return;
     flippedY_ = flipped;
     updateQuad();
 }
 
-void Sprite::setGLProgram(GLProgram* program) { programState_ = GLProgramState::getOrCreateWithGLProgram(program); }
+void Sprite::setGLProgram(GLProgram* program) {
+    programState_ = GLProgramState::getOrCreateWithGLProgram(program);
+}
 
 void Sprite::setContentSize(const Size& size) {
     Node::setContentSize(size);
@@ -140,7 +158,8 @@ void Sprite::updateColor() {}
 
 void Sprite::updateQuad() {
     quad_ = Quad{};
-    if (!frame_) return;
+    if (!frame_)
+        return;
     Size content = getContentSize();
     Size original = frame_->getOriginalSize();
     Rect rect = frame_->getRect();
@@ -151,14 +170,19 @@ void Sprite::updateQuad() {
     float x0 = ((original.width - rect.size.width) / 2 + offset.x) * sx;
     float y0 = ((original.height - rect.size.height) / 2 + offset.y) * sy;
     float x1 = x0 + rect.size.width * sx, y1 = y0 + rect.size.height * sy;
-    if (flippedX_) std::tie(x0, x1) = std::pair(content.width - x1, content.width - x0);
-    if (flippedY_) std::tie(y0, y1) = std::pair(content.height - y1, content.height - y0);
+    if (flippedX_)
+        std::tie(x0, x1) = std::pair(content.width - x1, content.width - x0);
+    if (flippedY_)
+        std::tie(y0, y1) = std::pair(content.height - y1, content.height - y0);
 
     const Rect& px = frame_->getRectInPixels();
     Vec2 uvBL = frame_->texCoordAt(0, 0), uvBR = frame_->texCoordAt(px.size.width, 0);
-    Vec2 uvTL = frame_->texCoordAt(0, px.size.height), uvTR = frame_->texCoordAt(px.size.width, px.size.height);
-    if (flippedX_) std::swap(uvBL, uvBR), std::swap(uvTL, uvTR);
-    if (flippedY_) std::swap(uvBL, uvTL), std::swap(uvBR, uvTR);
+    Vec2 uvTL = frame_->texCoordAt(0, px.size.height),
+         uvTR = frame_->texCoordAt(px.size.width, px.size.height);
+    if (flippedX_)
+        std::swap(uvBL, uvBR), std::swap(uvTL, uvTR);
+    if (flippedY_)
+        std::swap(uvBL, uvTL), std::swap(uvBR, uvTR);
 
     auto corner = [](float x, float y, Vec2 uv) {
         Vertex v;
@@ -169,7 +193,8 @@ void Sprite::updateQuad() {
 }
 
 void Sprite::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
-    if (!texture_) return;
+    if (!texture_)
+        return;
     Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
     quad_.bl.color = quad_.br.color = quad_.tl.color = quad_.tr.color = color;
     renderer.addQuad(quad_, transform, texture_, programState_, blend_);

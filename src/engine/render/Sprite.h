@@ -21,7 +21,7 @@ namespace eng {
 /// A sprite draws with the engine's program unless given its own (`setGLProgramState`): a custom fragment
 /// shader, also on a sprite made from an atlas frame.
 class Sprite : public Node {
-public:
+  public:
     /// No texture.
     static Sprite* create();
     /// An image file, or a frame name after '#' ("#coin.png").
@@ -79,12 +79,12 @@ public:
     /// The quad in node space, as it is drawn (for subclasses and tests).
     [[nodiscard]] const Quad& getQuad() const { return quad_; }
 
-protected:
+  protected:
     void updateColor() override;
     /// Rebuilds the quad's corners and texture coordinates from the frame, size and flips.
     void updateQuad();
 
-private:
+  private:
     Ref<Texture2D> texture_;
     Ref<SpriteFrame> frame_;
     Ref<GLProgramState> programState_;

@@ -14,9 +14,10 @@ namespace eng {
 /// it (y up). A rotated frame is stored in the texture turned 90 degrees clockwise; its `rect` gives the
 /// upright size. A frame holds its texture; it stays valid for whoever holds it after its cache forgets it.
 class SpriteFrame : public Object {
-public:
+  public:
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated = false,
-                                          const Vec2& offsetInPixels = {}, const Size& originalSizeInPixels = {});
+                                          const Vec2& offsetInPixels = {},
+                                          const Size& originalSizeInPixels = {});
     /// The whole texture.
     static SpriteFrame* createWithTexture(Texture2D* texture);
 
@@ -38,7 +39,7 @@ public:
     /// lower-left corner (y up). Rotation is taken care of.
     [[nodiscard]] Vec2 texCoordAt(float xPixels, float yPixels) const;
 
-private:
+  private:
     Ref<Texture2D> texture_;
     Rect rectInPixels_;
     bool rotated_ = false;

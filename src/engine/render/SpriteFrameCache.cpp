@@ -18,7 +18,9 @@ std::string folderOf(const std::string& path) {
 std::string withPngExtension(const std::string& plist) {
     auto dot = plist.find_last_of('.');
     auto slash = plist.find_last_of('/');
-    std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? plist.substr(0, dot) : plist;
+    std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                           ? plist.substr(0, dot)
+                           : plist;
     return stem + ".png";
 }
 
@@ -66,7 +68,8 @@ bool readFrame(const std::string& name, const Value& entry, Texture2D* texture, 
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
-    if (!g_frameCache) g_frameCache = new SpriteFrameCache();
+    if (!g_frameCache)
+        g_frameCache = new SpriteFrameCache();
     return *g_frameCache;
 }
 
@@ -104,7 +107,8 @@ bool SpriteFrameCache::addFramesFromDictionary(const std::string& plist, Texture
         reportBadAsset(AssetKind::Atlas, plist, "file not found");
         return false;
     }
-    if (framesOfFile_.count(path)) return true;  // loading twice is harmless
+    if (framesOfFile_.count(path))
+        return true;  // loading twice is harmless
     ValueMap root = FileUtils::getValueMapFromData(files.getStringFromFile(path), plist);
     auto framesIt = root.find("frames");
     if (framesIt == root.end() || framesIt->second.getType() != Value::Type::Map) {
@@ -138,7 +142,8 @@ bool SpriteFrameCache::addFramesFromDictionary(const std::string& plist, Texture
     }
     auto& names = framesOfFile_[path];
     for (auto& [name, frame] : parsed) {
-        if (frames_.count(name)) continue;  // a frame known by name is kept
+        if (frames_.count(name))
+            continue;  // a frame known by name is kept
         frames_[name] = frame;
         names.push_back(name);
     }
@@ -146,7 +151,8 @@ bool SpriteFrameCache::addFramesFromDictionary(const std::string& plist, Texture
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (frame) frames_[name] = frame;
+    if (frame)
+        frames_[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
@@ -156,19 +162,23 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     SpriteFrame* frame = findSpriteFrame(name);
-    if (!frame) reportMissing(AssetKind::Frame, name);
+    if (!frame)
+        reportMissing(AssetKind::Frame, name);
     return frame;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     std::string key = FileUtils::getInstance().fullPathForFilename(plist);
     auto it = framesOfFile_.find(key.empty() ? plist : key);
-    if (it == framesOfFile_.end()) return;
+    if (it == framesOfFile_.end())
+        return;
     for (const auto& name : it->second) frames_.erase(name);
     framesOfFile_.erase(it);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
     for (auto it = frames_.begin(); it != frames_.end();)

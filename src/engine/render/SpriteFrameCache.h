@@ -16,7 +16,7 @@ class Texture2D;
 /// its texture file (see `docs/formats/atlas.md`). Loading an atlas twice is harmless; removing it forgets
 /// its frames, which stay valid for whoever holds them. One process-wide instance, engine thread only.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& getInstance();
     static void destroyInstance();
 
@@ -45,10 +45,11 @@ public:
 
     [[nodiscard]] std::size_t size() const { return frames_.size(); }
 
-private:
+  private:
     SpriteFrameCache() = default;
     /// Parses the atlas; false (reported) when it is missing or malformed.
-    bool addFramesFromDictionary(const std::string& plist, Texture2D* texture, const std::string& textureFile);
+    bool addFramesFromDictionary(const std::string& plist, Texture2D* texture,
+                                 const std::string& textureFile);
 
     std::map<std::string, Ref<SpriteFrame>> frames_;
     std::map<std::string, std::vector<std::string>> framesOfFile_;  // atlas key -> frame names it added

@@ -26,18 +26,26 @@ Texture2D::~Texture2D() {
     }
 }
 
-float Texture2D::getAssetDensity() { return g_assetDensity; }
-void Texture2D::setAssetDensity(float density) { g_assetDensity = density > 0 ? density : 1; }
+float Texture2D::getAssetDensity() {
+    return g_assetDensity;
+}
+void Texture2D::setAssetDensity(float density) {
+    g_assetDensity = density > 0 ? density : 1;
+}
 
-Size Texture2D::getContentSize() const { return {float(width_) / density_, float(height_) / density_}; }
+Size Texture2D::getContentSize() const {
+    return {float(width_) / density_, float(height_) / density_};
+}
 
 bool Texture2D::init(const Image& image, const std::string& sourcePath) {
-    if (image.empty()) return false;
+    if (image.empty())
+        return false;
     width_ = image.getWidth();
     height_ = image.getHeight();
     density_ = g_assetDensity;
     path_ = sourcePath;
-    if (path_.empty()) keptPixels_ = image.getPixels();
+    if (path_.empty())
+        keptPixels_ = image.getPixels();
     liveTextures().insert(this);
     return upload(image.getPixels().data());
 }
@@ -48,7 +56,8 @@ bool Texture2D::init(const std::uint8_t* rgba, int width, int height, float dens
 }
 
 bool Texture2D::update(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied) {
-    if (!rgba || width <= 0 || height <= 0) return false;
+    if (!rgba || width <= 0 || height <= 0)
+        return false;
     width_ = width;
     height_ = height;
     density_ = density > 0 ? density : 1;
@@ -83,7 +92,8 @@ bool Texture2D::upload(const std::uint8_t* premultipliedRgba) {
 
 void Texture2D::setFilter(Filter filter) {
     filter_ = filter;
-    if (!name_) return;
+    if (!name_)
+        return;
     glBindTexture(GL_TEXTURE_2D, name_);
     GLint f = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -92,9 +102,11 @@ void Texture2D::setFilter(Filter filter) {
 
 bool Texture2D::recreate() {
     name_ = 0;  // the old name died with the old context
-    if (!keptPixels_.empty()) return upload(keptPixels_.data());
+    if (!keptPixels_.empty())
+        return upload(keptPixels_.data());
     Image image;
-    if (path_.empty() || !image.initWithFile(path_)) return false;
+    if (path_.empty() || !image.initWithFile(path_))
+        return false;
     if (image.getWidth() != width_ || image.getHeight() != height_) {
         width_ = image.getWidth();
         height_ = image.getHeight();

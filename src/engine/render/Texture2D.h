@@ -20,7 +20,7 @@ class Image;
 /// from, or a copy of its pixels. `recreateAll` rebuilds every live texture. Textures belong to the engine's
 /// thread and live while someone holds them; the texture cache holds those it loaded.
 class Texture2D : public Object {
-public:
+  public:
     enum class Filter { Linear, Nearest };
 
     ~Texture2D() override;
@@ -57,7 +57,7 @@ public:
     /// A 1 x 1 white texture for untextured quads (colour layers, progress fills). Lives to the end.
     static Texture2D* white();
 
-private:
+  private:
     bool upload(const std::uint8_t* premultipliedRgba);
     bool recreate();
 

@@ -11,7 +11,8 @@ TextureCache* g_textureCache = nullptr;
 }
 
 TextureCache& TextureCache::getInstance() {
-    if (!g_textureCache) g_textureCache = new TextureCache();
+    if (!g_textureCache)
+        g_textureCache = new TextureCache();
     return *g_textureCache;
 }
 
@@ -22,7 +23,9 @@ void TextureCache::destroyInstance() {
 
 TextureCache::TextureCache() = default;
 
-TextureCache::~TextureCache() { stopWorker(); }
+TextureCache::~TextureCache() {
+    stopWorker();
+}
 
 std::string TextureCache::keyFor(const std::string& file) const {
     return FileUtils::getInstance().fullPathForFilename(file);
@@ -34,19 +37,24 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         reportBadAsset(AssetKind::Image, file, "file not found");
         return nullptr;
     }
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(key); it != textures_.end())
+        return it->second;
     Image image;
-    if (!image.initWithFile(key)) return nullptr;
+    if (!image.initWithFile(key))
+        return nullptr;
     Ref<Texture2D> texture = create<Texture2D>(image, key);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     textures_[key] = texture;
     return texture;
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(key); it != textures_.end())
+        return it->second;
     Ref<Texture2D> texture = create<Texture2D>(image, std::string());
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     textures_[key] = texture;
     return texture;
 }
@@ -56,20 +64,23 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback) {
     if (key.empty()) {
         reportBadAsset(AssetKind::Image, file, "file not found");
         runOnEngineThread([callback] {
-            if (callback) callback(nullptr);
+            if (callback)
+                callback(nullptr);
         });
         return;
     }
     if (auto it = textures_.find(key); it != textures_.end()) {
         Ref<Texture2D> texture = it->second;
         runOnEngineThread([callback, texture] {
-            if (callback) callback(texture);
+            if (callback)
+                callback(texture);
         });
         return;
     }
     auto [entry, fresh] = waiting_.try_emplace(key);
     entry->second.push_back(std::move(callback));
-    if (!fresh) return;  // already being decoded: this request joins it
+    if (!fresh)
+        return;  // already being decoded: this request joins it
     startWorker();
     {
         std::lock_guard lock(mutex_);
@@ -80,7 +91,8 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback) {
 
 void TextureCache::unbindImageAsync(const std::string& file) {
     auto it = waiting_.find(keyFor(file));
-    if (it != waiting_.end()) it->second.clear();
+    if (it != waiting_.end())
+        it->second.clear();
 }
 
 void TextureCache::unbindAllImageAsync() {
@@ -88,7 +100,8 @@ void TextureCache::unbindAllImageAsync() {
 }
 
 void TextureCache::startWorker() {
-    if (worker_.joinable()) return;
+    if (worker_.joinable())
+        return;
     quit_ = false;
     worker_ = std::thread([this] { workerLoop(); });
 }
@@ -99,7 +112,8 @@ void TextureCache::stopWorker() {
         quit_ = true;
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    if (worker_.joinable())
+        worker_.join();
 }
 
 void TextureCache::workerLoop() {
@@ -108,7 +122,8 @@ void TextureCache::workerLoop() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return quit_ || !todo_.empty(); });
-            if (quit_) return;
+            if (quit_)
+                return;
             key = std::move(todo_.front());
             todo_.pop_front();
         }
@@ -125,7 +140,8 @@ void TextureCache::workerLoop() {
             done_.push_back(std::move(decoded));
         }
         runOnEngineThread([] {
-            if (g_textureCache) g_textureCache->pumpLoaded();
+            if (g_textureCache)
+                g_textureCache->pumpLoaded();
         });
     }
 }
@@ -142,7 +158,8 @@ void TextureCache::pumpLoaded() {
             texture = it->second;  // loaded synchronously meanwhile
         } else if (item.image) {
             texture = create<Texture2D>(*item.image, item.key);
-            if (texture) textures_[item.key] = texture;
+            if (texture)
+                textures_[item.key] = texture;
         } else {
             reportBadAsset(AssetKind::Image, item.key, item.error);
         }
@@ -152,19 +169,22 @@ void TextureCache::pumpLoaded() {
             waiting_.erase(it);
         }
         for (auto& callback : callbacks)
-            if (callback) callback(texture);
+            if (callback)
+                callback(texture);
     }
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = textures_.find(file);
-    if (it == textures_.end()) it = textures_.find(keyFor(file));
+    if (it == textures_.end())
+        it = textures_.find(keyFor(file));
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
 std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
     for (const auto& [key, value] : textures_)
-        if (value == texture) return key;
+        if (value == texture)
+            return key;
     return {};
 }
 
@@ -174,10 +194,13 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& file) {
-    if (textures_.erase(file) == 0) textures_.erase(keyFor(file));
+    if (textures_.erase(file) == 0)
+        textures_.erase(keyFor(file));
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();)

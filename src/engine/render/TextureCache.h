@@ -22,7 +22,7 @@ namespace eng {
 /// cached). A failed load is reported and calls back with null. The cache holds each texture until it is
 /// removed; whoever else holds one keeps it valid. One process-wide instance, used on the engine's thread.
 class TextureCache {
-public:
+  public:
     using Callback = std::function<void(Texture2D*)>;
 
     static TextureCache& getInstance();
@@ -56,7 +56,7 @@ public:
     /// function queue; tests may call it directly.
     void pumpLoaded();
 
-private:
+  private:
     TextureCache();
     ~TextureCache();
     void workerLoop();
@@ -69,7 +69,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> todo_;                              // keys to decode, worker side
+    std::deque<std::string> todo_;  // keys to decode, worker side
     struct Decoded {
         std::string key;
         std::unique_ptr<Image> image;  // null when decoding failed

@@ -8,7 +8,7 @@ namespace eng::test {
 namespace {
 
 class AtlasTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         // 32 x 32: the top half red, the bottom half green; the stored block of the rotated frame (8 wide,
@@ -24,15 +24,15 @@ protected:
             <key>turned.png</key><dict><key>x</key><integer>16</integer><key>y</key><integer>8</integer>
               <key>width</key><integer>16</integer><key>height</key><integer>8</integer>
               <key>rotated</key><true/></dict>)",
-                                                   "atlas.png"));
+                                             "atlas.png"));
     }
     void TearDown() override {
         SpriteFrameCache::getInstance().removeSpriteFrames();
         RenderTest::TearDown();
     }
     static std::string plist(const std::string& frames, const std::string& texture) {
-        return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)" + frames +
-               "</dict><key>metadata</key><dict><key>texture</key><string>" + texture +
+        return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)" +
+               frames + "</dict><key>metadata</key><dict><key>texture</key><string>" + texture +
                "</string></dict></dict></plist>";
     }
     SpriteFrameCache& cache() { return SpriteFrameCache::getInstance(); }
@@ -44,7 +44,8 @@ TEST_F(AtlasTest, FramesCarryRectOffsetSourceSizeAndTexture) {
     SpriteFrame* red = cache().getSpriteFrameByName("red.png");
     ASSERT_TRUE(red);
     EXPECT_EQ(red->getRectInPixels(), Rect(0, 0, 16, 16));
-    EXPECT_EQ(TextureCache::getInstance().getTextureFilePath(red->getTexture()), folder() + "/sheet/atlas.png");
+    EXPECT_EQ(TextureCache::getInstance().getTextureFilePath(red->getTexture()),
+              folder() + "/sheet/atlas.png");
 
     SpriteFrame* trimmed = cache().getSpriteFrameByName("trimmed green.png");
     ASSERT_TRUE(trimmed);
@@ -98,26 +99,31 @@ TEST_F(AtlasTest, BrokenAtlasesAreReportedWithTheirFileAndAddNothing) {
     std::vector<Case> cases{
         {"missing.plist", "", "not found"},
         {"not-xml.plist", "frames = red", ""},
-        {"no-frames.plist", R"(<plist version="1.0"><dict><key>other</key><string>x</string></dict></plist>)", "frames"},
+        {"no-frames.plist", R"(<plist version="1.0"><dict><key>other</key><string>x</string></dict></plist>)",
+         "frames"},
         {"no-size.plist", plist("<key>a.png</key><dict>" + rect + "</dict>", "atlas.png"), "has no width"},
         {"outside.plist",
-         plist("<key>a.png</key><dict>" + rect + "<key>width</key><integer>40</integer><key>height</key><integer>4</integer></dict>",
+         plist("<key>a.png</key><dict>" + rect +
+                   "<key>width</key><integer>40</integer><key>height</key><integer>4</integer></dict>",
                "atlas.png"),
          "outside"},
         {"no-texture.plist",
-         plist("<key>a.png</key><dict>" + rect + "<key>width</key><integer>4</integer><key>height</key><integer>4</integer></dict>",
+         plist("<key>a.png</key><dict>" + rect +
+                   "<key>width</key><integer>4</integer><key>height</key><integer>4</integer></dict>",
                "gone.png"),
          "texture"},
     };
     for (const Case& c : cases) {
         reports.clear();
         std::string file = std::string("sheet/") + c.name;
-        if (!c.text.empty()) writeText(file, c.text);
+        if (!c.text.empty())
+            writeText(file, c.text);
         cache().addSpriteFramesWithFile(file);
         EXPECT_EQ(cache().size(), 0u) << c.name;
         bool named = false;
         for (const auto& r : reports)
-            named = named || (r.rfind("bad:", 0) == 0 && r.find(c.name) != std::string::npos && r.find(c.why) != std::string::npos);
+            named = named || (r.rfind("bad:", 0) == 0 && r.find(c.name) != std::string::npos &&
+                              r.find(c.why) != std::string::npos);
         EXPECT_TRUE(named) << c.name << ": " << (reports.empty() ? "no report" : reports.back());
     }
 }

@@ -9,7 +9,7 @@ namespace eng::test {
 namespace {
 
 class EventPumpTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

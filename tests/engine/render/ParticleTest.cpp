@@ -7,7 +7,7 @@ namespace eng::test {
 namespace {
 
 class ParticleTest : public RenderTest {
-protected:
+  protected:
     void TearDown() override {
         Director::getInstance()->end();
         RenderTest::TearDown();
@@ -16,7 +16,8 @@ protected:
     static std::string writeFountain(const std::string& name, float duration) {
         return writeText(name, R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
             <key>maxParticles</key><integer>30</integer>
-            <key>duration</key><real>)" + std::to_string(duration) + R"(</real>
+            <key>duration</key><real>)" +
+                                   std::to_string(duration) + R"(</real>
             <key>emissionRate</key><real>60</real>
             <key>lifespan</key><real>0.3</real>
             <key>speed</key><real>0</real>
@@ -66,7 +67,8 @@ TEST_F(ParticleTest, EndlessSystemKeepsEmitting) {
 }
 
 TEST_F(ParticleTest, BrokenFileIsReportedAndTheSystemFinishesAtOnce) {
-    writeText("Game/fx/bad.plist", R"(<plist version="1.0"><dict><key>maxParticle</key><integer>3</integer></dict></plist>)");
+    writeText("Game/fx/bad.plist",
+              R"(<plist version="1.0"><dict><key>maxParticle</key><integer>3</integer></dict></plist>)");
     Scene* scene = runScene();
     ParticleSystem* bad = ParticleSystem::create("Game/fx/bad.plist");
     ASSERT_TRUE(bad);

@@ -23,14 +23,15 @@ void main() {
 const Color4B kGreyOfRed{76, 76, 76, 255};
 
 class ProgramTest : public RenderTest {
-protected:
+  protected:
     Sprite* greySprite() {
         writeText("Shader/grey.fsh", kGreyShader);
         GLProgram* program = GLProgramCache::getInstance().getProgramForFragmentFile("Shader/grey.fsh");
         EXPECT_TRUE(program);
         Texture2D* texture = TextureCache::getInstance().addImage(writeSolid("redsheet.png", 16, 16, kRed));
         // From an atlas frame, as a locked button's image is.
-        Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8)));
+        Sprite* sprite =
+            Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8)));
         sprite->setGLProgramState(GLProgramState::getOrCreateWithGLProgram(program));
         sprite->setPosition(32, 32);
         return sprite;
@@ -53,7 +54,8 @@ TEST_F(ProgramTest, TexturesAndProgramsSurviveALostContext) {
     root->addChild(plain);
     int heard = 0;
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    auto* listener = dispatcher->addCustomEventListener(kEventRendererRecreated, [&](EventCustom*) { ++heard; });
+    auto* listener =
+        dispatcher->addCustomEventListener(kEventRendererRecreated, [&](EventCustom*) { ++heard; });
 
     view().recreateContext();
     EXPECT_EQ(heard, 1);

@@ -14,7 +14,8 @@ const std::string& RenderTest::folder() {
     static const struct Folder {
         std::string path;
         Folder() {
-            auto dir = std::filesystem::temp_directory_path() / ("render-tests-" + std::to_string(::getpid()));
+            auto dir =
+                std::filesystem::temp_directory_path() / ("render-tests-" + std::to_string(::getpid()));
             std::filesystem::create_directories(dir);
             path = dir.string();
         }
@@ -27,7 +28,8 @@ const std::string& RenderTest::folder() {
 }
 
 void RenderTest::SetUpTestSuite() {
-    if (!view_) view_ = GLView::createOffscreen(kSize, kSize);
+    if (!view_)
+        view_ = GLView::createOffscreen(kSize, kSize);
     ASSERT_TRUE(view_) << "no offscreen GL surface";
     Director::getInstance()->setOpenGLView(view_.get(), &view_->getRenderer());
     Director::getInstance()->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::ShowAll);
@@ -42,8 +44,10 @@ void RenderTest::TearDownTestSuite() {
 
 void RenderTest::SetUp() {
     setAssetListener([this](AssetKind kind, const std::string& name, const std::string& what, bool bad) {
-        std::string entry = std::string(bad ? "bad:" : "missing:") + std::string(assetKindName(kind)) + ":" + name;
-        if (bad) entry += ": " + what;
+        std::string entry =
+            std::string(bad ? "bad:" : "missing:") + std::string(assetKindName(kind)) + ":" + name;
+        if (bad)
+            entry += ": " + what;
         reports.push_back(entry);
     });
 }
@@ -56,13 +60,15 @@ void RenderTest::TearDown() {
 Image RenderTest::drawFrame(Node* root) {
     view_->prepareFrame();
     renderer().beginFrame();
-    if (root) root->visit(renderer(), glm::mat4(1.0f), kNodeFlagNone);
+    if (root)
+        root->visit(renderer(), glm::mat4(1.0f), kNodeFlagNone);
     renderer().endFrame();
     return renderer().readPixels();
 }
 
 Color4B RenderTest::pixel(const Image& image, int x, int y) {
-    const std::uint8_t* p = &image.getPixels()[std::size_t((image.getHeight() - 1 - y) * image.getWidth() + x) * 4];
+    const std::uint8_t* p =
+        &image.getPixels()[std::size_t((image.getHeight() - 1 - y) * image.getWidth() + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

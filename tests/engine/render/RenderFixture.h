@@ -28,7 +28,7 @@ namespace eng::test {
 /// One offscreen surface of 64 x 64 pixels shared by the render tests, with one point to a pixel and images
 /// at one pixel a point. Test images are written to a fresh folder on the search path.
 class RenderTest : public ::testing::Test {
-public:
+  public:
     static constexpr int kSize = 64;
 
     static void SetUpTestSuite();
@@ -74,7 +74,7 @@ public:
     /// Asset reports heard since the test began: "missing:<kind>:<name>" or "bad:<kind>:<name>: <what>".
     std::vector<std::string> reports;
 
-private:
+  private:
     static std::unique_ptr<GLView> view_;
 };
 

@@ -10,7 +10,7 @@ namespace eng::test {
 namespace {
 
 class RendererTest : public RenderTest {
-protected:
+  protected:
     Sprite* sprite(const std::string& file, float x, float y) {
         Sprite* s = Sprite::create(file);
         s->setPosition(x, y);
@@ -50,7 +50,8 @@ TEST_F(RendererTest, BlendingAndProgramsSplitRuns) {
 
     static_cast<Sprite*>(children[1].get())->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
     static_cast<Sprite*>(children[2].get())
-        ->setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST));
+        ->setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(
+            GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST));
     drawFrame(root);
     EXPECT_EQ(renderer().getDrawCalls(), 2);
 }
@@ -58,10 +59,10 @@ TEST_F(RendererTest, BlendingAndProgramsSplitRuns) {
 TEST_F(RendererTest, QuadsOffScreenAreNotSubmitted) {
     writeSolid("a.png", 8, 8, kRed);
     Ref<Node> root = Node::create();
-    root->addChild(sprite("a.png", 32, 32));    // inside
-    root->addChild(sprite("a.png", -20, 32));   // wholly left
-    root->addChild(sprite("a.png", 32, 100));   // wholly above
-    root->addChild(sprite("a.png", -2, 32));    // straddles the left edge
+    root->addChild(sprite("a.png", 32, 32));   // inside
+    root->addChild(sprite("a.png", -20, 32));  // wholly left
+    root->addChild(sprite("a.png", 32, 100));  // wholly above
+    root->addChild(sprite("a.png", -2, 32));   // straddles the left edge
     drawFrame(root);
     EXPECT_EQ(renderer().getQuadCount(), 2u);
 
@@ -93,7 +94,7 @@ TEST_F(RendererTest, FrameReadsBackWhatWasDrawnAndSavesAsPng) {
 }
 
 class ClippingTest : public RendererTest {
-protected:
+  protected:
     // A full-screen green content clipped by a 16 x 16 red square in the middle.
     Ref<Node> scene(bool inverted, float threshold, const std::string& stencilImage) {
         Ref<Node> root = Node::create();

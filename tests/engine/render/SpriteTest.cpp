@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <SDL_image.h>
+
 #include "engine/render/LayerColor.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
@@ -72,10 +74,24 @@ TEST_F(SpriteTest, AMissingImageIsReportedAndGivesAnEmptySprite) {
     EXPECT_NE(reports.back().find("garbage.png"), std::string::npos);
 }
 
+TEST_F(SpriteTest, JpegImagesLoadToo) {
+    std::vector<std::uint8_t> rgb(16 * 16 * 3, 0);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i + 2] = 255;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), 16, 16, 24, 48, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SaveJPG(surface, (folder() + "/blue.jpg").c_str(), 95), 0);
+    SDL_FreeSurface(surface);
+    Ref<Sprite> sprite = Sprite::create("blue.jpg");
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    sprite->setPosition(32, 32);
+    EXPECT_TRUE(near(pixel(drawFrame(sprite), 32, 32), kBlue, 8));
+}
+
 TEST_F(SpriteTest, TrimmedFrameSitsInsideItsFullSize) {
     Texture2D* texture = TextureCache::getInstance().addImage(writeSolid("trim.png", 8, 8, kRed));
     // The drawn 8 x 8 part of a 20 x 20 picture, moved 3 right and 2 up from the centre.
-    Ref<SpriteFrame> frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8), false, Vec2(3, 2), Size(20, 20));
+    Ref<SpriteFrame> frame =
+        SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8), false, Vec2(3, 2), Size(20, 20));
     Ref<Sprite> sprite = Sprite::createWithSpriteFrame(frame);
     EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
     const Quad& q = sprite->getQuad();
@@ -118,8 +134,10 @@ TEST_F(Scale9Test, CornersKeepTheirSizeAndTheCapInsetsAreTheCentre) {
 }
 
 TEST_F(Scale9Test, ColourAndOpacityReachEveryPatch) {
-    Texture2D* texture = TextureCache::getInstance().addImage(writeSolid("plate-white.png", 30, 30, Color4B(255, 255, 255, 255)));
-    Ref<Scale9Sprite> plate = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture), Rect(10, 10, 10, 10));
+    Texture2D* texture = TextureCache::getInstance().addImage(
+        writeSolid("plate-white.png", 30, 30, Color4B(255, 255, 255, 255)));
+    Ref<Scale9Sprite> plate =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture), Rect(10, 10, 10, 10));
     plate->setContentSize({60, 60});
     plate->setPosition(32, 32);
     plate->setColor(Color3B{0, 255, 0});

@@ -11,7 +11,7 @@ namespace eng::test {
 namespace {
 
 class TextureCacheTest : public RenderTest {
-protected:
+  protected:
     void TearDown() override {
         cache().removeAllTextures();
         RenderTest::TearDown();
@@ -23,7 +23,8 @@ protected:
     static bool runFramesUntil(Done done) {
         for (int frame = 0; frame < 2000 && !done(); ++frame) {
             MainThreadQueue::instance().drain();
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
     }
