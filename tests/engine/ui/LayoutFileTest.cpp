@@ -12,6 +12,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Support.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextField.h"
 
 using namespace eng;
 using namespace eng::ui;
@@ -195,4 +197,25 @@ TEST_F(LayoutFileTest, ImagesThatCannotBeFoundAreReportedAndTheWidgetKeepsItsSiz
     EXPECT_EQ(reported(AssetKind::Frame), (std::vector<std::string>{"no_such_frame.png"}));
     EXPECT_EQ(reported(AssetKind::Image), (std::vector<std::string>{"UI/no_such_file.png"}));
     EXPECT_EQ(reports_.size(), 2u);
+}
+
+TEST_F(LayoutFileTest, SampleWithEveryClassLoadsFromItsFileWithoutAReport) {
+    FileUtils::getInstance().setSearchPaths({(fs::path(__FILE__).parent_path() / "fixtures").string()});
+    Ref<Widget> root = LayoutReader::widgetFromFile("UI/Sample_1.ExportJson");
+    FileUtils::getInstance().setSearchPaths({});
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(reports_.empty()) << reports_[0].name << ": " << reports_[0].what;
+    EXPECT_EQ(root->getLayoutFile(), "UI/Sample_1.ExportJson");
+
+    EXPECT_EQ(Helper::bind<ImageView>(root, "Image_plate")->getContentSize(), (Size{300, 120}));
+    auto* ok = Helper::bind<Button>(root, "Button_ok");
+    EXPECT_EQ(ok->getContentSize(), (Size{80, 40}));
+    EXPECT_EQ(ok->getTitleFontSize(), 22);
+    // Three cells of 16 points, drawn 2 points closer each.
+    EXPECT_EQ(Helper::bind<TextAtlas>(root, "AtlasLabel_score")->getContentSize(), (Size{44, 24}));
+    EXPECT_EQ(Helper::bind<TextField>(root, "TextField_name")->getMaxLength(), 12);
+    EXPECT_EQ(Helper::bind<LoadingBar>(root, "LoadingBar_xp")->getPercent(), 30);
+    EXPECT_TRUE(Helper::bind(root, "Widget_shield")->isTouchEnabled());
+    EXPECT_EQ(Helper::bind<ScrollView>(root, "ScrollView_rows")->getChildrenCount(), 2u);
+    EXPECT_TRUE(reports_.empty());
 }
