@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/render/GLView.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scheduler.h"
@@ -237,6 +238,61 @@ TEST_F(DirectorTest, LayersAndScenesCoverTheScreenPlacedByCornerScaledAboutCentr
     eng::Vec2 centre = layer->convertToWorldSpace({568, 320});
     EXPECT_NEAR(centre.x, 578, 1e-3);
     EXPECT_NEAR(centre.y, 340, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+/// Notes each time it is drawn, with the x of its world origin.
+class DrawProbe : public eng::Node {
+  public:
+    bool init() override { return Node::init(); }
+    void draw(eng::Renderer&, const glm::mat4& transform, std::uint32_t) override {
+        note("draw " + std::to_string(static_cast<int>(transform[3][0])));
+    }
+};
+
+TEST_F(DirectorTest, DrawsTheRunningSceneOnlyWhenAWindowIsSet) {
+    auto view = eng::GLView::createOffscreen(960, 640);
+    if (!view)
+        GTEST_SKIP() << "no GLES 2 context here";
+    auto* scene = eng::Scene::create();
+    auto* probe = eng::create<DrawProbe>();
+    probe->setPosition(30, 0);
+    scene->addChild(probe);
+    show(scene);
+    EXPECT_TRUE(journal().empty());  // no window: drawing skipped
+
+    director().setOpenGLView(view.get());
+    EXPECT_EQ(director().getFrameSize(), (eng::Size{960, 640}));
+    EXPECT_EQ(director().getRenderer(), &view->getRenderer());
+    frames(1);
+    EXPECT_EQ(journal(), (Strings{"draw 30"}));
+    probe->setVisible(false);
+    frames(1);
+    EXPECT_EQ(journal().size(), 1u);
+    director().setOpenGLView(nullptr);
+    EXPECT_EQ(director().getRenderer(), nullptr);
+    director().setFrameSize({1136, 640});
+}
+
+TEST_F(DirectorTest, PausedNodeKeepsItsTimersAndActionsUntilResumed) {
+    auto* scene = eng::Scene::create();
+    show(scene);
+    auto* node = Node::create();
+    scene->addChild(node);
+    node->runAction(eng::create<NoteAction>());
+    node->schedule([](float) { note("timer"); }, "t");
+    frames(1);
+    node->pause();
+    journal().clear();
+    frames(2);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    node->resume();
+    frames(1);
+    EXPECT_EQ(journal(), (Strings{"action", "timer"}));
 }
 
 }  // namespace

@@ -257,6 +257,24 @@ TEST_F(Events, CustomEventsByNameWithUserData) {
     EXPECT_EQ(journal(), (Strings{eng::kEventRendererRecreated}));
 }
 
+TEST_F(Events, ClaimantHearsNothingOfTheTouchWhileItsNodeIsOutOfTheTree) {
+    Ref<Node> leaving = child(scene, "leaving");
+    touchListener("leaving", leaving, Answer::Claim);
+    touchListener("staying", child(scene, "staying", -1), Answer::Claim);
+    dispatcher().dispatchTouchBegan({1, 1});
+    leaving->removeFromParent();
+    dispatcher().dispatchTouchMoved({2, 2});
+    scene->addChild(leaving);
+    dispatcher().dispatchTouchEnded({3, 3});
+    EXPECT_EQ(journal(),
+              (Strings{"leaving.began", "staying.began", "staying.moved", "leaving.ended", "staying.ended"}));
+    journal().clear();
+    dispatcher().dispatchTouchBegan({1, 1});
+    leaving->removeFromParent();
+    dispatcher().dispatchTouchEnded({3, 3});
+    EXPECT_EQ(journal(), (Strings{"leaving.began", "staying.began", "staying.ended"}));
+}
+
 TEST_F(Events, DisabledListenerHearsNothing) {
     auto* l = touchListener("off", child(scene, "off"), Answer::Claim);
     l->setEnabled(false);
