@@ -33,6 +33,10 @@ class Button : public Widget {
     [[nodiscard]] const std::string& getNormalTextureName() const { return images_[0].name; }
     [[nodiscard]] const std::string& getPressedTextureName() const { return images_[1].name; }
     [[nodiscard]] const std::string& getDisabledTextureName() const { return images_[2].name; }
+    /// The pictures themselves (null when not loaded), for effects made from a button's image.
+    [[nodiscard]] SpriteFrame* getNormalFrame() const { return images_[0].image.getFrame(); }
+    [[nodiscard]] SpriteFrame* getPressedFrame() const { return images_[1].image.getFrame(); }
+    [[nodiscard]] SpriteFrame* getDisabledFrame() const { return images_[2].image.getFrame(); }
 
     void setScale9Enabled(bool enabled);
     [[nodiscard]] bool isScale9Enabled() const { return scale9_; }

@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Support.h"
 
@@ -84,4 +85,23 @@ TEST_F(DrawingTest, ScrollViewShowsItsContentOnlyInsideItself) {
     view->jumpToBottom();
     EXPECT_EQ(pixel(700, 105), (Color4B{0, 0, 0, 255}));  // content y 5: below the picture
     EXPECT_EQ(pixel(700, 195), kGreen);                   // content y 95
+}
+
+TEST_F(DrawingTest, LoadingBarShowsItsPercentFromItsStartingSide) {
+    uitest::addFrame("bar.png", 100, 20, kRed);
+    LoadingBar* bar = LoadingBar::create("bar.png", true, 40);  // spans x 150..250
+    bar->setPosition({200, 100});
+    scene_->addChild(bar);
+    const Color4B black{0, 0, 0, 255};
+    EXPECT_EQ(pixel(160, 100), kRed);
+    EXPECT_EQ(pixel(240, 100), black);
+    bar->setDirection(LoadingBar::Direction::RightToLeft);
+    EXPECT_EQ(pixel(160, 100), black);
+    EXPECT_EQ(pixel(240, 100), kRed);
+
+    bar->setScale9Enabled(true);
+    bar->setContentSize({200, 20});  // now x 100..300, cut to 80 points at the right
+    EXPECT_EQ(bar->getContentSize(), (Size{200, 20}));
+    EXPECT_EQ(pixel(110, 100), black);
+    EXPECT_EQ(pixel(290, 100), kRed);
 }
