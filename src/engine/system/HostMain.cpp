@@ -1,6 +1,7 @@
 #include "engine/system/HostMain.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/GLView.h"
@@ -21,6 +22,17 @@ constexpr const char* kWindowTitle = "Marvolt";
 Options& currentOptions() {
     static Options options;
     return options;
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+/// A display to open the window on. Without one SDL may still pick a console driver, which would run the
+/// game where nobody sees it; an explicit SDL_VIDEODRIVER is taken as meant.
+bool hasDisplay() {
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
 }
 
 void say(const std::string& message) {
@@ -132,9 +144,10 @@ int run(const Options& options) {
         say(opened.message);
         return kExitStore;
     }
-    auto view = GLView::createWindow(kWindowTitle, options.width, options.height);
+    auto view = hasDisplay() ? GLView::createWindow(kWindowTitle, options.width, options.height) : nullptr;
     if (!view) {
-        say("no window could be opened, so the game cannot run here; start it on a desktop, or under Xvfb");
+        say("no display to open the game's window on; start it from a desktop session (DISPLAY or "
+            "WAYLAND_DISPLAY set), or under Xvfb (xvfb-run -a ./play)");
         KeyValueStore::close();
         return kExitNoDisplay;
     }
