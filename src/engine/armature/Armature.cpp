@@ -143,14 +143,6 @@ void Armature::setPoses(const std::vector<BonePose>& poses) {
     updateBoneTransforms();
 }
 
-std::vector<BonePose> Armature::restPoses() const {
-    std::vector<BonePose> poses;
-    if (data_) {
-        for (const BoneData& bone : data_->bones) poses.push_back(bone.rest);
-    }
-    return poses;
-}
-
 std::vector<BonePose> Armature::currentPoses() const {
     std::vector<BonePose> poses;
     for (const auto& bone : bones_) poses.push_back(bone->pose_);
@@ -161,8 +153,8 @@ void Armature::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_
     Color3B tint = getDisplayedColor();
     std::uint8_t opacity = getDisplayedOpacity();
     Affine2 toNode = Affine2::translation(origin_.x, origin_.y);
-    std::vector<Quad> quads;
-    quads.reserve(drawOrder_.size());
+    std::vector<Quad>& quads = quads_;
+    quads.clear();
     Texture2D* runTexture = nullptr;
     auto flush = [&] {
         if (!quads.empty())

@@ -54,8 +54,6 @@ class Armature : public Node {
     /// Sets every bone's pose (one per bone, file order) and recomputes their transforms. Used by the
     /// animation.
     void setPoses(const std::vector<BonePose>& poses);
-    /// The rest pose of every bone.
-    [[nodiscard]] std::vector<BonePose> restPoses() const;
     /// The current pose of every bone.
     [[nodiscard]] std::vector<BonePose> currentPoses() const;
 
@@ -70,6 +68,7 @@ class Armature : public Node {
     std::string armatureName_;
     std::vector<Ref<Bone>> bones_;
     std::vector<Bone*> drawOrder_;
+    std::vector<Quad> quads_;  // scratch of `draw`
     Vec2 origin_;
     std::unique_ptr<ArmatureAnimation> animation_;
 };

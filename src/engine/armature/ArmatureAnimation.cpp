@@ -139,7 +139,9 @@ void ArmatureAnimation::queueEventsUpTo(float frame) {
 }
 
 void ArmatureAnimation::applyPose() {
-    std::vector<BonePose> poses = armature_.restPoses();
+    std::vector<BonePose>& poses = poses_;
+    poses.clear();
+    for (const BoneData& bone : armature_.getArmatureData()->bones) poses.push_back(bone.rest);
     for (const BoneTrack& track : movement_->tracks) poses[track.bone] = sample(track, time_);
     if (blendFrames_ > 0) {
         float t = blendTime_ / blendFrames_;

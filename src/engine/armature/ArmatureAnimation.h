@@ -102,7 +102,8 @@ class ArmatureAnimation {
     float blendFrames_ = 0;      // length of the blend in from the previous pose; 0: none
     float blendTime_ = 0;
     std::vector<BonePose> blendFrom_;
-    unsigned generation_ = 0;  // changes with every play; dispatch stops when it does
+    std::vector<BonePose> poses_;  // scratch, reused every update
+    unsigned generation_ = 0;      // changes with every play; dispatch stops when it does
     std::vector<PendingFrameEvent> pendingFrames_;
     std::vector<PendingMovementEvent> pendingMovements_;
     MovementCallback onMovement_;

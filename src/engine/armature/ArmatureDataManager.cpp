@@ -170,9 +170,10 @@ void ArmatureDataManager::workerLoop() {
             todo_.pop_front();
         }
         auto parsed = std::make_shared<Parsed>();
-        parsed->request = request;
         parsed->data = readFile(request->file, parsed->error);
-        runOnEngineThread([this, epoch, parsed] {
+        // Hand everything over: the request and the data are released on the engine's thread only.
+        parsed->request = std::move(request);
+        runOnEngineThread([this, epoch, parsed = std::move(parsed)] {
             if (g_epoch == epoch)
                 onParsed(std::move(*parsed));
         });
