@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <mutex>
 #include <system_error>
@@ -22,9 +23,20 @@ HttpClient*& instanceSlot() {
     return instance;
 }
 
+/// Transfers may still run while the process exits, so the TLS library must not tear itself down under
+/// them from an exit handler. It registers that handler when it first starts, which this asks it not to
+/// do; run when the library loads, before anything else can start it.
+bool startTlsWithoutExitHandler() {
+    return OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+}
+[[maybe_unused]] const bool kTlsStarted = startTlsWithoutExitHandler();
+
 void initialiseCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        startTlsWithoutExitHandler();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 }  // namespace
