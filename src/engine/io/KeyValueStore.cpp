@@ -254,6 +254,8 @@ KeyValueStore::OpenResult KeyValueStore::openIn(const std::string& folder) {
     values_.clear();
     pending_.clear();
     openFile(true);
+    if (db_ && !sqlite3_db_readonly(db_, "main") && ::access(folder.c_str(), W_OK) != 0)
+        say("the data folder " + folder + " is read-only; progress will not be saved");
     return {true, {}};
 }
 

@@ -162,36 +162,42 @@ TEST_F(KeyValueStoreTest, SecondGameOnTheSameFolderIsRefused) {
 }
 
 TEST_F(KeyValueStoreTest, ReadOnlyFolderKeepsWritesUntilAFlushSucceeds) {
-    int result = runInChild([&] {
-        CHILD_CHECK(becomeUnprivileged());
-        TempFolder own;  // made by the unprivileged user
-        CHILD_CHECK(KeyValueStore::open(own.path()).ok);
-        auto& store = KeyValueStore::getInstance();
-        store.setStringForKey("kept", "old");
-        CHILD_CHECK(store.flush());
-        KeyValueStore::close();
+    // The folder alone read-only (no journal can be made), then the file too.
+    for (mode_t fileMode : {0644, 0444}) {
+        int result = runInChild([&] {
+            CHILD_CHECK(becomeUnprivileged());
+            TempFolder own;  // made by the unprivileged user
+            CHILD_CHECK(KeyValueStore::open(own.path()).ok);
+            auto& store = KeyValueStore::getInstance();
+            store.setStringForKey("kept", "old");
+            CHILD_CHECK(store.flush());
+            KeyValueStore::close();
 
-        ::chmod((own / "store.db").c_str(), 0444);
-        ::chmod(own.path().c_str(), 0555);
-        CHILD_CHECK(KeyValueStore::open(own.path()).ok);
-        CHILD_CHECK(store.getStringForKey("kept") == "old");
-        store.setStringForKey("kept", "new");
-        testing::internal::CaptureStderr();
-        CHILD_CHECK(!store.flush());
-        std::string said = testing::internal::GetCapturedStderr();
-        CHILD_CHECK(said.find("kept") != std::string::npos);
-        CHILD_CHECK(store.hasPendingWrites());
-        CHILD_CHECK(store.getStringForKey("kept") == "new");
+            ::chmod((own / "store.db").c_str(), fileMode);
+            ::chmod(own.path().c_str(), 0555);
+            testing::internal::CaptureStderr();
+            CHILD_CHECK(KeyValueStore::open(own.path()).ok);
+            std::string said = testing::internal::GetCapturedStderr();
+            CHILD_CHECK(said.find("read-only") != std::string::npos);
+            CHILD_CHECK(store.getStringForKey("kept") == "old");
+            store.setStringForKey("kept", "new");
+            testing::internal::CaptureStderr();
+            CHILD_CHECK(!store.flush());
+            said = testing::internal::GetCapturedStderr();
+            CHILD_CHECK(said.find("kept") != std::string::npos);
+            CHILD_CHECK(store.hasPendingWrites());
+            CHILD_CHECK(store.getStringForKey("kept") == "new");
 
-        ::chmod(own.path().c_str(), 0755);
-        ::chmod((own / "store.db").c_str(), 0644);
-        KeyValueStore::close();  // flushes on the way out, now that it can
-        CHILD_CHECK(KeyValueStore::open(own.path()).ok);
-        CHILD_CHECK(store.getStringForKey("kept") == "new");
-        KeyValueStore::close();
-        return 0;
-    });
-    EXPECT_EQ(result, 0);
+            ::chmod(own.path().c_str(), 0755);
+            ::chmod((own / "store.db").c_str(), 0644);
+            KeyValueStore::close();  // flushes on the way out, now that it can
+            CHILD_CHECK(KeyValueStore::open(own.path()).ok);
+            CHILD_CHECK(store.getStringForKey("kept") == "new");
+            KeyValueStore::close();
+            return 0;
+        });
+        EXPECT_EQ(result, 0) << "file mode " << std::oct << fileMode;
+    }
 }
 
 TEST_F(KeyValueStoreTest, FullDiskLeavesTheOldStateAndKeepsTheWrites) {
