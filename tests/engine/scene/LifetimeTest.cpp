@@ -1,5 +1,7 @@
 #include "Support.h"
 
+#include "engine/actions/Action.h"
+
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scheduler.h"
@@ -129,6 +131,31 @@ TEST_F(Lifetime, NodeRemovesItselfOrAncestorFromItsTimer) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(parent.get(), nullptr);
     EXPECT_EQ(child.get(), nullptr);
+}
+
+/// Removes the node it runs on (with clean-up, which stops this very action) on its first tick.
+class RemoveTarget : public eng::Action {
+  public:
+    bool init() { return true; }
+    void step(float) override {
+        ++ticks;
+        getTarget()->removeFromParent();
+        EXPECT_NE(getTarget(), nullptr);
+    }
+    [[nodiscard]] bool isDone() const override { return false; }
+    int ticks = 0;
+};
+
+TEST_F(Lifetime, NodeRemovesItselfFromItsAction) {
+    auto* scene = eng::Scene::create();
+    show(scene);
+    eng::WeakRef<Node> node = Node::create();
+    scene->addChild(node.get());
+    Ref<RemoveTarget> action = eng::create<RemoveTarget>();
+    node->runAction(action);
+    frames(3);
+    EXPECT_EQ(action->ticks, 1);
+    EXPECT_EQ(node.get(), nullptr);
 }
 
 TEST_F(Lifetime, NodeRemovesItselfFromItsTouchHandler) {
