@@ -22,10 +22,7 @@ bool Widget::init() {
     return true;
 }
 
-Widget::~Widget() {
-    if (listener_ && getEventDispatcher())
-        getEventDispatcher()->removeEventListener(listener_);
-}
+Widget::~Widget() = default;  // the node's listeners go with it
 
 // ----- Touch switches -----
 
@@ -221,10 +218,15 @@ void Widget::addProtectedChild(Node* renderer, int z) {
     protected_.insert(at, Ref<Node>(renderer));
     renderer->updateDisplayedColor(getDisplayedColor());
     renderer->updateDisplayedOpacity(getDisplayedOpacity());
+    if (isRunning())
+        renderer->onEnter();
 }
 
 void Widget::removeProtectedChild(Node* renderer) {
-    std::erase_if(protected_, [renderer](const Ref<Node>& n) { return n.get() == renderer; });
+    Ref<Node> hold(renderer);
+    auto count = std::erase_if(protected_, [renderer](const Ref<Node>& n) { return n.get() == renderer; });
+    if (count && renderer && renderer->isRunning())
+        renderer->onExit();
 }
 
 void Widget::updateColor() {
@@ -251,12 +253,30 @@ void Widget::visitClipped(Renderer& renderer, const glm::mat4& parentTransform, 
     renderer.endClip();
 }
 
+// The renderers live and sleep with the widget, so that their actions and schedules run while it is shown.
 void Widget::onEnter() {
     Node::onEnter();
+    for (const auto& renderer : std::vector(protected_)) renderer->onEnter();
+}
+
+void Widget::onEnterTransitionDidFinish() {
+    Node::onEnterTransitionDidFinish();
+    for (const auto& renderer : std::vector(protected_)) renderer->onEnterTransitionDidFinish();
+}
+
+void Widget::onExitTransitionDidStart() {
+    for (const auto& renderer : std::vector(protected_)) renderer->onExitTransitionDidStart();
+    Node::onExitTransitionDidStart();
 }
 
 void Widget::onExit() {
+    for (const auto& renderer : std::vector(protected_)) renderer->onExit();
     Node::onExit();
+}
+
+void Widget::cleanup() {
+    for (const auto& renderer : std::vector(protected_)) renderer->cleanup();
+    Node::cleanup();
 }
 
 }  // namespace eng::ui

@@ -110,7 +110,10 @@ class Widget : public Node {
     [[nodiscard]] const std::vector<Ref<Node>>& getProtectedChildren() const { return protected_; }
 
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
+    void cleanup() override;
     /// Draws the widget's own renderers, in the node's own place among its children.
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 

@@ -1,3 +1,4 @@
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -77,6 +78,21 @@ TEST_F(WidgetTest, ColourCascadesInLayoutsAndOpacityDoesNot) {
     // The widget's own picture follows the widget's colour.
     inPlain->setColor({0, 0, 255});
     EXPECT_EQ(inPlain->getVirtualRenderer()->getDisplayedColor(), (Color3B{0, 0, 255}));
+}
+
+TEST_F(WidgetTest, OwnRenderersRunTheirSchedulesWhileTheWidgetIsShown) {
+    Ref<Button> button = Button::create("square.png");
+    button->setTitleText("Go");
+    int ticks = 0;
+    button->getTitleRenderer()->schedule([&](float) { ++ticks; }, "tick");
+    frames(2);
+    EXPECT_EQ(ticks, 0);  // not in a running tree yet
+    scene_->addChild(button);
+    frames(2);
+    EXPECT_EQ(ticks, 2);
+    button->removeFromParent();
+    frames(2);
+    EXPECT_EQ(ticks, 2);
 }
 
 TEST(LoadingBar, PercentIsClampedToZeroToHundred) {
