@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <set>
+#include <string_view>
 
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
@@ -72,6 +73,21 @@ bool Texture2D::update(const std::uint8_t* rgba, int width, int height, float de
     return upload(keptPixels_.data());
 }
 
+namespace {
+
+bool canMipmap(int width, int height) {
+    auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (pot(width) && pot(height))
+        return true;
+    static const bool npot = [] {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return ext && std::string_view(ext).find("GL_OES_texture_npot") != std::string_view::npos;
+    }();
+    return npot;
+}
+
+}  // namespace
+
 bool Texture2D::upload(const std::uint8_t* premultipliedRgba) {
     if (!name_) {
         GLuint name = 0;
@@ -84,10 +100,19 @@ bool Texture2D::upload(const std::uint8_t* premultipliedRgba) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    GLint filter = filter_ == Filter::Linear ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Art is baked at twice the point size and drawn smaller on small windows: mipmaps keep it smooth there.
+    mipmapped_ = !path_.empty() && canMipmap(width_, height_);
+    if (mipmapped_)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    applyFilter();
     return checkGLError("texture upload");
+}
+
+void Texture2D::applyFilter() {
+    bool linear = filter_ == Filter::Linear;
+    GLint min = linear ? (mipmapped_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 
 void Texture2D::setFilter(Filter filter) {
@@ -95,9 +120,7 @@ void Texture2D::setFilter(Filter filter) {
     if (!name_)
         return;
     glBindTexture(GL_TEXTURE_2D, name_);
-    GLint f = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    applyFilter();
 }
 
 bool Texture2D::recreate() {

@@ -59,6 +59,7 @@ class Texture2D : public Object {
 
   private:
     bool upload(const std::uint8_t* premultipliedRgba);
+    void applyFilter();
     bool recreate();
 
     std::uint32_t name_ = 0;
@@ -66,6 +67,7 @@ class Texture2D : public Object {
     int height_ = 0;
     float density_ = 1;
     Filter filter_ = Filter::Linear;
+    bool mipmapped_ = false;
     std::string path_;
     std::vector<std::uint8_t> keptPixels_;  // premultiplied; only for textures without a file
 };

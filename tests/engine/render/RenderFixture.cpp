@@ -7,7 +7,9 @@
 
 namespace eng::test {
 
-std::unique_ptr<GLView> RenderTest::view_;
+// Kept to the end of the process: tearing a GL context down makes the driver drop bookkeeping that leak
+// checkers then count against us.
+GLView* RenderTest::view_ = nullptr;
 
 const std::string& RenderTest::folder() {
     // Removed when the test program ends.
@@ -29,9 +31,9 @@ const std::string& RenderTest::folder() {
 
 void RenderTest::SetUpTestSuite() {
     if (!view_)
-        view_ = GLView::createOffscreen(kSize, kSize);
+        view_ = GLView::createOffscreen(kSize, kSize).release();
     ASSERT_TRUE(view_) << "no offscreen GL surface";
-    Director::getInstance()->setOpenGLView(view_.get(), &view_->getRenderer());
+    Director::getInstance()->setOpenGLView(view_, &view_->getRenderer());
     Director::getInstance()->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::ShowAll);
     Texture2D::setAssetDensity(1);
     FileUtils::getInstance().addSearchPath(folder(), true);

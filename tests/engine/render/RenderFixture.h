@@ -75,7 +75,7 @@ class RenderTest : public ::testing::Test {
     std::vector<std::string> reports;
 
   private:
-    static std::unique_ptr<GLView> view_;
+    static GLView* view_;
 };
 
 /// True when two colours differ by at most `tolerance` in each channel.
