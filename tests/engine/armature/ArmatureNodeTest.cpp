@@ -87,6 +87,26 @@ TEST_F(ArmatureNode, DrawsEveryBoneInZOrderInOneDrawCall) {
     EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
+TEST_F(ArmatureNode, FramesAreDrawnUprightAndTurnWithTheirBone) {
+    writeAtlas("rigs/flag", {{"flag/cloth.png", 10, 10, {255, 0, 0, 255}, {255, 255, 255, 255}}});
+    writeText("rigs/flag.ExportJson",
+              R"({"armature": "flag", "atlases": [{"plist": "flag.plist", "image": "flag.png"}],
+        "bones": [{"name": "pole"}, {"name": "cloth", "parent": "pole", "displays": ["flag/cloth.png"]}],
+        "movements": [{"name": "turn", "duration": 1, "bones": {"pole": [{"frame": 0, "rotation": 90}]}}]})");
+    ASSERT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo("rigs/flag.ExportJson"));
+    Armature* flag = Armature::create("flag");
+    flag->setPosition(32, 32);
+    scene->addChild(flag);
+    Image image = drawFrame(scene);
+    EXPECT_TRUE(near(pixel(image, 32, 35), {255, 255, 255, 255})) << pixel(image, 32, 35) << " white on top";
+    EXPECT_TRUE(near(pixel(image, 32, 28), {255, 0, 0, 255})) << pixel(image, 32, 28) << " red below";
+    flag->getAnimation()->play("turn");
+    image = drawFrame(scene);
+    EXPECT_TRUE(near(pixel(image, 35, 32), {255, 255, 255, 255}))
+        << pixel(image, 35, 32) << " top turned right";
+    EXPECT_TRUE(near(pixel(image, 28, 32), {255, 0, 0, 255})) << pixel(image, 28, 32);
+}
+
 TEST_F(ArmatureNode, ColourAndOpacityReachTheBones) {
     Armature* hero = Armature::create("hero");
     hero->setPosition(30, 20);

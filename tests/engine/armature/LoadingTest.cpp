@@ -22,9 +22,7 @@ class AsyncLoading : public ArmatureTest {
     };
 
     ArmatureDataManager::ProgressCallback recorder(const std::string& file) {
-        return [this, file](float percent) {
-            calls.push_back({file, percent, frameNo});
-        };
+        return [this, file](float percent) { calls.push_back({file, percent, frameNo}); };
     }
     /// Runs frames until `count` callbacks came (the loads run on other threads), for at most a few seconds.
     void runUntil(std::size_t count) {

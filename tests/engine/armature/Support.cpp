@@ -115,7 +115,8 @@ void ArmatureTest::writeAtlas(const std::string& stem, const std::vector<TestFra
         for (int py = 0; py < f.height; ++py)
             for (int px = 0; px < f.width; ++px) {
                 std::uint8_t* p = &rgba[(std::size_t(py) * width + x + px) * 4];
-                p[0] = f.color.r, p[1] = f.color.g, p[2] = f.color.b, p[3] = f.color.a;
+                Color4B c = f.top.a != 0 && py < f.height / 2 ? f.top : f.color;  // image rows run downwards
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
             }
         plist += "<key>" + f.name + "</key><dict><key>x</key><integer>" + std::to_string(x) +
                  "</integer><key>y</key><integer>0</integer><key>width</key><integer>" +

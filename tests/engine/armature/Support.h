@@ -16,12 +16,13 @@
 
 namespace armaturetest {
 
-/// One solid-coloured frame of a test atlas.
+/// One frame of a test atlas: solid, or with its upper half in `top` when that is given.
 struct TestFrame {
     std::string name;
     int width;
     int height;
     eng::Color4B color;
+    eng::Color4B top{0, 0, 0, 0};
 };
 
 /// Armature tests run on a 64 x 64 offscreen surface, one point to a pixel, with a fresh director, scene,
