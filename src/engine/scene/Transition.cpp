@@ -63,10 +63,13 @@ void TransitionScene::cleanup() {
 }
 
 void TransitionScene::visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) {
-    Scene::visit(renderer, parentTransform, parentFlags);
+    if (!isVisible())
+        return;
     if (out_)
         out_->visit(renderer, parentTransform, parentFlags);
     in_->visit(renderer, parentTransform, parentFlags);
+    // Whatever was added to the transition itself (it is the running scene meanwhile) shows on top.
+    Scene::visit(renderer, parentTransform, parentFlags);
 }
 
 TransitionSlideInR* TransitionSlideInR::create(float duration, Scene* incoming) {

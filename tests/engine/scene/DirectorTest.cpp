@@ -296,3 +296,32 @@ TEST_F(DirectorTest, PausedNodeKeepsItsTimersAndActionsUntilResumed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, SlideDrawsTheOldSceneThenTheNewOneThenWhatWasAddedToIt) {
+    auto view = eng::GLView::createOffscreen(1136, 640);
+    if (!view)
+        GTEST_SKIP() << "no GLES 2 context here";
+    auto* old = eng::Scene::create();
+    auto* oldProbe = eng::create<DrawProbe>();
+    old->addChild(oldProbe);
+    show(old);
+    auto* incoming = eng::Scene::create();
+    incoming->addChild(eng::create<DrawProbe>());
+    director().replaceScene(eng::TransitionSlideInR::create(0.4f, incoming));
+    frames(1);
+    auto* overlay = eng::create<DrawProbe>();
+    overlay->setPosition(7, 0);
+    director().getRunningScene()->addChild(overlay);
+    director().setOpenGLView(view.get());
+    journal().clear();
+    frames(1);
+    director().setOpenGLView(nullptr);
+    ASSERT_EQ(journal().size(), 3u);
+    EXPECT_EQ(journal()[0], "draw 0");
+    EXPECT_GT(std::stoi(journal()[1].substr(5)), 500);  // still mostly off to the right
+    EXPECT_EQ(journal()[2], "draw 7");
+}
+
+}  // namespace
