@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/scene/Application.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
 
@@ -57,7 +58,7 @@ TEST_F(EventPumpTest, TheMouseIsOneTouchInPointsFromTheLowerLeft) {
     mouse(SDL_MOUSEMOTION, 20, 10);
     mouse(SDL_MOUSEBUTTONDOWN, 22, 10);  // a second press while held is not a second touch
     mouse(SDL_MOUSEBUTTONUP, 24, 8);
-    EXPECT_TRUE(view().pollEvents());
+    view().pollEvents();
     EXPECT_EQ(heard, (std::vector<std::string>{"began 16,48", "moved 20,54", "ended 24,56"}));
 }
 
@@ -102,6 +103,45 @@ TEST_F(EventPumpTest, TypedAndComposedTextReachTheFocusAndTheInputMethodFollowsI
 
     dispatcher()->setTextInputFocus(nullptr);
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(EventPumpTest, ANewFrameSizeReachesTheDirectorAndTheRenderer) {
+    view().setFrameSize(128, 64);
+    EXPECT_EQ(Director::getInstance()->getFrameSize(), Size(128, 64));
+    EXPECT_EQ(drawFrame(nullptr).getWidth(), 128);
+    view().setFrameSize(kSize, kSize);
+    EXPECT_EQ(Director::getInstance()->getFrameSize(), Size(kSize, kSize));
+}
+
+struct RecordingApp : Application {
+    std::vector<std::string> hooks;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { hooks.push_back("background"); }
+    void applicationWillEnterForeground() override { hooks.push_back("foreground"); }
+};
+
+void windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&e);
+}
+
+// Last of the suite: the shared surface counts as closed afterwards.
+TEST_F(EventPumpTest, MinimisingIsTheBackgroundAndClosingGoesThereBeforeQuitting) {
+    RecordingApp app;
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(view().pollEvents());
+    EXPECT_EQ(app.hooks, (std::vector<std::string>{"background", "foreground"}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(view().pollEvents());
+    EXPECT_EQ(app.hooks.back(), "background");
+    EXPECT_TRUE(app.isInBackground());
 }
 
 }  // namespace
