@@ -30,6 +30,10 @@ void Widget::setTouchEnabled(bool enabled) {
     if (enabled == touchEnabled_)
         return;
     touchEnabled_ = enabled;
+    if (!enabled && pressing_) {
+        pressing_ = false;
+        setHighlighted(false);
+    }
     updateTouchListener();
 }
 
@@ -122,6 +126,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
         return false;
     Ref<Widget> hold(this);
     touchBegan_ = touchMoved_ = point;
+    pressing_ = true;
     setHighlighted(true);
     propagateTouchEvent(TouchEventType::Began, touch);
     sendTouchEvent(TouchEventType::Began);
@@ -143,6 +148,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     propagateTouchEvent(TouchEventType::Ended, touch);
     // A release outside the widget, or after an ancestor took the drag over, is a cancel.
     bool inside = highlighted_;
+    pressing_ = false;
     setHighlighted(false);
     sendTouchEvent(inside ? TouchEventType::Ended : TouchEventType::Canceled);
 }
@@ -151,6 +157,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     Ref<Widget> hold(this);
     touchEnded_ = touch->getLocation();
     propagateTouchEvent(TouchEventType::Canceled, touch);
+    pressing_ = false;
     setHighlighted(false);
     sendTouchEvent(TouchEventType::Canceled);
 }

@@ -27,6 +27,7 @@ using ClickCallback = std::function<void(Widget* sender)>;
 /// against the widget's transformed rectangle, so scale and rotation count; a widget scaled to 0 is hit
 /// nowhere. Its touch listener is the engine's ordinary one at scene-graph priority, so widgets and plain
 /// listeners share one order, the reverse of drawing. A bare touchable widget swallows what it takes.
+/// Widgets take no touches until switched on; buttons, text boxes and scroll views switch themselves on.
 ///
 /// Widgets may hold renderers of their own (images, titles). They are drawn with the widget, in front of
 /// its children of negative z and behind the others, follow its colour and opacity, and are not among
@@ -39,7 +40,7 @@ class Widget : public Node {
 
     // Touch switches.
     /// Whether the widget takes touches at all. Switching it off changes nothing the player sees, so a
-    /// button can stay in its pressed image.
+    /// button can stay in its pressed image; only a press under way is let go, as it will hear no release.
     virtual void setTouchEnabled(bool enabled);
     [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
     /// A widget that swallows keeps the touches it takes from listeners beneath it (the default).
@@ -151,6 +152,7 @@ class Widget : public Node {
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
+    bool pressing_ = false;  // a touch claimed by this widget is under way
     bool flippedX_ = false;
     bool flippedY_ = false;
     Size customSize_;

@@ -267,6 +267,21 @@ TEST_F(WidgetTouchTest, UntouchableButtonLooksUnchangedAndCanBeHeldPressed) {
     EXPECT_EQ(button->getChildrenCount(), 0u);
 }
 
+TEST_F(WidgetTouchTest, AButtonMadeUntouchableWhilePressedLetsGo) {
+    Button* button = Button::create();
+    button->setContentSize({80, 40});
+    button->setPosition({100, 100});
+    scene_->addChild(button);
+    button->addTouchEventListener([](Widget* w, TouchEventType type) {
+        if (type == TouchEventType::Began)
+            w->setTouchEnabled(false);
+    });
+    down(100, 100);
+    EXPECT_FALSE(button->isHighlighted());
+    up(100, 100);
+    EXPECT_FALSE(button->isHighlighted());
+}
+
 TEST_F(WidgetTouchTest, DisabledWidgetTakesNoTouch) {
     Widget* w = area("w", {100, 100});
     scene_->addChild(w);
