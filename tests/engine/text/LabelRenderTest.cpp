@@ -48,10 +48,14 @@ struct Ink {
 class LabelRenderTest : public testing::Test {
   protected:
     void SetUp() override {
-        view_ = GLView::createOffscreen(int(kDesign.width * kDensity), int(kDesign.height * kDensity));
+        // One surface for the whole program: tearing a GL context down makes the driver drop bookkeeping
+        // that leak checkers then count.
+        static GLView* shared =
+            GLView::createOffscreen(int(kDesign.width * kDensity), int(kDesign.height * kDensity)).release();
+        view_ = shared;
         ASSERT_TRUE(view_) << "no offscreen GL context";
         Director* director = Director::getInstance();
-        director->setOpenGLView(view_.get());
+        director->setOpenGLView(view_);
         director->setDesignResolutionSize(kDesign.width, kDesign.height, ResolutionPolicy::FixedHeight);
         ASSERT_FLOAT_EQ(director->getPixelsPerPoint(), kDensity);
         root_ = fs::temp_directory_path() / ("marvolt-text-render-" + std::to_string(::getpid()));
@@ -66,8 +70,8 @@ class LabelRenderTest : public testing::Test {
     void TearDown() override {
         scene_.reset();
         Director::getInstance()->end();
-        TextureCache::destroyInstance();
-        view_.reset();
+        TextureCache::getInstance().removeAllTextures();
+        view_->getRenderer().setClearColor(Color4F{0, 0, 0, 1});
         FileUtils::getInstance().setSearchPaths({});
         fs::remove_all(root_);
     }
@@ -124,7 +128,7 @@ class LabelRenderTest : public testing::Test {
         return c;
     }
 
-    std::unique_ptr<GLView> view_;
+    GLView* view_ = nullptr;
     Ref<Scene> scene_;
     Image frame_;
     fs::path root_;
