@@ -128,6 +128,13 @@ TEST_F(Scale9Test, CornersKeepTheirSizeAndTheCapInsetsAreTheCentre) {
     const Quad& corner = quads[0];
     EXPECT_FLOAT_EQ(corner.tr.u - corner.bl.u, 14.0f / 90);
 
+    // Insets count y from the picture's top; uneven ones tell the two ways apart.
+    plate->setCapInsets(Rect(10, 5, 20, 70));  // left 10, right 60, top 5, bottom 15
+    xs.clear(), ys.clear();
+    for (const Quad& q : plate->getQuads()) xs.insert({q.bl.x, q.tr.x}), ys.insert({q.bl.y, q.tr.y});
+    EXPECT_EQ(xs, (std::set<float>{0, 10, 140, 200}));
+    EXPECT_EQ(ys, (std::set<float>{0, 15, 95, 100}));
+
     // Smaller than the caps: the caps shrink in proportion and no patch turns inside out.
     plate->setContentSize({14, 100});
     for (const Quad& q : plate->getQuads()) EXPECT_LE(q.bl.x, q.tr.x);
