@@ -16,8 +16,6 @@ namespace eng::ui {
 namespace {
 /// Room between the frame's left edge and the text.
 constexpr float kTextPadding = 6;
-/// Taps elsewhere end the editing; heard before every scene-graph listener, never claimed.
-constexpr int kOutsideTapPriority = -1000;
 
 /// The frame by name, or the image file of that name when no such frame is loaded.
 SpriteFrame* backgroundFrame(const std::string& name) {
@@ -53,8 +51,6 @@ bool EditBox::init(const Size& size, const std::string& background) {
 
 EditBox::~EditBox() {
     TextInputFocus::release(this);
-    if (outsideListener_ && getEventDispatcher())
-        getEventDispatcher()->removeEventListener(outsideListener_);
 }
 
 void EditBox::setText(const std::string& text) {
@@ -111,8 +107,7 @@ bool EditBox::isEditing() const {
 void EditBox::beginEditing() {
     if (isEditing() || !isRunning())
         return;
-    TextInputFocus::take(this);
-    installOutsideTapListener();
+    TextInputFocus::take(this, this);
     if (delegate_)
         delegate_->editBoxEditingDidBegin(this);
 }
@@ -127,25 +122,9 @@ void EditBox::endEditing() {
 void EditBox::focusLost() {
     Ref<EditBox> hold(this);
     entry_.setComposition({});
-    if (outsideListener_ && getEventDispatcher())
-        getEventDispatcher()->removeEventListener(outsideListener_);
-    outsideListener_ = nullptr;
     refreshLabel();
     if (delegate_)
         delegate_->editBoxEditingDidEnd(this);
-}
-
-void EditBox::installOutsideTapListener() {
-    EventDispatcher* dispatcher = getEventDispatcher();
-    if (!dispatcher || outsideListener_)
-        return;
-    outsideListener_ = eng::create<EventListenerTouchOneByOne>();
-    outsideListener_->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!hitTest(touch->getLocation()))
-            endEditing();
-        return false;
-    };
-    dispatcher->addEventListenerWithFixedPriority(outsideListener_, kOutsideTapPriority);
 }
 
 void EditBox::insertText(const std::string& utf8) {

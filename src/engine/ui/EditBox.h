@@ -84,7 +84,6 @@ class EditBox : public Widget, public TextInputClient {
 
   private:
     void refreshLabel();
-    void installOutsideTapListener();
 
     Ref<Node> background_;
     Ref<Label> label_;
@@ -99,7 +98,6 @@ class EditBox : public Widget, public TextInputClient {
     int maxLength_ = 0;
     ReturnType returnType_ = ReturnType::Default;
     EditBoxDelegate* delegate_ = nullptr;
-    Ref<EventListenerTouchOneByOne> outsideListener_;
 };
 
 }  // namespace eng::ui

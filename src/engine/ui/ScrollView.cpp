@@ -343,6 +343,7 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    Layout::interceptTouchEvent(type, sender, touch);  // the widgets above hear it too
     if (!isEnabled() || !isTouchEnabled() || direction_ == Direction::None)
         return;
     Vec2 point = touch->getLocation();

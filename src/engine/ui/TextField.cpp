@@ -9,34 +9,62 @@ namespace eng::ui {
 // ----- Focus -----
 
 namespace {
+/// Heard before every scene-graph listener; it never claims a touch.
+constexpr int kTapElsewherePriority = -1000;
+
 TextInputClient* g_focus = nullptr;
+Widget* g_area = nullptr;
+WeakRef<EventListenerTouchOneByOne> g_tapElsewhere;
 
 EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
 }
+
+/// One listener for all boxes; made again when the director (and its dispatcher) was replaced.
+void listenForTapsElsewhere() {
+    if (g_tapElsewhere)
+        return;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch* touch, Event*) {
+        TextInputClient* client = TextInputFocus::current();
+        if (client && g_area && !g_area->hitTest(touch->getLocation())) {
+            TextInputFocus::release(client);
+            client->focusLost();
+        }
+        return false;
+    };
+    dispatcher()->addEventListenerWithFixedPriority(listener, kTapElsewherePriority);
+    g_tapElsewhere = listener;
+}
 }  // namespace
 
-void TextInputFocus::take(TextInputClient* client) {
+void TextInputFocus::take(TextInputClient* client, Widget* area) {
     if (TextInputClient* previous = current(); previous && previous != client) {
         g_focus = nullptr;
+        g_area = nullptr;
         previous->focusLost();
     }
     g_focus = client;
+    g_area = area;
     dispatcher()->setTextInputFocus(client);
+    listenForTapsElsewhere();
 }
 
 void TextInputFocus::release(TextInputClient* client) {
     if (!client || g_focus != client)
         return;
     g_focus = nullptr;
+    g_area = nullptr;
     if (dispatcher()->getTextInputFocus() == client)
         dispatcher()->setTextInputFocus(nullptr);
 }
 
 TextInputClient* TextInputFocus::current() {
     // Someone outside the widgets may have moved the dispatcher's focus; then no box of ours holds it.
-    if (g_focus && dispatcher()->getTextInputFocus() != g_focus)
+    if (g_focus && dispatcher()->getTextInputFocus() != g_focus) {
         g_focus = nullptr;
+        g_area = nullptr;
+    }
     return g_focus;
 }
 
@@ -141,7 +169,7 @@ void TextField::setTextHorizontalAlignment(HAlign align) {
 void TextField::attachWithIME() {
     if (hasFocus())
         return;
-    TextInputFocus::take(this);
+    TextInputFocus::take(this, this);
     send(EventType::AttachWithIME);
 }
 

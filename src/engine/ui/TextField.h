@@ -23,11 +23,12 @@ class TextInputClient : public TextInputReceiver {
 
 /// Moves the keyboard focus between text boxes through the director's event dispatcher, so that the box
 /// that had it hears that it lost it. While a box has the focus, backspace and enter edit it and go no
-/// further.
+/// further; a touch that begins outside the box's `area` takes the focus away (and goes on to whatever
+/// lies there).
 class TextInputFocus {
   public:
     /// Gives the focus to `client`, taking it from the previous holder.
-    static void take(TextInputClient* client);
+    static void take(TextInputClient* client, Widget* area);
     /// Gives the focus up if `client` has it.
     static void release(TextInputClient* client);
     /// The box with the focus, or null.

@@ -165,7 +165,11 @@ TEST_F(TextBoxTest, TextFieldShowsPlaceholderLimitsLengthAndReportsEdits) {
     key(KeyCode::Backspace);
     EXPECT_EQ(field->getString(), "名");
     EXPECT_TRUE(keys_.empty());
+    tap(900, 50);  // elsewhere
+    EXPECT_FALSE(field->hasFocus());
+    tap(300, 300);  // on it again
+    EXPECT_TRUE(field->hasFocus());
     field->removeFromParent();  // leaving the tree gives the focus up
     EXPECT_EQ(dispatcher().getTextInputFocus(), nullptr);
-    EXPECT_EQ(events, (Strings{"attach", "insert", "delete", "detach"}));
+    EXPECT_EQ(events, (Strings{"attach", "insert", "delete", "detach", "attach", "detach"}));
 }

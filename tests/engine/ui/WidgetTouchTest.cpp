@@ -166,11 +166,14 @@ TEST_F(WidgetTouchTest, ReleaseOutsideIsACancelAtTheReleasePointAndNoClick) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(WidgetTouchTest, TouchesReachEveryAncestorWidgetThroughPlainNodes) {
+TEST_F(WidgetTouchTest, TouchesReachEveryAncestorWidgetThroughPlainNodesAndScrollViews) {
     Interceptor* outer = Interceptor::create();
     scene_->addChild(outer);
+    ScrollView* view = ScrollView::create();  // takes nothing over here, and passes the touches on
+    view->setContentSize({400, 400});
+    outer->addChild(view);
     Node* plain = Node::create();
-    outer->addChild(plain);
+    view->addChild(plain);
     Interceptor* inner = Interceptor::create();
     plain->addChild(inner);
     inner->addChild(area("w", {100, 100}));
