@@ -246,6 +246,20 @@ TEST_F(LabelRenderTest, SizesInPointsHoldAtEveryDensity) {
     EXPECT_GT(ink(lit).width(), sharp.width * 0.85f / 2);  // drawn at half the pixels per point
 }
 
+TEST_F(LabelRenderTest, LabelsDrawTheSameAfterTheContextIsLost) {
+    add(Label::createWithTTF(config(30), "Rider 骑兵"), {120, 60});
+    drawFrame();
+    Ink before = ink(lit);
+    view_->recreateContext();
+    drawFrame();
+    EXPECT_EQ(ink(lit).count, before.count);
+    // A label made afterwards adds its glyphs to the rebuilt page.
+    add(Label::createWithTTF(config(20), "Chariot"), {120, 20});
+    drawFrame();
+    EXPECT_EQ(ink(lit, Rect{0, 40, 240, 80}).count, before.count);
+    EXPECT_FALSE(ink(lit, Rect{0, 0, 240, 40}).empty());
+}
+
 TEST_F(LabelRenderTest, AdditiveLabelsAddToWhatIsBeneath) {
     view_->getRenderer().setClearColor(Color4F{0.5f, 0.5f, 0.5f, 1});
     Label* label = add(Label::createWithTTF(config(60), "I"), {120, 60});
