@@ -149,7 +149,8 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& folder) {
 KeyValueStore& KeyValueStore::getInstance() {
     KeyValueStore& store = instance();
     std::lock_guard lock(store.mutex_);
-    if (store.folder_.empty()) {
+    if (store.folder_.empty() && !store.openedByDefault_) {
+        store.openedByDefault_ = true;  // tried once: a refused folder is not tried on every call
         OpenResult result = store.openIn(paths::dataFolder());
         if (!result)
             say(result.message);

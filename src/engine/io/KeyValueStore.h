@@ -73,6 +73,7 @@ class KeyValueStore {
     std::string folder_;
     std::string path_;
     int lockFd_ = -1;
+    bool openedByDefault_ = false;
     sqlite3* db_ = nullptr;
     std::map<std::string, std::string> values_;
     std::map<std::string, std::optional<std::string>> pending_;  // nullopt: deleted
