@@ -112,6 +112,18 @@ Button::State Button::getDisplayState() const {
     return State::Normal;
 }
 
+std::string Button::getShownImage() const {
+    switch (getDisplayState()) {
+        case State::Disabled:
+            return images_[kDisabled].name;
+        case State::Pressed:
+            return images_[kPressed].name;
+        case State::Normal:
+            break;
+    }
+    return images_[kNormal].name;
+}
+
 Node* Button::getVirtualRenderer() const {
     switch (getDisplayState()) {
         case State::Disabled:

@@ -61,6 +61,10 @@ class Button : public Widget {
     [[nodiscard]] Node* getRendererClicked() const { return images_[1].image.node(); }
     [[nodiscard]] Node* getRendererDisabled() const { return images_[2].image.node(); }
 
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "Button"; }
+    [[nodiscard]] std::string getShownImage() const override;
+    [[nodiscard]] std::string getShownText() const override { return titleText_; }
+
     void setFlippedX(bool flipped) override;
     void setFlippedY(bool flipped) override;
 

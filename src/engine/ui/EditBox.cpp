@@ -36,6 +36,7 @@ EditBox* EditBox::create(const Size& size, const std::string& background) {
 bool EditBox::init(const Size& size, const std::string& background) {
     if (!Widget::init())
         return false;
+    backgroundName_ = background;
     SpriteFrame* frame = backgroundFrame(background);
     background_ = frame ? Scale9Sprite::createWithSpriteFrame(frame) : Scale9Sprite::create();
     addProtectedChild(background_, -2);

@@ -68,6 +68,9 @@ class EditBox : public Widget, public TextInputClient {
     [[nodiscard]] Label* getLabel() const { return label_.get(); }
 
     void onExit() override;
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "EditBox"; }
+    [[nodiscard]] std::string getShownImage() const override { return backgroundName_; }
+    [[nodiscard]] std::string getShownText() const override { return getDisplayedText(); }
     /// The text is drawn only inside the box.
     void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
 
@@ -86,6 +89,7 @@ class EditBox : public Widget, public TextInputClient {
     void refreshLabel();
 
     Ref<Node> background_;
+    std::string backgroundName_;
     Ref<Label> label_;
     TextEntry entry_;
     std::string placeholder_;

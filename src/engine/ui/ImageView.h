@@ -29,6 +29,8 @@ class ImageView : public Widget {
 
     /// The sprite or nine-slice that draws the image.
     [[nodiscard]] Node* getVirtualRenderer() const { return image_.node(); }
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "ImageView"; }
+    [[nodiscard]] std::string getShownImage() const override { return textureName_; }
     void setFlippedX(bool flipped) override;
     void setFlippedY(bool flipped) override;
 

@@ -37,6 +37,8 @@ class Layout : public Widget {
     /// The panel's rectangle in world space, narrowed by every clipping ancestor.
     [[nodiscard]] Rect getClippingRect() const;
 
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "Panel"; }
+    [[nodiscard]] std::string getShownImage() const override { return backgroundName_; }
     void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;
 

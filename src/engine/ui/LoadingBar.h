@@ -32,6 +32,8 @@ class LoadingBar : public Widget {
 
     [[nodiscard]] Node* getVirtualRenderer() const { return renderer_.get(); }
     void ignoreContentAdaptWithSize(bool ignore) override;
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "LoadingBar"; }
+    [[nodiscard]] std::string getShownImage() const override { return textureName_; }
 
   protected:
     void onSizeChanged() override;

@@ -111,6 +111,7 @@ class ScrollView : public Layout {
     void onTouchCancelled(Touch* touch, Event* event) override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void update(float dt) override;
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "ScrollView"; }
 
   protected:
     void dispatchEvent(EventType type);

@@ -41,6 +41,8 @@ class Text : public Widget {
 
     [[nodiscard]] Label* getVirtualRenderer() const { return label_.get(); }
     void ignoreContentAdaptWithSize(bool ignore) override;
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "Label"; }
+    [[nodiscard]] std::string getShownText() const override { return text_; }
 
   protected:
     void onSizeChanged() override;

@@ -30,6 +30,8 @@ class TextAtlas : public Widget {
 
     [[nodiscard]] LabelAtlas* getVirtualRenderer() const { return label_.get(); }
     void ignoreContentAdaptWithSize(bool ignore) override;
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "AtlasLabel"; }
+    [[nodiscard]] std::string getShownText() const override { return value_; }
 
   protected:
     void onSizeChanged() override;

@@ -237,13 +237,18 @@ void TextField::send(EventType type) {
     }
 }
 
-void TextField::refreshLabel() {
+std::string TextField::getShownText() const {
     std::string shown = entry_.getText();
     if (password_)
         shown.assign(utf8Length(shown), '*');
     shown += entry_.getComposition();
-    bool empty = shown.empty();
-    label_->setString(empty ? placeholder_ : shown);
+    return shown.empty() ? placeholder_ : shown;
+}
+
+void TextField::refreshLabel() {
+    std::string shown = getShownText();
+    bool empty = entry_.displayText().empty();
+    label_->setString(shown);
     label_->setTextColor(empty ? placeholderColor_ : textColor_);
     updateContentSizeWithRenderer();
 }

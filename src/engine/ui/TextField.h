@@ -73,6 +73,8 @@ class TextField : public Widget, public TextInputClient {
     [[nodiscard]] Label* getVirtualRenderer() const { return label_.get(); }
 
     void onExit() override;
+    [[nodiscard]] std::string_view getWidgetClassName() const override { return "TextField"; }
+    [[nodiscard]] std::string getShownText() const override;
 
     // TextInputClient
     void insertText(const std::string& utf8) override;

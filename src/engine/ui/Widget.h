@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -106,6 +107,12 @@ class Widget : public Node {
     /// The layout file this widget is the root of; empty for widgets made in code and inner widgets.
     void setLayoutFile(std::string file) { layoutFile_ = std::move(file); }
     [[nodiscard]] const std::string& getLayoutFile() const { return layoutFile_; }
+
+    /// What the widget is and shows, for tools that describe a screen (the driver's tree): its class as
+    /// a layout file names it, the image it shows now and the text it shows now (empty when none).
+    [[nodiscard]] virtual std::string_view getWidgetClassName() const { return "Widget"; }
+    [[nodiscard]] virtual std::string getShownImage() const { return {}; }
+    [[nodiscard]] virtual std::string getShownText() const { return {}; }
 
     /// A widget's own renderers: drawn with it, not among its children.
     [[nodiscard]] const std::vector<Ref<Node>>& getProtectedChildren() const { return protected_; }

@@ -218,4 +218,26 @@ TEST_F(LayoutFileTest, SampleWithEveryClassLoadsFromItsFileWithoutAReport) {
     EXPECT_TRUE(Helper::bind(root, "Widget_shield")->isTouchEnabled());
     EXPECT_EQ(Helper::bind<ScrollView>(root, "ScrollView_rows")->getChildrenCount(), 2u);
     EXPECT_TRUE(reports_.empty());
+
+    // What tools read back: class, image and text shown now.
+    struct Shown {
+        const char* name;
+        const char* kind;
+        const char* image;
+        const char* text;
+    };
+    const Shown shown[] = {
+        {"Panel_root", "Panel", "", ""},
+        {"Button_ok", "Button", "UI/button.png", "OK"},
+        {"AtlasLabel_score", "AtlasLabel", "", "123"},
+        {"TextField_name", "TextField", "", "Name"},
+        {"LoadingBar_xp", "LoadingBar", "UI/button.png", ""},
+        {"Label_title", "Label", "", "Sample"},
+    };
+    for (const Shown& s : shown) {
+        Widget* w = Helper::seekWidgetByName(root, s.name);
+        EXPECT_EQ(w->getWidgetClassName(), s.kind);
+        EXPECT_EQ(w->getShownImage(), s.image) << s.name;
+        EXPECT_EQ(w->getShownText(), s.text) << s.name;
+    }
 }
