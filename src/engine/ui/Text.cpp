@@ -78,8 +78,9 @@ void Text::setTextColor(const Color4B& color) {
 void Text::setTextAreaSize(const Size& size) {
     area_ = size;
     label_->setDimensions(size.width, size.height);
-    if (size.width > 0 || size.height > 0)
-        setContentSize(label_->getContentSize());
+    // A whole box fixes the size; a width alone wraps the text, whose height then follows it.
+    if (size.width > 0 && size.height > 0)
+        setContentSize(size);
     else
         ignoreContentAdaptWithSize(true);
 }

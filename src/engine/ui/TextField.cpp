@@ -152,7 +152,8 @@ void TextField::setPasswordEnabled(bool enabled) {
 void TextField::setTextAreaSize(const Size& size) {
     area_ = size;
     label_->setDimensions(size.width, size.height);
-    if (size.width > 0 || size.height > 0)
+    // A whole box fixes the size; a width alone wraps the text, whose height then follows it.
+    if (size.width > 0 && size.height > 0)
         setContentSize(size);
     else
         ignoreContentAdaptWithSize(true);

@@ -57,6 +57,13 @@ TEST_F(WidgetTest, TextTakesItsTextsSizeUntilItHasAnArea) {
     text->setTextAreaSize({300, 80});
     text->setString("Hi");
     EXPECT_EQ(text->getContentSize(), (Size{300, 80}));
+
+    // A width alone wraps: the height follows the lines.
+    text->setTextAreaSize({100, 0});
+    float oneLine = text->getContentSize().height;
+    text->setString("many words that cannot fit on a single short line");
+    EXPECT_EQ(text->getContentSize().width, 100);
+    EXPECT_GT(text->getContentSize().height, 2 * oneLine);
 }
 
 TEST_F(WidgetTest, ColourCascadesInLayoutsAndOpacityDoesNot) {
