@@ -27,7 +27,7 @@ struct LoadedSound {
     std::map<int, Mix_Chunk*> pitched;  // by pitch in hundredths
 };
 
-/// The module's state. Engine thread only, apart from the listener, which tests may swap.
+/// The module's state. Engine thread only.
 struct State {
     std::map<std::string, LoadedSound> sounds;
     std::set<std::pair<AssetKind, std::string>> reported;  // files already reported as unplayable
@@ -40,9 +40,6 @@ struct State {
     bool musicOn = false;  // started and not stopped (it may be paused)
     bool musicPaused = false;
     float musicVolume = 1;
-
-    std::mutex listenerMutex;
-    AudioEngine::PlayListener listener;
 };
 
 State& state() {
@@ -51,14 +48,7 @@ State& state() {
 }
 
 void tellListener(const std::string& file, bool loop, bool music) {
-    auto& s = state();
-    AudioEngine::PlayListener listener;
-    {
-        std::lock_guard lock(s.listenerMutex);
-        listener = s.listener;
-    }
-    if (listener)
-        listener(file, loop, music);
+    Mixer::get().notifyPlay(file, loop, music);
 }
 
 /// Reports a file once; later failures of the same file stay quiet.
@@ -328,9 +318,7 @@ void AudioEngine::resumeMixer() {
 }
 
 void AudioEngine::setPlayListener(PlayListener listener) {
-    auto& s = state();
-    std::lock_guard lock(s.listenerMutex);
-    s.listener = std::move(listener);
+    Mixer::get().setPlayListener(std::move(listener));
 }
 
 }  // namespace eng

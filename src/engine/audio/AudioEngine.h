@@ -49,7 +49,8 @@ class AudioEngine {
     static void suspendMixer();
     static void resumeMixer();
 
-    /// Hears every music and effect started (file as asked, loop flag), also when silent. For the driver.
+    /// Hears every music and effect started (file as asked, loop flag), also when silent, on this route and
+    /// on the low-level effect system's. For the driver.
     using PlayListener = std::function<void(const std::string& file, bool loop, bool music)>;
     static void setPlayListener(PlayListener listener);
 

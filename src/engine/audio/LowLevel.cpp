@@ -45,6 +45,7 @@ struct ChannelRecord {
     bool started = false;
     bool paused = true;
     std::shared_ptr<Sound::Data> sound;
+    std::string path;  // the sound's, as the caller named it
     ChannelGroup* group = nullptr;
     float pan = 0;
     float pitch = 1;
@@ -107,6 +108,7 @@ struct System::Impl {
 
     Result start(ChannelRecord& record) {
         record.started = true;
+        Mixer::get().notifyPlay(record.path, record.loopCount != 0, false);
         Mix_Chunk* chunk = record.sound ? record.sound->atPitch(record.pitch) : nullptr;
         if (!chunk) {  // silent: the effect is over as soon as it starts
             retire(record);
@@ -204,6 +206,7 @@ Result System::playSound(Sound* sound, ChannelGroup* group, bool paused, Channel
     ChannelRecord& record = impl_->channels[slot];
     record.inUse = true;
     record.sound = sound->data_;
+    record.path = sound->path();
     record.group = group ? group : impl_->master.get();
     *channel = Channel(this, slot, record.generation);
     return paused ? Result::Ok : channel->setPaused(false);

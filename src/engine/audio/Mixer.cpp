@@ -192,6 +192,21 @@ void Mixer::resume(MixerTicket ticket) {
         Mix_Resume(ticket.channel);
 }
 
+void Mixer::setPlayListener(PlayListener listener) {
+    std::lock_guard lock(listenerMutex_);
+    listener_ = std::move(listener);
+}
+
+void Mixer::notifyPlay(const std::string& file, bool loop, bool music) {
+    PlayListener listener;
+    {
+        std::lock_guard lock(listenerMutex_);
+        listener = listener_;
+    }
+    if (listener)
+        listener(file, loop, music);
+}
+
 void Mixer::suspend() {
     std::lock_guard lock(mutex_);
     suspended_ = true;

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -52,6 +53,11 @@ class Mixer {
     void pause(MixerTicket ticket);
     void resume(MixerTicket ticket);
 
+    /// Who hears every sound started on either route (file, loop, music), also when silent.
+    using PlayListener = std::function<void(const std::string& file, bool loop, bool music)>;
+    void setPlayListener(PlayListener listener);
+    void notifyPlay(const std::string& file, bool loop, bool music);
+
     /// Freezes and restarts the device; any thread.
     void suspend();
     void resume();
@@ -71,6 +77,8 @@ class Mixer {
     int outputChannels_ = 2;
     SDL_AudioDeviceID device_ = 0;
     std::array<std::atomic<std::uint32_t>, kChannels> generations_{};
+    std::mutex listenerMutex_;
+    PlayListener listener_;
 };
 
 }  // namespace eng::detail

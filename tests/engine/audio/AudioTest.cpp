@@ -257,6 +257,7 @@ class LowLevelTest : public AudioTest {
 };
 
 TEST_F(LowLevelTest, AssetPathsPlayAndStaleHandlesAreHarmless) {
+    Heard heard;
     lowaudio::Sound* sound = nullptr;
     ASSERT_EQ(
         system->createSound("file:///android_asset/Audio/click.ogg", lowaudio::SoundMode::LoopNormal, &sound),
@@ -278,6 +279,11 @@ TEST_F(LowLevelTest, AssetPathsPlayAndStaleHandlesAreHarmless) {
     EXPECT_FALSE(looping.valid());
     EXPECT_EQ(lowaudio::Channel().stop(), lowaudio::Result::InvalidHandle);
     EXPECT_EQ(sound->release(), lowaudio::Result::Ok);
+    ASSERT_EQ(heard.plays.size(), 2u) << "the driver hears this route too";
+    EXPECT_EQ(heard.plays[0],
+              std::make_tuple(std::string("file:///android_asset/Audio/click.ogg"), false, false));
+    EXPECT_EQ(heard.plays[1],
+              std::make_tuple(std::string("file:///android_asset/Audio/click.ogg"), true, false));
 }
 
 TEST_F(LowLevelTest, PausedChannelsWaitAndReleasingASoundStopsItsChannels) {
