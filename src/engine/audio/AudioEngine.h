@@ -28,7 +28,8 @@ class AudioEngine {
     [[nodiscard]] float getBackgroundMusicVolume() const;
 
     /// Plays an effect once or looping; pitch 1 is the recorded speed, pan -1 left to 1 right, gain 0-1 on
-    /// top of the effects volume. Returns an id for `stopEffect`; ids are never 0 and never reused.
+    /// top of the effects volume. Returns an id for `stopEffect`, never reused; 0 when the file cannot be
+    /// played or all 32 channels are busy.
     EffectId playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
     /// Harmless for an effect that has finished or was never played.

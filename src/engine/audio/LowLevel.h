@@ -71,7 +71,8 @@ class Channel {
     Result setPaused(bool paused);
     Result getPaused(bool* paused) const;
     Result setPan(float pan);
-    /// Samples a second; the sound's own rate until changed. Frequency over the own rate is the pitch.
+    /// Samples a second; the sound's own rate until changed. Frequency over the own rate is the pitch,
+    /// which is fixed when the channel first starts: set it while the channel is still paused.
     Result getFrequency(float* frequency) const;
     Result setFrequency(float frequency);
     Result setVolume(float volume);
