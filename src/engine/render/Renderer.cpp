@@ -23,14 +23,6 @@ Vertex transformed(const Vertex& v, const glm::mat4& m) {
     return out;
 }
 
-GLProgramState* defaultState() {
-    return GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
-}
-
-GLProgramState* alphaTestState() {
-    return GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST);
-}
-
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -305,6 +297,20 @@ void Renderer::restoreClip(int level) {
     glStencilMask(0);
     glStencilFunc(GL_EQUAL, mask, mask);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+GLProgramState* Renderer::defaultState() {
+    if (!defaultState_)
+        defaultState_ =
+            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+    return defaultState_;
+}
+
+GLProgramState* Renderer::alphaTestState() {
+    if (!alphaTestState_)
+        alphaTestState_ =
+            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST);
+    return alphaTestState_;
 }
 
 Image Renderer::readPixels() const {

@@ -9,12 +9,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/Types.h"
 
 namespace eng {
 
 class Texture2D;
-class GLProgramState;
 class Image;
 
 /// Draws a frame's quads. Nodes hand it their quads while the scene is visited; they are transformed to
@@ -97,6 +97,8 @@ class Renderer {
     void applyClip(const Command& command);
     void restoreClip(int level);
     [[nodiscard]] bool culled(const Quad& q) const;
+    GLProgramState* defaultState();
+    GLProgramState* alphaTestState();
 
     glm::mat4 projection_{1.0f};
     Rect visible_;
@@ -115,6 +117,8 @@ class Renderer {
     std::uint32_t vertexBuffer_ = 0;
     std::uint32_t indexBuffer_ = 0;
     std::size_t vertexCapacity_ = 0;
+    Ref<GLProgramState> defaultState_;
+    Ref<GLProgramState> alphaTestState_;
     GLProgramState* boundState_ = nullptr;
     std::uint32_t boundTexture_ = 0;
     BlendFunc boundBlend_;
