@@ -63,7 +63,7 @@ void Renderer::beginFrame() {
     commands_.clear();
     held_.clear();
     clipStack_.clear();
-    ignoredClips_ = 0;
+    ignoredStencils_.clear();
     inStencil_ = false;
     stencilThreshold_ = 1;
     runningDrawCalls_ = 0;
@@ -98,6 +98,9 @@ void Renderer::addQuads(const Quad* quads, std::size_t count, const glm::mat4& t
     if (inStencil_ && stencilThreshold_ < 1)
         state = alphaTestState();
     if (!state)
+        return;
+    // The stencil of a clip nested too deep for the stencil bits is never shown, whatever it holds.
+    if (std::find(ignoredStencils_.begin(), ignoredStencils_.end(), true) != ignoredStencils_.end())
         return;
 
     std::size_t before = quads_.size();
@@ -134,8 +137,8 @@ void Renderer::addQuads(const Quad* quads, std::size_t count, const glm::mat4& t
 }
 
 void Renderer::beginClip(bool inverted, float alphaThreshold) {
-    if (int(clipStack_.size()) >= kMaxClipDepth || ignoredClips_ > 0) {
-        ++ignoredClips_;
+    if (int(clipStack_.size()) >= kMaxClipDepth || !ignoredStencils_.empty()) {
+        ignoredStencils_.push_back(true);
         return;
     }
     Command command;
@@ -150,8 +153,10 @@ void Renderer::beginClip(bool inverted, float alphaThreshold) {
 }
 
 void Renderer::beginClipContent() {
-    if (ignoredClips_ > 0)
+    if (!ignoredStencils_.empty()) {
+        ignoredStencils_.back() = false;
         return;
+    }
     if (clipStack_.empty())
         return;
     Command command = clipStack_.back();
@@ -162,8 +167,8 @@ void Renderer::beginClipContent() {
 }
 
 void Renderer::endClip() {
-    if (ignoredClips_ > 0) {
-        --ignoredClips_;
+    if (!ignoredStencils_.empty()) {
+        ignoredStencils_.pop_back();
         return;
     }
     if (clipStack_.empty())

@@ -56,7 +56,7 @@ class Renderer {
     /// Clipping: what is added between `beginClip` and `beginClipContent` is the stencil and is not shown;
     /// what follows until `endClip` shows only inside it (outside it when `inverted`). With an
     /// `alphaThreshold` below 1 only pixels of the stencil whose alpha exceeds it count, for any program.
-    /// Clips nest (up to 8 deep); deeper ones are ignored.
+    /// Clips nest up to 8 deep; deeper ones do not clip, and their stencils are still not shown.
     void beginClip(bool inverted, float alphaThreshold);
     void beginClipContent();
     void endClip();
@@ -110,7 +110,7 @@ class Renderer {
     std::vector<Command> commands_;
     std::vector<Ref<Object>> held_;  // textures and states used this frame, alive until it is drawn
     std::vector<Command> clipStack_;
-    int ignoredClips_ = 0;
+    std::vector<bool> ignoredStencils_;  // clips beyond the stencil bits: true while in their stencil
     bool inStencil_ = false;
     float stencilThreshold_ = 1;
 

@@ -162,5 +162,23 @@ TEST_F(ClippingTest, NestedClipsIntersectAndLeaveNothingBehind) {
     EXPECT_TRUE(near(pixel(frame, 4, 4), kBlue));     // unclipped again
 }
 
+TEST_F(ClippingTest, ClipsBeyondTheStencilBitsNeitherClipNorShowTheirStencil) {
+    writeSolid("screen.png", kSize, kSize, kRed);
+    writeSolid("dot.png", 4, 4, kBlue);
+    Ref<Node> root = Node::create();
+    Node* parent = root;
+    for (int depth = 0; depth < 9; ++depth) {
+        Sprite* stencil = Sprite::create(depth < 8 ? "screen.png" : "dot.png");
+        stencil->setPosition(32, 32);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        parent->addChild(clip);
+        parent = clip;
+    }
+    parent->addChild(LayerColor::create(kGreen, kSize, kSize));
+    Image frame = drawFrame(root);
+    EXPECT_TRUE(near(pixel(frame, 32, 32), kGreen));  // no blue dot: the ninth stencil stays hidden
+    EXPECT_TRUE(near(pixel(frame, 5, 5), kGreen));    // and it clips nothing
+}
+
 }  // namespace
 }  // namespace eng::test
