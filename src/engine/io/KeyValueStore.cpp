@@ -260,21 +260,29 @@ KeyValueStore::OpenResult KeyValueStore::openIn(const std::string& folder) {
     return {true, {}};
 }
 
-void KeyValueStore::openFile(bool setAsideUnreadable) {
+void KeyValueStore::openFile(bool firstOpen) {
     std::string path = folder_ + "/" + kStoreFile;
     std::error_code ec;
     bool exists = fs::exists(path, ec);
     std::string reason;
     sqlite3* db = openDatabase(path, !exists, values_, reason);
-    if (!db && exists && setAsideUnreadable)
+    if (!db && exists && firstOpen)
         db = setAsideAndStartAfresh(path, reason);
+    // Opening again later is safe only where what we hold came from this file, or where there was none:
+    // writes made over an unreadable file must never land on it once it reads again.
+    retryOpen_ = db ? sqlite3_db_readonly(db, "main") != 0 : !exists;
+    if (!firstOpen) {
+        db_ = db;
+        path_ = db ? path : std::string();
+        return;  // the failed flush says what went wrong
+    }
     if (!db) {
         say("cannot open the saved data in " + path + " (" + reason + "); progress will not be saved");
         return;
     }
     db_ = db;
     path_ = path;
-    if (sqlite3_db_readonly(db_, "main"))
+    if (retryOpen_)
         say("the saved data in " + path + " is read-only; progress will not be saved");
 }
 
@@ -383,7 +391,7 @@ bool KeyValueStore::flush() {
     std::lock_guard lock(mutex_);
     if (pending_.empty())
         return true;
-    if ((!db_ || sqlite3_db_readonly(db_, "main")) && lockFd_ >= 0) {
+    if (retryOpen_ && lockFd_ >= 0) {
         closeFile();  // the folder may have become writable
         openFile(false);
     }

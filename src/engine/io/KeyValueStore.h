@@ -62,7 +62,7 @@ class KeyValueStore {
     KeyValueStore() = default;
     static KeyValueStore& instance();
     OpenResult openIn(const std::string& folder);
-    void openFile(bool setAsideUnreadable);
+    void openFile(bool firstOpen);
     sqlite3* setAsideAndStartAfresh(const std::string& path, std::string& reason);
     void closeFile();
     bool commit();
@@ -74,6 +74,7 @@ class KeyValueStore {
     std::string path_;
     int lockFd_ = -1;
     bool openedByDefault_ = false;
+    bool retryOpen_ = false;
     sqlite3* db_ = nullptr;
     std::map<std::string, std::string> values_;
     std::map<std::string, std::optional<std::string>> pending_;  // nullopt: deleted

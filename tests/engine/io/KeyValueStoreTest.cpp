@@ -137,6 +137,39 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsSetAsideNeverOverwritten) {
     EXPECT_NE(readFile(aside[0]), readFile(aside[1]));
 }
 
+TEST_F(KeyValueStoreTest, AFileThatCouldNotBeReadIsNotWrittenWhenItReadsAgain) {
+    int result = runInChild([&] {
+        CHILD_CHECK(becomeUnprivileged());
+        TempFolder own;
+        CHILD_CHECK(KeyValueStore::open(own.path()).ok);
+        auto& store = KeyValueStore::getInstance();
+        store.setStringForKey("_0", "the real profile");
+        CHILD_CHECK(store.flush());
+        KeyValueStore::close();
+
+        // Unreadable, and the folder too read-only to set it aside.
+        ::chmod((own / "store.db").c_str(), 0);
+        ::chmod(own.path().c_str(), 0555);
+        testing::internal::CaptureStderr();
+        CHILD_CHECK(KeyValueStore::open(own.path()).ok);
+        std::string said = testing::internal::GetCapturedStderr();
+        CHILD_CHECK(said.find("cannot open") != std::string::npos);
+        CHILD_CHECK(!store.hasKey("_0"));
+        store.setStringForKey("_0", "a first-run profile");
+        testing::internal::CaptureStderr();
+        CHILD_CHECK(!store.flush());
+        ::chmod(own.path().c_str(), 0755);
+        ::chmod((own / "store.db").c_str(), 0644);
+        CHILD_CHECK(!store.flush());  // it reads again, but what this game holds did not come from it
+        KeyValueStore::close();  // its flush fails too
+        testing::internal::GetCapturedStderr();
+        CHILD_CHECK(KeyValueStore::open(own.path()).ok);
+        CHILD_CHECK(store.getStringForKey("_0") == "the real profile");
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+}
+
 TEST_F(KeyValueStoreTest, SecondGameOnTheSameFolderIsRefused) {
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
