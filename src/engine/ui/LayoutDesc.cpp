@@ -1,6 +1,8 @@
 #include "engine/ui/LayoutDesc.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -9,6 +11,9 @@ namespace eng::ui {
 namespace {
 
 using json = nlohmann::ordered_json;
+
+/// Text larger than this is a mistake in the file, and would ask the glyph atlas for huge glyphs.
+constexpr float kMaxFontSize = 512;
 
 constexpr std::array<std::pair<WidgetClass, std::string_view>, 9> kClassNames{{
     {WidgetClass::Widget, "Widget"},
@@ -66,7 +71,12 @@ class Reader {
             return fallback;
         if (!v->is_number_integer())
             fail(member, "expected an integer");
-        return v->get<int>();
+        constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        bool inRange = v->is_number_unsigned() ? v->get<std::uint64_t>() <= std::uint64_t(hi)
+                                               : v->get<std::int64_t>() >= lo && v->get<std::int64_t>() <= hi;
+        if (!inRange)
+            fail(member, "the integer is out of range");
+        return static_cast<int>(v->get<std::int64_t>());
     }
     [[nodiscard]] int integerIn(std::string_view member, int fallback, int lo, int hi) {
         int n = integer(member, fallback);
@@ -237,8 +247,8 @@ void readText(Reader& r, TextDesc& t, std::string_view textMember) {
     t.text = r.text(textMember);
     t.font = r.text("font");
     t.fontSize = r.number("fontSize", t.fontSize);
-    if (t.fontSize <= 0)
-        r.fail("fontSize", "must be above 0");
+    if (t.fontSize <= 0 || t.fontSize > kMaxFontSize)
+        r.fail("fontSize", "expected a size above 0 and at most " + std::to_string(int(kMaxFontSize)));
     t.color = r.color3("textColor").value_or(Color3B::WHITE);
     t.area = r.size("area").value_or(Size{});
     t.hAlign = r.choice("hAlign", HAlign::Left, kHAligns);

@@ -93,6 +93,10 @@ TEST_F(LayoutFileTest, MalformedFilesNameWhatIsWrongAndWhere) {
         {R"({"format": "layout", "root": {"class": "Panel", "visible": 1}})",
          "visible: expected true or false"},
         {R"({"format": "layout", "root": {"class": "Panel", "size": [-5, 2]}})", "negative"},
+        {R"({"format": "layout", "root": {"class": "Panel", "z": 99999999999}})",
+         "z: the integer is out of range"},
+        {R"({"format": "layout", "root": {"class": "Label", "fontSize": 100000}})",
+         "fontSize: expected a size"},
     };
     for (const Case& c : cases) {
         std::string error;
