@@ -205,7 +205,7 @@ Widget* buildTree(const WidgetDesc& d, bool root) {
 
 }  // namespace
 
-Widget* LayoutReader::build(const WidgetDesc& desc, std::string_view) {
+Widget* LayoutReader::build(const WidgetDesc& desc) {
     return buildTree(desc, false);
 }
 

@@ -20,7 +20,7 @@ class LayoutReader {
     /// The same from text in memory; `name` is the file named in reports.
     [[nodiscard]] static Widget* widgetFromText(std::string_view text, std::string_view name);
     /// Builds one widget and its subtree from a description.
-    [[nodiscard]] static Widget* build(const WidgetDesc& desc, std::string_view layoutName);
+    [[nodiscard]] static Widget* build(const WidgetDesc& desc);
 };
 
 }  // namespace eng::ui

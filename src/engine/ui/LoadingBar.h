@@ -10,8 +10,9 @@
 namespace eng::ui {
 
 /// A bar that shows a percentage of its image, from the left (or from the right). The percentage is
-/// clamped to 0..100. With nine-slice on the image stretches to the bar's own size and the shown part
-/// is cut from it; otherwise the bar takes the image's size unless it has a size of its own.
+/// clamped to 0..100. Without nine-slice the shown part is cut from the image, stretched to the bar's
+/// size; with it the nine-slice stretches over the shown part alone. The bar takes the image's size
+/// unless it has a size of its own.
 class LoadingBar : public Widget {
   public:
     using Direction = BarDirection;
