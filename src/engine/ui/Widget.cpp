@@ -134,6 +134,8 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
+    if (!pressing_)
+        return;  // not this widget's press, or let go when it became untouchable
     Ref<Widget> hold(this);
     touchMoved_ = touch->getLocation();
     setHighlighted(hitTest(touchMoved_) && isClippingParentContainsPoint(touchMoved_));
@@ -143,6 +145,8 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
+    if (!pressing_)
+        return;  // not this widget's press, or let go when it became untouchable
     Ref<Widget> hold(this);
     touchEnded_ = touch->getLocation();
     propagateTouchEvent(TouchEventType::Ended, touch);
@@ -154,6 +158,8 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
+    if (!pressing_)
+        return;  // not this widget's press, or let go when it became untouchable
     Ref<Widget> hold(this);
     touchEnded_ = touch->getLocation();
     propagateTouchEvent(TouchEventType::Canceled, touch);
