@@ -193,10 +193,10 @@ void Renderer::endFrame() {
     if (!quads_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         std::size_t bytes = quads_.size() * sizeof(Quad);
-        if (bytes > vertexCapacity_) {
-            vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity_), nullptr, GL_STREAM_DRAW);
-        }
+        // A fresh store each frame: the driver need not wait for last frame's draws to finish with the old
+        // one.
+        vertexCapacity_ = std::max(bytes, vertexCapacity_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity_), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads_.data());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         glEnableVertexAttribArray(GLProgram::ATTRIB_POSITION);
