@@ -106,6 +106,26 @@ TEST_F(LayoutFileTest, MalformedFilesNameWhatIsWrongAndWhere) {
     }
 }
 
+TEST_F(LayoutFileTest, DamagedFilesNeverCrashTheReader) {
+    const std::string good = kDialog;
+    for (std::size_t cut = 0; cut + 1 < good.size(); cut += 5) {
+        std::string error;
+        EXPECT_FALSE(parseLayout(good.substr(0, cut), error)) << cut;
+        EXPECT_FALSE(error.empty());
+    }
+    // Bytes changed at fixed places: whatever still parses must also build.
+    for (std::size_t at = 0; at < good.size(); at += 7) {
+        for (char byte : {'-', '"', '\xff'}) {
+            std::string damaged = good;
+            damaged[at] = byte;
+            Ref<Widget> root = LayoutReader::widgetFromText(damaged, "UI/Damaged_1.ExportJson");
+            if (root) {
+                EXPECT_EQ(root->getLayoutFile(), "UI/Damaged_1.ExportJson");
+            }
+        }
+    }
+}
+
 TEST_F(LayoutFileTest, BadOrMissingFileIsReportedAsALayoutAndGivesNull) {
     fs::path dir = fs::temp_directory_path() / ("marvolt-ui-" + std::to_string(::getpid()));
     fs::create_directories(dir / "UI");
