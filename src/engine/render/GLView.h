@@ -51,7 +51,8 @@ class GLView {
     void prepareFrame();
     /// Shows the finished frame (a window swaps; an offscreen surface keeps it for reading back).
     void swapBuffers();
-    /// Reads the last frame back (call after the renderer finished it and before the next one starts).
+    /// Reads the last frame back: an offscreen surface keeps it until the next frame starts; a window only
+    /// until it is swapped, so read a window's frame between the renderer's `endFrame` and `swapBuffers`.
     [[nodiscard]] bool saveFrameToPNG(const std::string& path) const {
         return renderer_.saveFrameToPNG(path);
     }

@@ -160,6 +160,14 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
+std::string SpriteFrameCache::findSpriteFrameName(const SpriteFrame* frame) const {
+    for (const auto& [name, cached] : frames_) {
+        if (cached.get() == frame)
+            return name;
+    }
+    return {};
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     SpriteFrame* frame = findSpriteFrame(name);
     if (!frame)

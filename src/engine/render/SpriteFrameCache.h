@@ -35,6 +35,8 @@ class SpriteFrameCache {
     [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     /// The same without a report, for code that tries names (frame animations skip missing frames).
     [[nodiscard]] SpriteFrame* findSpriteFrame(const std::string& name) const;
+    /// The name under which the frame is cached, or the empty text (tools that describe a screen).
+    [[nodiscard]] std::string findSpriteFrameName(const SpriteFrame* frame) const;
 
     /// Forgets the frames that the atlas added.
     void removeSpriteFramesFromFile(const std::string& plist);

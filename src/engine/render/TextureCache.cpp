@@ -126,6 +126,7 @@ void TextureCache::workerLoop() {
                 return;
             key = std::move(todo_.front());
             todo_.pop_front();
+            ++decoding_;
         }
         Decoded decoded{key, std::make_unique<Image>(), {}};
         auto bytes = FileUtils::getInstance().getDataFromFile(key);
@@ -143,7 +144,14 @@ void TextureCache::workerLoop() {
             if (g_textureCache)
                 g_textureCache->pumpLoaded();
         });
+        std::lock_guard lock(mutex_);
+        --decoding_;
     }
+}
+
+int TextureCache::loadsInWorker() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(todo_.size()) + decoding_;
 }
 
 void TextureCache::pumpLoaded() {

@@ -55,6 +55,10 @@ class TextureCache {
     /// Engine thread: uploads what the worker has decoded. Called by the frame loop through the engine's
     /// function queue; tests may call it directly.
     void pumpLoaded();
+    /// Thread-safe. Files queued for the worker or being decoded, whose results are not yet queued for the
+    /// engine's thread. The driver waits for zero before each frame, so that loads finish on the same frame
+    /// whatever the machine's load.
+    [[nodiscard]] int loadsInWorker();
 
   private:
     TextureCache();
@@ -70,6 +74,7 @@ class TextureCache {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::string> todo_;  // keys to decode, worker side
+    int decoding_ = 0;              // taken from todo_, result not yet queued
     struct Decoded {
         std::string key;
         std::unique_ptr<Image> image;  // null when decoding failed
