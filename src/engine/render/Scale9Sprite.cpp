@@ -53,7 +53,7 @@ bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& 
 }
 
 Size Scale9Sprite::getOriginalSize() const {
-    return frame_ ? frame_->getRect().size : Size();
+    return frame_ ? frame_->getOriginalSize() : Size();
 }
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
@@ -111,25 +111,36 @@ void Scale9Sprite::updatePatches() {
     std::array<float, 4> dstX = slices(left, right, size.width);
     std::array<float, 4> dstY = slices(bottom, top, size.height);
 
+    // A trimmed frame stores only part of its picture; patches are cut down to that part.
+    Rect stored = frame_->getRect();
+    Vec2 offset = frame_->getOffset();
+    Rect part((original.width - stored.size.width) / 2 + offset.x,
+              (original.height - stored.size.height) / 2 + offset.y, stored.size.width, stored.size.height);
+    for (std::size_t row = 0; row < 3; ++row)
+        for (std::size_t col = 0; col < 3; ++col)
+            addPatch(Rect(srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]),
+                     Rect(dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]), part);
+}
+
+void Scale9Sprite::addPatch(const Rect& source, const Rect& target, const Rect& part) {
+    if (target.size.width <= 0 || target.size.height <= 0 || source.size.width <= 0 ||
+        source.size.height <= 0)
+        return;
+    float x0 = std::max(source.getMinX(), part.getMinX()), x1 = std::min(source.getMaxX(), part.getMaxX());
+    float y0 = std::max(source.getMinY(), part.getMinY()), y1 = std::min(source.getMaxY(), part.getMaxY());
+    if (x1 <= x0 || y1 <= y0)
+        return;  // transparent margin of a trimmed frame
+    float sx = target.size.width / source.size.width, sy = target.size.height / source.size.height;
     float density = frame_->getTexture()->getDensity();
-    auto corner = [&](int i, int j) {
+    auto corner = [&](float x, float y) {
         Vertex v;
-        v.x = dstX[std::size_t(i)];
-        v.y = dstY[std::size_t(j)];
-        Vec2 uv = frame_->texCoordAt(srcX[std::size_t(i)] * density, srcY[std::size_t(j)] * density);
+        v.x = target.getMinX() + (x - source.getMinX()) * sx;
+        v.y = target.getMinY() + (y - source.getMinY()) * sy;
+        Vec2 uv = frame_->texCoordAt((x - part.getMinX()) * density, (y - part.getMinY()) * density);
         v.u = uv.x, v.v = uv.y;
         return v;
     };
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            if (dstX[std::size_t(col + 1)] - dstX[std::size_t(col)] <= 0)
-                continue;
-            if (dstY[std::size_t(row + 1)] - dstY[std::size_t(row)] <= 0)
-                continue;
-            quads_.push_back(
-                {corner(col, row), corner(col + 1, row), corner(col, row + 1), corner(col + 1, row + 1)});
-        }
-    }
+    quads_.push_back({corner(x0, y0), corner(x1, y0), corner(x0, y1), corner(x1, y1)});
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {

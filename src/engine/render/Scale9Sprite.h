@@ -51,6 +51,7 @@ class Scale9Sprite : public Node {
   protected:
     void updateColor() override;
     void updatePatches();
+    void addPatch(const Rect& source, const Rect& target, const Rect& part);
 
   private:
     Ref<SpriteFrame> frame_;

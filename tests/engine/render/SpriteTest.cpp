@@ -140,6 +140,25 @@ TEST_F(Scale9Test, CornersKeepTheirSizeAndTheCapInsetsAreTheCentre) {
     for (const Quad& q : plate->getQuads()) EXPECT_LE(q.bl.x, q.tr.x);
 }
 
+TEST_F(Scale9Test, TrimmedFramesAreSlicedAsTheirWholePicture) {
+    // A 30 x 30 picture of which only the middle 10 x 10 is stored (the rest was transparent).
+    Texture2D* texture = TextureCache::getInstance().addImage(writeSolid("core.png", 10, 10, kRed));
+    Ref<SpriteFrame> frame =
+        SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10), false, {}, Size(30, 30));
+    Ref<Scale9Sprite> plate = Scale9Sprite::createWithSpriteFrame(frame, Rect(10, 10, 10, 10));
+    EXPECT_EQ(plate->getContentSize(), Size(30, 30));
+    plate->setContentSize({60, 40});
+    // Only the centre patch holds stored pixels; it stretches over the middle of the new size.
+    ASSERT_EQ(plate->getQuads().size(), 1u);
+    const Quad& q = plate->getQuads()[0];
+    EXPECT_FLOAT_EQ(q.bl.x, 10);
+    EXPECT_FLOAT_EQ(q.tr.x, 50);
+    EXPECT_FLOAT_EQ(q.bl.y, 10);
+    EXPECT_FLOAT_EQ(q.tr.y, 30);
+    EXPECT_FLOAT_EQ(q.bl.u, 0);
+    EXPECT_FLOAT_EQ(q.tr.u, 1);
+}
+
 TEST_F(Scale9Test, ColourAndOpacityReachEveryPatch) {
     Texture2D* texture = TextureCache::getInstance().addImage(
         writeSolid("plate-white.png", 30, 30, Color4B(255, 255, 255, 255)));
