@@ -29,12 +29,15 @@ int main(int argc, char** argv) {
     std::set<std::string> asked;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
-        if (name == "--help" || name == "-h" || !known.count(name)) {
-            std::fprintf(name == "--help" || name == "-h" ? stdout : stderr,
-                         "usage: marvolt-bench [NAME...]\nfigures:");
-            for (const auto& k : known) std::fprintf(stderr, " %s", k.c_str());
-            std::fprintf(stderr, "\n");
-            return name == "--help" || name == "-h" ? 0 : 2;
+        bool help = name == "--help" || name == "-h";
+        if (help || !known.count(name)) {
+            std::FILE* out = help ? stdout : stderr;
+            if (!help)
+                std::fprintf(out, "marvolt-bench: unknown figure '%s'\n", name.c_str());
+            std::fprintf(out, "usage: marvolt-bench [NAME...]\nfigures:");
+            for (const auto& k : known) std::fprintf(out, " %s", k.c_str());
+            std::fprintf(out, "\n");
+            return help ? 0 : 2;
         }
         asked.insert(name);
     }
