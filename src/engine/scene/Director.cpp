@@ -135,11 +135,18 @@ void Director::mainLoop(float dt) {
     MainThreadQueue::instance().drain();
     if (!paused_)
         scheduler_->update(deltaTime_);
+    advanceTransition();
     if (next_)
         applyNextScene();
     drawScene();
     ReleasePool::current().drain();
     ++totalFrames_;
+}
+
+void Director::advanceTransition() {
+    auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+    if (transition && !next_)
+        transition->advance(deltaTime_ * scheduler_->getTimeScale());
 }
 
 void Director::drawScene() {

@@ -32,9 +32,9 @@ enum class ResolutionPolicy {
 ///
 /// A frame (`mainLoop`): the functions queued for the engine's thread and the completions they carry; then,
 /// unless paused, the scheduler (actions and armatures, per-frame updates in the order scheduled, timers);
-/// then a pending scene replacement; then drawing (skipped without a window); then the release pool. The
-/// step is capped, and the first after a pause or a stop is tiny. While the animation is stopped nothing
-/// at all runs.
+/// then a running scene transition (also while paused); then a pending scene replacement; then drawing
+/// (skipped without a window); then the release pool. The step is capped, and the first after a pause or a
+/// stop is tiny. While the animation is stopped nothing at all runs.
 class Director {
   public:
     /// The longest step a frame may take, in seconds.
@@ -118,6 +118,8 @@ class Director {
     ~Director();
     void scheduleActions();
     void applyNextScene();
+    /// A running transition moves on every frame, paused or not.
+    void advanceTransition();
     void takeOverFrom(TransitionScene& transition);
     void drawScene();
     void updateResolution();

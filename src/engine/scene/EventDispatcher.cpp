@@ -252,18 +252,30 @@ void EventDispatcher::touchEnded(EventTouch::Phase phase) {
     touchActive_ = false;
     auto claimants = std::move(claimants_);
     claimants_.clear();
-    EventTouch event(phase);
     Ref<Touch> touch = touch_;
     for (const auto& listener : claimants) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(listener.get());
-        auto& callback = phase == EventTouch::Phase::Ended ? l->onTouchEnded : l->onTouchCancelled;
-        if (!canHear(*l) || !callback)
-            continue;
-        Ref<Node> keep(l->node_);
-        event.setCurrentTarget(l->node_);
-        auto call = callback;  // the handler may clear its own listener's callbacks
-        call(touch, &event);
+        if (canHear(*l))
+            endTouchFor(*l, phase, touch);
+        else if (isAsleep(*l))
+            endTouchFor(*l, EventTouch::Phase::Cancelled, touch);
     }
+}
+
+bool EventDispatcher::isAsleep(const EventListener& listener) {
+    return listener.registered_ && listener.enabled_ && listener.paused_;
+}
+
+void EventDispatcher::endTouchFor(EventListenerTouchOneByOne& listener, EventTouch::Phase phase,
+                                  Touch* touch) {
+    auto& callback = phase == EventTouch::Phase::Ended ? listener.onTouchEnded : listener.onTouchCancelled;
+    if (!callback)
+        return;
+    EventTouch event(phase);
+    Ref<Node> keep(listener.node_);
+    event.setCurrentTarget(listener.node_);
+    auto call = callback;  // the handler may clear its own listener's callbacks
+    call(touch, &event);
 }
 
 // ----- Keys and text -----

@@ -101,6 +101,10 @@ class EventDispatcher {
     void dispatchTouch(EventTouch::Phase phase, Vec2 location);
     void touchBegan();
     void touchEnded(EventTouch::Phase phase);
+    /// A claimant whose node left the tree (or was paused) after it claimed the touch: it still hears how
+    /// the touch ends, as a cancel.
+    [[nodiscard]] static bool isAsleep(const EventListener& listener);
+    static void endTouchFor(EventListenerTouchOneByOne& listener, EventTouch::Phase phase, Touch* touch);
     void forEachNode(Node* node, bool recursive, const std::function<void(Node*)>& visit);
     void setPausedForNode(Node* node, bool paused);
 

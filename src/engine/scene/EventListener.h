@@ -48,8 +48,9 @@ class EventListener : public Object {
 /// Touches one at a time. `onTouchBegan` returns true to claim the touch: a claimant hears its moves and
 /// always its end or cancel (a cancel when the pump cancels it, when the next touch begins first, or when
 /// input is switched off meanwhile). A claimant that swallows stops the touch from reaching the listeners
-/// after it; one that declines, or claims without swallowing, passes it on. A claimant whose node is out of
-/// the running tree is asleep: it hears nothing of the touch meanwhile, its end included.
+/// after it; one that declines, or claims without swallowing, passes it on. A claimant whose node leaves
+/// the running tree is asleep: it hears no moves meanwhile, and at the release a cancel with the release
+/// point (an end as usual when its node is back by then).
 class EventListenerTouchOneByOne : public EventListener {
   public:
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}

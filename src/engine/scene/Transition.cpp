@@ -25,10 +25,9 @@ void TransitionScene::onEnter() {
     if (out_)
         out_->onExitTransitionDidStart();
     in_->onEnter();
-    scheduleUpdate();
 }
 
-void TransitionScene::update(float dt) {
+void TransitionScene::advance(float dt) {
     if (finished_)
         return;
     elapsed_ += dt;
@@ -43,7 +42,6 @@ void TransitionScene::finish() {
         return;
     finished_ = true;
     place(1);
-    unscheduleUpdate();
     // Taken over at the end of this update: the old scene exits, the new one becomes the running scene.
     Director::getInstance()->replaceScene(in_);
 }

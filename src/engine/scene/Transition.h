@@ -10,6 +10,9 @@ namespace eng {
 /// starts, the old scene hears `onExitTransitionDidStart` through its tree and the new one enters; at the
 /// end the old scene exits (last), the new one hears `onEnterTransitionDidFinish` and becomes the running
 /// scene. The old scene is the one running when the transition takes over.
+///
+/// The director advances the transition every frame, by the scaled step, also while it is paused: with
+/// input off for its length, a slide frozen by a pause could never be resumed.
 class TransitionScene : public Scene {
   public:
     bool init(float duration, Scene* incoming);
@@ -24,7 +27,6 @@ class TransitionScene : public Scene {
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
-    void update(float dt) override;
     void visit(Renderer& renderer, const glm::mat4& parentTransform, std::uint32_t parentFlags) override;
 
   protected:
@@ -33,6 +35,8 @@ class TransitionScene : public Scene {
 
   private:
     friend class Director;
+    /// Moves the transition on by `dt` seconds; it finishes once its duration has passed.
+    void advance(float dt);
 
     float duration_ = 0;
     float elapsed_ = 0;

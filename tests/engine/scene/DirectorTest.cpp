@@ -178,6 +178,41 @@ TEST_F(DirectorTest, SlideKeepsBothScenesLiveWithoutInputNewEntersFirstOldExitsL
     EXPECT_EQ(journal().back(), "key");
 }
 
+TEST_F(DirectorTest, SlideCompletesWhileTheDirectorIsPausedAndStillFreezesTheOldScene) {
+    auto* old = ProbeScene::create("old");
+    show(old);
+    int oldTicks = 0;
+    old->schedule([&](float) { ++oldTicks; }, "t");
+    eng::WeakRef<ProbeScene> incoming = ProbeScene::create("new");
+    director().replaceScene(eng::TransitionSlideInR::create(0.4f, incoming.get()));
+    frames(1);
+    director().pause();
+    oldTicks = 0;
+    frames(30);
+    EXPECT_EQ(oldTicks, 0);
+    ASSERT_TRUE(incoming);
+    EXPECT_EQ(director().getRunningScene(), incoming.get());
+    EXPECT_EQ(incoming->getPositionX(), 0);
+    EXPECT_TRUE(director().getEventDispatcher()->isInputEnabled());
+    director().resume();
+}
+
+TEST_F(DirectorTest, ReplacementAskedForInTheFrameASlideEndsIsNotLost) {
+    show(ProbeScene::create("a"));
+    director().replaceScene(eng::TransitionSlideInR::create(0, ProbeScene::create("b")));
+    frames(1);
+    // Runs before the default priority, in the frame where the slide ends.
+    director().getScheduler()->scheduleUpdate(
+        [](float) {
+            director().replaceScene(ProbeScene::create("c"));
+            director().getScheduler()->unscheduleUpdate(&kOwner);
+        },
+        &kOwner, eng::Scheduler::kPriorityDefault - 1, false);
+    frames(1);
+    ASSERT_NE(director().getRunningScene(), nullptr);
+    EXPECT_EQ(director().getRunningScene()->getName(), "c");
+}
+
 TEST_F(DirectorTest, ReplacingDuringASlideFinishesItFirst) {
     show(ProbeScene::create("a"));
     director().replaceScene(eng::TransitionSlideInR::create(1.0f, ProbeScene::create("b")));

@@ -41,7 +41,10 @@ class Events : public scenetest::SceneTest {
             note(name + ".ended");
             ends.push_back({t->getStartLocation(), t->getPreviousLocation(), t->getLocation()});
         };
-        l->onTouchCancelled = [name](Touch*, eng::Event*) { note(name + ".cancelled"); };
+        l->onTouchCancelled = [name](Touch* t, eng::Event*) {
+            note(name + ".cancelled");
+            ends.push_back({t->getStartLocation(), t->getPreviousLocation(), t->getLocation()});
+        };
         if (node)
             dispatcher().addEventListenerWithSceneGraphPriority(l, node);
         else
@@ -257,7 +260,7 @@ TEST_F(Events, CustomEventsByNameWithUserData) {
     EXPECT_EQ(journal(), (Strings{eng::kEventRendererRecreated}));
 }
 
-TEST_F(Events, ClaimantHearsNothingOfTheTouchWhileItsNodeIsOutOfTheTree) {
+TEST_F(Events, ClaimantWhoseNodeLeftHearsNoMovesAndACancelAtTheRelease) {
     Ref<Node> leaving = child(scene, "leaving");
     touchListener("leaving", leaving, Answer::Claim);
     touchListener("staying", child(scene, "staying", -1), Answer::Claim);
@@ -271,8 +274,28 @@ TEST_F(Events, ClaimantHearsNothingOfTheTouchWhileItsNodeIsOutOfTheTree) {
     journal().clear();
     dispatcher().dispatchTouchBegan({1, 1});
     leaving->removeFromParent();
+    dispatcher().dispatchTouchMoved({2, 2});
+    ends.clear();
     dispatcher().dispatchTouchEnded({3, 3});
-    EXPECT_EQ(journal(), (Strings{"leaving.began", "staying.began", "staying.ended"}));
+    EXPECT_EQ(journal(), (Strings{"leaving.began", "staying.began", "staying.moved", "leaving.cancelled",
+                                  "staying.ended"}));
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].start, (Vec2{1, 1}));
+    EXPECT_EQ(ends[0].previous, (Vec2{2, 2}));
+    EXPECT_EQ(ends[0].current, (Vec2{3, 3}));
+}
+
+TEST_F(Events, ClaimantWhoseNodeDiedOrListenerWentHearsNothingMore) {
+    Ref<Node> doomed = child(scene, "doomed");
+    auto* removed = touchListener("removed", child(scene, "kept"), Answer::Claim);
+    touchListener("doomed", doomed, Answer::Claim);
+    dispatcher().dispatchTouchBegan({1, 1});
+    doomed->removeFromParent();
+    doomed.reset();
+    eng::ReleasePool::current().drain();
+    dispatcher().removeEventListener(removed);
+    dispatcher().dispatchTouchEnded({3, 3});
+    EXPECT_EQ(journal(), (Strings{"removed.began", "doomed.began"}));
 }
 
 TEST_F(Events, DisabledListenerHearsNothing) {
