@@ -40,7 +40,8 @@ struct ImageRef {
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
-enum class ScrollDirection { None, Vertical, Horizontal, Both };
+/// Numbered as the game's code numbers them: 1 is vertical.
+enum class ScrollDirection { None = 0, Vertical = 1, Horizontal = 2, Both = 3 };
 enum class BarDirection { LeftToRight, RightToLeft };
 
 /// Text settings shared by labels, text fields and button titles.
