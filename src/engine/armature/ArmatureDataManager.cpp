@@ -168,6 +168,7 @@ void ArmatureDataManager::workerLoop() {
                 return;
             request = std::move(todo_.front());
             todo_.pop_front();
+            ++parsing_;
         }
         auto parsed = std::make_shared<Parsed>();
         parsed->data = readFile(request->file, parsed->error);
@@ -177,7 +178,14 @@ void ArmatureDataManager::workerLoop() {
             if (g_epoch == epoch)
                 onParsed(std::move(*parsed));
         });
+        std::lock_guard lock(mutex_);
+        --parsing_;
     }
+}
+
+int ArmatureDataManager::loadsInWorker() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(todo_.size()) + parsing_;
 }
 
 void ArmatureDataManager::onParsed(Parsed parsed) {

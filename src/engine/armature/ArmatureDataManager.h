@@ -44,6 +44,9 @@ class ArmatureDataManager {
     /// The rig of that name, or null.
     [[nodiscard]] ArmatureData* getArmatureData(const std::string& name) const;
     [[nodiscard]] bool isFileLoaded(const std::string& file) const;
+    /// Thread-safe. Files queued for the worker or being parsed, whose results are not yet queued for the
+    /// engine's thread (the driver waits for zero before each frame).
+    [[nodiscard]] int loadsInWorker();
 
     ArmatureDataManager(const ArmatureDataManager&) = delete;
     ArmatureDataManager& operator=(const ArmatureDataManager&) = delete;
@@ -73,6 +76,7 @@ class ArmatureDataManager {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Request>> todo_;
+    int parsing_ = 0;  // taken from todo_, result not yet queued
     std::thread worker_;
     bool quit_ = false;
 };

@@ -18,6 +18,12 @@ std::atomic<int>& inFlightCounter() {
     return count;
 }
 
+// Exchanges whose worker is still at work (the completion not yet queued).
+std::atomic<int>& runningCounter() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
 HttpClient*& instanceSlot() {
     static HttpClient* instance = nullptr;
     return instance;
@@ -165,6 +171,10 @@ int HttpClient::requestsInFlight() {
     return inFlightCounter().load();
 }
 
+int HttpClient::transfersRunning() {
+    return runningCounter().load();
+}
+
 void HttpClient::send(HttpRequest* request) {
     if (!request)
         return;
@@ -179,6 +189,7 @@ void HttpClient::send(HttpRequest* request) {
     transfer->readTimeout = readTimeout_;
 
     ++inFlightCounter();
+    ++runningCounter();
     auto complete = [transfer, id, alive = alive_, client = this] {
         --inFlightCounter();
         if (*alive)
@@ -189,10 +200,12 @@ void HttpClient::send(HttpRequest* request) {
         std::thread([transfer, complete] {
             transfer->run();
             runOnEngineThread(complete);
+            --runningCounter();
         }).detach();
     } catch (const std::system_error& e) {
         transfer->error = std::string("cannot start a worker: ") + e.what();
         runOnEngineThread(complete);
+        --runningCounter();
     }
 }
 

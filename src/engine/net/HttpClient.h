@@ -99,6 +99,9 @@ class HttpClient {
     /// Exchanges sent and not yet delivered (or dropped), across all clients. The driver's virtual time
     /// waits while this is above zero. Thread-safe.
     [[nodiscard]] static int requestsInFlight();
+    /// Of those, the exchanges whose worker has not yet queued the completion for the engine's thread.
+    /// Thread-safe.
+    [[nodiscard]] static int transfersRunning();
 
     ~HttpClient();
 

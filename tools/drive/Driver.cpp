@@ -1,0 +1,638 @@
+#include "Driver.h"
+
+#include <cxxabi.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+#include <typeinfo>
+
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Diagnostics.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "engine/system/Analytics.h"
+#include "engine/system/Clock.h"
+#include "engine/system/HostMain.h"
+#include "engine/system/MainThreadQueue.h"
+#include "engine/system/Paths.h"
+#include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/ui/Widget.h"
+
+namespace drive {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+GameHooks& gameHooks() {
+    static GameHooks hooks;
+    return hooks;
+}
+
+/// The calls heard since the last `calls`; the listeners of the running driver append to it.
+std::vector<json>* g_calls = nullptr;
+
+/// The one offscreen view of the process. It is never destroyed: textures and glyph atlases of earlier
+/// runs in the same process (the tests) may outlive a driver, and must not outlive their context.
+eng::GLView* processView(int width, int height) {
+    static eng::GLView* view = nullptr;
+    if (!view) {
+        view = eng::GLView::createOffscreen(width, height).release();
+    } else {
+        view->setFrameSize(width, height);
+    }
+    return view;
+}
+
+std::string demangledClass(const eng::Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    // The class itself, without its namespaces: "eng::Sprite" and "(anonymous namespace)::Menu" alike.
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
+        else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':')
+            start = i + 2;
+    }
+    return name.substr(start);
+}
+
+/// A file path as the game named it: relative to the search path or asset root that holds it.
+std::string assetName(const std::string& fullPath) {
+    std::vector<std::string> roots = eng::FileUtils::getInstance().getSearchPaths();
+    roots.push_back(eng::paths::assetRoot());
+    std::string best = fullPath;
+    for (std::string root : roots) {
+        if (root.empty())
+            continue;
+        if (root.back() != '/')
+            root += '/';
+        if (fullPath.rfind(root, 0) == 0 && fullPath.size() - root.size() < best.size())
+            best = fullPath.substr(root.size());
+    }
+    return best;
+}
+
+std::string imageOf(eng::Node& node) {
+    if (auto* widget = dynamic_cast<eng::ui::Widget*>(&node))
+        return widget->getShownImage();
+    auto* sprite = dynamic_cast<eng::Sprite*>(&node);
+    if (!sprite || !sprite->getTexture())
+        return {};
+    std::string frame = eng::SpriteFrameCache::getInstance().findSpriteFrameName(sprite->getSpriteFrame());
+    return frame.empty() ? assetName(sprite->getTexture()->getPath()) : frame;
+}
+
+std::string textOf(eng::Node& node) {
+    if (auto* widget = dynamic_cast<eng::ui::Widget*>(&node))
+        return widget->getShownText();
+    if (auto* label = dynamic_cast<eng::Label*>(&node))
+        return label->getString();
+    if (auto* atlas = dynamic_cast<eng::LabelAtlas*>(&node))
+        return atlas->getString();
+    return {};
+}
+
+double rounded(float value) {
+    return std::round(double(value) * 100) / 100;
+}
+
+/// The node's content rectangle in world points (the box around it when turned).
+eng::Rect worldRect(const eng::Node& node) {
+    glm::mat4 toWorld = node.getNodeToWorldTransform();
+    eng::Size size = node.getContentSize();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (auto [x, y] : {std::pair{0.f, 0.f}, {size.width, 0.f}, {0.f, size.height}, {size.width, size.height}}) {
+        glm::vec4 p = toWorld * glm::vec4(x, y, 0, 1);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+/// Calls `visit` on every visible node under `root` in drawing order, the way the renderer walks it.
+void forEachVisible(eng::Node* root, const std::function<void(eng::Node&)>& visit) {
+    if (!root || !root->isVisible())
+        return;
+    if (auto* transition = dynamic_cast<eng::TransitionScene*>(root)) {
+        // A slide draws the old scene, then the new one, then its own children.
+        visit(*root);
+        forEachVisible(transition->getOutScene(), visit);
+        forEachVisible(transition->getInScene(), visit);
+        for (const auto& child : root->getChildren())
+            forEachVisible(child.get(), visit);
+        return;
+    }
+    root->sortAllChildren();
+    const auto& children = root->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        forEachVisible(children[i].get(), visit);
+    visit(*root);
+    for (; i < children.size(); ++i)
+        forEachVisible(children[i].get(), visit);
+}
+
+std::optional<float> parseNumber(const std::string& text) {
+    float value = 0;
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string inQuotes(const std::string& text) {
+    return "'" + text + "'";
+}
+
+bool matches(eng::Node& node, const std::string& name) {
+    if (node.getName() == name || demangledClass(node) == name)
+        return true;
+    if (auto* widget = dynamic_cast<eng::ui::Widget*>(&node))
+        return widget->getShownImage() == name || widget->getWidgetClassName() == name;
+    auto* sprite = dynamic_cast<eng::Sprite*>(&node);
+    if (!sprite || !sprite->getTexture())
+        return false;
+    eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(name);
+    if (frame && sprite->isFrameDisplayed(frame))
+        return true;
+    return assetName(sprite->getTexture()->getPath()) == name;
+}
+
+std::string missingMessage(eng::AssetKind kind, const std::string& name, const std::string& what, bool bad) {
+    std::string kindName(eng::assetKindName(kind));
+    if (bad)
+        return kindName + " " + inQuotes(name) + " is broken: " + what;
+    return "asked for " + kindName + " " + inQuotes(name) + " and did not get it";
+}
+
+}  // namespace
+
+void setGameHooks(GameHooks hooks) {
+    gameHooks() = std::move(hooks);
+}
+
+void recordHostCall(const std::string& name, const std::string& argument) {
+    if (g_calls)
+        g_calls->push_back(json{{"kind", "host"}, {"name", name}, {"argument", argument}});
+}
+
+bool isDriving() {
+    return g_calls != nullptr;
+}
+
+// ----- Options -----
+
+std::optional<std::int64_t> parseUtcTime(const std::string& text) {
+    eng::CalendarTime time;
+    char zone = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &time.year, &time.month, &time.day, &time.hour,
+                    &time.minute, &time.second, &zone, &used) != 7 ||
+        zone != 'Z' || used != int(text.size()))
+        return std::nullopt;
+    if (time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31 || time.hour > 23 || time.minute > 59 ||
+        time.second > 60)
+        return std::nullopt;
+    return eng::wallclock::fromUtc(time);
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string* error) {
+    auto fail = [error](const std::string& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            if (!options.scriptPath.empty())
+                return fail("only one script may be given");
+            options.scriptPath = arg;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return fail(arg + " needs a value");
+        const std::string& value = args[++i];
+        if (arg == "--data") {
+            options.dataFolder = value;
+        } else if (arg == "--seed") {
+            auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), options.seed);
+            if (problem != std::errc() || end != value.data() + value.size())
+                return fail("--seed takes a whole number, not " + inQuotes(value));
+        } else if (arg == "--lang") {
+            if (value != "en" && value != "zh")
+                return fail("--lang takes en or zh, not " + inQuotes(value));
+            options.language = value;
+        } else if (arg == "--size") {
+            int w = 0, h = 0, used = 0;
+            if (std::sscanf(value.c_str(), "%dx%d%n", &w, &h, &used) != 2 || used != int(value.size()) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return fail("--size takes WIDTHxHEIGHT in pixels, such as 1136x640, not " + inQuotes(value));
+            options.width = w;
+            options.height = h;
+        } else if (arg == "--time") {
+            if (!parseUtcTime(value))
+                return fail("--time takes a UTC time such as 2026-01-05T12:00:00Z, not " + inQuotes(value));
+            options.time = value;
+        } else if (arg == "--cloud") {
+            if (value != "off")
+                return fail("--cloud " + value +
+                            ": the cloud service does not exist yet; only --cloud off is accepted for now");
+            options.cloud = value;
+        } else {
+            return fail("unknown option " + inQuotes(arg));
+        }
+    }
+    return true;
+}
+
+// ----- The driver -----
+
+struct Driver::State {
+    eng::GLView* view = nullptr;
+    eng::Application* app = nullptr;
+    std::string temporaryFolder;
+    std::vector<json> calls;
+    std::vector<std::string> missing;
+};
+
+Driver::Driver(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
+
+Driver::~Driver() {
+    g_calls = nullptr;
+    eng::setAssetListener(nullptr);
+    eng::AudioEngine::setPlayListener(nullptr);
+    eng::Analytics::setListener(nullptr);
+    eng::Director* director = eng::Director::getInstance();
+    director->end();
+    director->setOpenGLView(nullptr);
+    eng::AudioEngine::getInstance().stopAllEffects();
+    eng::AudioEngine::getInstance().stopBackgroundMusic(true);
+    delete state_->app;
+    waitForLoaders();
+    eng::ArmatureDataManager::destroyInstance();
+    eng::SpriteFrameCache::destroyInstance();
+    eng::TextureCache::destroyInstance();
+    eng::MainThreadQueue::instance().drain();
+    eng::KeyValueStore::close();
+    eng::wallclock::useSystem();
+    eng::seedRandomDevice(std::nullopt);
+    eng::Application::setLanguageOverride({});
+    if (!state_->temporaryFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(state_->temporaryFolder, ignored);
+    }
+}
+
+bool Driver::start() {
+    auto epoch = parseUtcTime(options_.time);
+    if (!epoch) {
+        error_ = "bad time " + inQuotes(options_.time);
+        return false;
+    }
+    eng::wallclock::useVirtual(double(*epoch));
+    eng::seedRandomDevice(options_.seed);
+    eng::Application::setLanguageOverride(options_.language);
+
+    std::string folder = options_.dataFolder;
+    if (folder.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "marvolt-drive-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error_ = "cannot make a temporary data folder";
+            return false;
+        }
+        folder = state_->temporaryFolder = pattern;
+    }
+    eng::paths::setDataFolder(folder);
+    eng::paths::setLogFolder(folder + "/log");
+    if (auto opened = eng::KeyValueStore::open(folder); !opened) {
+        error_ = opened.message;
+        return false;
+    }
+
+    g_calls = &state_->calls;
+    eng::setAssetListener([this](eng::AssetKind kind, const std::string& name, const std::string& what, bool bad) {
+        state_->missing.push_back(missingMessage(kind, name, what, bad));
+    });
+    eng::AudioEngine::setPlayListener([this](const std::string& file, bool loop, bool music) {
+        state_->calls.push_back(json{{"kind", music ? "music" : "sound"}, {"file", file}, {"loop", loop}});
+    });
+    eng::Analytics::setListener([this](const std::string& report, const std::string& fields) {
+        json parsed = json::parse(fields, nullptr, false);
+        state_->calls.push_back(json{{"kind", "analytics"}, {"report", report}, {"fields", parsed}});
+    });
+
+    state_->view = processView(options_.width, options_.height);
+    if (!state_->view) {
+        error_ = "cannot make an offscreen view";
+        return false;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    // The launch sees the view, as it would the host's window; frames then run without drawing.
+    director->setOpenGLView(state_->view);
+    state_->app = eng::createApplication();
+    bool launched = state_->app && state_->app->launch();
+    director->setOpenGLView(nullptr);
+    if (!launched) {
+        error_ = "the application did not launch";
+        return false;
+    }
+    return true;
+}
+
+void Driver::waitForLoaders() const {
+    using namespace std::chrono_literals;
+    while (eng::TextureCache::getInstance().loadsInWorker() > 0 ||
+           eng::ArmatureDataManager::getInstance().loadsInWorker() > 0 || eng::HttpClient::transfersRunning() > 0)
+        std::this_thread::sleep_for(200us);
+}
+
+void Driver::step() {
+    waitForLoaders();
+    // In the background no frames run, but the wall clock goes on.
+    if (!state_->app->isInBackground())
+        eng::Director::getInstance()->mainLoop(kFrameStep);
+    eng::wallclock::advance(kFrameStep);
+    ++frames_;
+}
+
+void Driver::runFor(float seconds) {
+    long count = std::lround(std::ceil(seconds / kFrameStep - 1e-3f));
+    for (long i = 0; i < count; ++i)
+        step();
+}
+
+eng::Node* Driver::findVisible(const std::string& name) const {
+    eng::Node* found = nullptr;
+    // The last match in drawing order is the topmost.
+    forEachVisible(eng::Director::getInstance()->getRunningScene(), [&](eng::Node& node) {
+        if (matches(node, name))
+            found = &node;
+    });
+    return found;
+}
+
+std::string Driver::treeJson() const {
+    json nodes = json::array();
+    forEachVisible(eng::Director::getInstance()->getRunningScene(), [&](eng::Node& node) {
+        eng::Rect r = worldRect(node);
+        nodes.push_back(json{{"class", demangledClass(node)},
+                             {"name", node.getName()},
+                             {"image", imageOf(node)},
+                             {"text", textOf(node)},
+                             {"rect", {rounded(r.origin.x), rounded(r.origin.y), rounded(r.size.width),
+                                       rounded(r.size.height)}}});
+    });
+    return nodes.dump();
+}
+
+std::string Driver::takeCallsJson() {
+    json calls = json::array();
+    for (auto& call : state_->calls)
+        calls.push_back(std::move(call));
+    state_->calls.clear();
+    return calls.dump();
+}
+
+std::string Driver::takeMissingAsset() {
+    std::string first = state_->missing.empty() ? std::string() : state_->missing.front();
+    state_->missing.clear();
+    return first;
+}
+
+// ----- Commands -----
+
+std::string Driver::until(const Command& command) {
+    float seconds = kDefaultUntilSeconds;
+    if (command.args.size() > 1) {
+        auto given = parseNumber(command.args[1]);
+        if (!given || *given < 0)
+            return "'until' takes a time in seconds, not " + inQuotes(command.args[1]);
+        seconds = *given;
+    }
+    const std::string& name = command.args[0];
+    long frames = std::lround(std::ceil(seconds / kFrameStep - 1e-3f));
+    for (long i = 0;; ++i) {
+        if (findVisible(name))
+            return {};
+        if (i >= frames)
+            break;
+        step();
+    }
+    std::string within = command.args.size() > 1 ? command.args[1] : "10";
+    return inQuotes(name) + " did not show within " + within + " s";
+}
+
+std::string Driver::tap(const Command& command) {
+    eng::Vec2 at;
+    if (command.args.size() == 2) {
+        auto x = parseNumber(command.args[0]), y = parseNumber(command.args[1]);
+        if (!x || !y)
+            return "'tap' takes a name or two numbers";
+        at = {*x, *y};
+    } else {
+        eng::Node* node = findVisible(command.args[0]);
+        if (!node)
+            return "no visible " + inQuotes(command.args[0]) + " to tap";
+        eng::Size size = node->getContentSize();
+        at = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(at);
+    step();
+    dispatcher->dispatchTouchEnded(at);
+    step();
+    return {};
+}
+
+std::string Driver::drag(const Command& command) {
+    float values[5] = {0, 0, 0, 0, kDefaultDragSeconds};
+    for (std::size_t i = 0; i < command.args.size(); ++i) {
+        auto value = parseNumber(command.args[i]);
+        if (!value)
+            return "'drag' takes numbers, not " + inQuotes(command.args[i]);
+        values[i] = *value;
+    }
+    eng::Vec2 from{values[0], values[1]}, to{values[2], values[3]};
+    long frames = std::max(1L, std::lround(values[4] / kFrameStep));
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(from);
+    step();
+    for (long i = 1; i <= frames; ++i) {
+        float t = float(i) / float(frames);
+        dispatcher->dispatchTouchMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        step();
+    }
+    dispatcher->dispatchTouchEnded(to);
+    step();
+    return {};
+}
+
+std::string Driver::shot(const std::string& file) {
+    waitForLoaders();
+    eng::Director* director = eng::Director::getInstance();
+    eng::GLView* view = state_->view;
+    // Draws the world as it stands, without running a frame, so that a picture never changes the timing.
+    director->setOpenGLView(view);
+    view->prepareFrame();
+    eng::Renderer& renderer = view->getRenderer();
+    renderer.beginFrame();
+    if (eng::Scene* scene = director->getRunningScene())
+        scene->visit(renderer, glm::mat4(1.0f), eng::kNodeFlagNone);
+    renderer.endFrame();
+    bool saved = view->saveFrameToPNG(file);
+    view->swapBuffers();
+    director->setOpenGLView(nullptr);
+    return saved ? std::string() : "cannot write " + inQuotes(file);
+}
+
+std::string Driver::execute(const Command& command, std::ostream& out) {
+    const std::string& name = command.name;
+    const auto& args = command.args;
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    if (name == "wait" || name == "clock") {
+        auto seconds = parseNumber(args[0]);
+        if (!seconds || (name == "wait" && *seconds < 0))
+            return inQuotes(name) + " takes a time in seconds, not " + inQuotes(args[0]);
+        if (name == "wait")
+            runFor(*seconds);
+        else
+            eng::wallclock::advance(*seconds);
+    } else if (name == "until") {
+        return until(command);
+    } else if (name == "tap") {
+        return tap(command);
+    } else if (name == "drag") {
+        return drag(command);
+    } else if (name == "key") {
+        if (args[0] != "back")
+            return "'key' knows only back, not " + inQuotes(args[0]);
+        dispatcher->dispatchKey(eng::KeyCode::Back, true);
+        dispatcher->dispatchKey(eng::KeyCode::Back, false);
+        step();
+    } else if (name == "type") {
+        if (!dispatcher->getTextInputFocus())
+            return "no text box has the focus to type " + inQuotes(args[0]) + " into";
+        dispatcher->dispatchTextInput(args[0]);
+        step();
+    } else if (name == "background") {
+        state_->app->enterBackground();
+    } else if (name == "foreground") {
+        state_->app->enterForeground();
+    } else if (name == "tree") {
+        out << treeJson() << '\n';
+    } else if (name == "calls") {
+        out << takeCallsJson() << '\n';
+    } else if (name == "shot") {
+        return shot(args[0]);
+    } else {
+        const GameHooks& hooks = gameHooks();
+        if (!hooks.command)
+            return inQuotes(name) + " needs the game, and no game is linked into this driver";
+        std::string output;
+        std::string problem = hooks.command(command, frames_ == 0, output);
+        if (!output.empty())
+            out << output << '\n';
+        return problem;
+    }
+    return {};
+}
+
+int Driver::run(const Script& script, std::ostream& out, std::ostream& err) {
+    if (!script.errors.empty()) {
+        for (const auto& problem : script.errors)
+            err << "line " << problem.line << ": " << problem.message << '\n';
+        return kExitScript;
+    }
+    if (std::string missing = takeMissingAsset(); !missing.empty()) {
+        err << "at launch: " << missing << '\n';
+        return kExitScript;
+    }
+    for (const Command& command : script.commands) {
+        std::string problem = execute(command, out);
+        if (problem.empty())
+            problem = takeMissingAsset();
+        out.flush();
+        if (!problem.empty()) {
+            err << "line " << command.line << ": " << command.name << ": " << problem << '\n';
+            return kExitScript;
+        }
+    }
+    return 0;
+}
+
+int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    Options options;
+    std::string problem;
+    if (!parseOptions(args, options, &problem)) {
+        err << "marvolt-drive: " << problem << "\n"
+            << "Usage: marvolt-drive [--data DIR] [--seed N] [--lang en|zh] [--size WxH]\n"
+               "                     [--time 2026-01-05T12:00:00Z] [--cloud off] [SCRIPT]\n";
+        return Driver::kExitUsage;
+    }
+    Script script;
+    if (options.scriptPath.empty()) {
+        script = parseScript(in);
+    } else {
+        std::ifstream file(options.scriptPath);
+        if (!file) {
+            err << "marvolt-drive: cannot read the script " << options.scriptPath << '\n';
+            return Driver::kExitUsage;
+        }
+        script = parseScript(file);
+    }
+    const std::string where = options.scriptPath.empty() ? "<stdin>" : options.scriptPath;
+    if (!script.errors.empty()) {
+        for (const auto& bad : script.errors)
+            err << "marvolt-drive: " << where << ", line " << bad.line << ": " << bad.message << '\n';
+        return Driver::kExitScript;
+    }
+    Driver driver(options);
+    if (!driver.start()) {
+        err << "marvolt-drive: " << driver.error() << '\n';
+        return Driver::kExitStart;
+    }
+    std::ostringstream failure;
+    int status = driver.run(script, out, failure);
+    if (status != 0)
+        err << "marvolt-drive: " << where << ", " << failure.str();
+    return status;
+}
+
+}  // namespace drive
