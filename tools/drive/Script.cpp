@@ -20,7 +20,8 @@ constexpr std::array kCommands{
 
 const CommandShape* findCommand(const std::string& name) {
     for (const auto& shape : kCommands) {
-        if (name == shape.name) return &shape;
+        if (name == shape.name)
+            return &shape;
     }
     return nullptr;
 }
@@ -42,7 +43,8 @@ std::optional<std::vector<std::string>> splitWords(const std::string& line) {
         } else if (c == '"') {
             quoted = inWord = true;
         } else if (c == ' ' || c == '\t' || c == '\r') {
-            if (inWord) words.push_back(std::move(word));
+            if (inWord)
+                words.push_back(std::move(word));
             word.clear();
             inWord = false;
         } else {
@@ -50,8 +52,10 @@ std::optional<std::vector<std::string>> splitWords(const std::string& line) {
             inWord = true;
         }
     }
-    if (quoted) return std::nullopt;
-    if (inWord) words.push_back(std::move(word));
+    if (quoted)
+        return std::nullopt;
+    if (inWord)
+        words.push_back(std::move(word));
     return words;
 }
 
@@ -60,7 +64,8 @@ namespace {
 // For commands whose last argument is free text, everything after the leading arguments is one word.
 std::vector<std::string> joinRest(std::vector<std::string> words, const CommandShape& shape) {
     std::size_t keep = static_cast<std::size_t>(shape.minArgs - 1);  // words before the text
-    if (words.size() <= keep + 1) return words;
+    if (words.size() <= keep + 1)
+        return words;
     std::string text = words[keep];
     for (std::size_t i = keep + 1; i < words.size(); ++i) text += " " + words[i];
     words.resize(keep);
@@ -77,7 +82,8 @@ Script parseScript(std::istream& in) {
     while (std::getline(in, text)) {
         ++lineNumber;
         auto first = text.find_first_not_of(" \t\r");
-        if (first == std::string::npos || text[first] == '#') continue;
+        if (first == std::string::npos || text[first] == '#')
+            continue;
         auto words = splitWords(text);
         if (!words) {
             script.errors.push_back({lineNumber, "unterminated quote"});
@@ -89,14 +95,15 @@ Script parseScript(std::istream& in) {
             script.errors.push_back({lineNumber, "unknown command '" + command.name + "'"});
             continue;
         }
-        if (shape->restIsText) command.args = joinRest(std::move(command.args), *shape);
+        if (shape->restIsText)
+            command.args = joinRest(std::move(command.args), *shape);
         int count = static_cast<int>(command.args.size());
         if (count < shape->minArgs || count > shape->maxArgs) {
-            script.errors.push_back({lineNumber, "'" + command.name + "' takes " + std::to_string(shape->minArgs) +
-                                                     (shape->maxArgs > shape->minArgs
-                                                          ? " to " + std::to_string(shape->maxArgs)
-                                                          : std::string()) +
-                                                     " arguments"});
+            script.errors.push_back(
+                {lineNumber, "'" + command.name + "' takes " + std::to_string(shape->minArgs) +
+                                 (shape->maxArgs > shape->minArgs ? " to " + std::to_string(shape->maxArgs)
+                                                                  : std::string()) +
+                                 " arguments"});
             continue;
         }
         script.commands.push_back(std::move(command));
