@@ -321,7 +321,24 @@ void TargetedAction::update(float t) {
     inner_->update(t);
 }
 
-// ----- MoveBy, MoveTo -----
+// ----- RelativeMove, MoveBy, MoveTo -----
+
+void RelativeMove::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    previous_ = start_ = target->getPosition();
+}
+
+void RelativeMove::placeAt(const Vec2& offset) {
+    // Whatever moved the node since the last frame moves the path with it.
+    start_ += target_->getPosition() - previous_;
+    target_->setPosition(start_ + offset);
+    previous_ = target_->getPosition();
+}
+
+void RelativeMove::endAt(const Vec2& position) {
+    target_->setPosition(position);
+    previous_ = target_->getPosition();
+}
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return eng::create<MoveBy>(duration, delta);
@@ -332,16 +349,8 @@ bool MoveBy::init(float duration, const Vec2& delta) {
     return ActionInterval::init(duration);
 }
 
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    previous_ = start_ = target->getPosition();
-}
-
 void MoveBy::update(float t) {
-    // Whatever moved the node since the last frame moves the path with it.
-    start_ += target_->getPosition() - previous_;
-    target_->setPosition(start_ + delta_ * t);
-    previous_ = target_->getPosition();
+    placeAt(delta_ * t);
 }
 
 MoveBy* MoveBy::reverse() const {
@@ -363,12 +372,10 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (t == 1) {
-        target_->setPosition(end_);
-        previous_ = target_->getPosition();
-        return;
-    }
-    MoveBy::update(t);
+    if (t == 1)
+        endAt(end_);
+    else
+        MoveBy::update(t);
 }
 
 // ----- JumpBy, JumpTo -----
@@ -384,17 +391,10 @@ bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
     return ActionInterval::init(duration);
 }
 
-void JumpBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    previous_ = start_ = target->getPosition();
-}
-
 void JumpBy::update(float t) {
     const float hop = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     const float lift = height_ * 4 * hop * (1 - hop);
-    start_ += target_->getPosition() - previous_;
-    target_->setPosition(start_ + Vec2{delta_.x * t, delta_.y * t + lift});
-    previous_ = target_->getPosition();
+    placeAt({delta_.x * t, delta_.y * t + lift});
 }
 
 JumpBy* JumpBy::reverse() const {
@@ -416,12 +416,10 @@ void JumpTo::startWithTarget(Node* target) {
 }
 
 void JumpTo::update(float t) {
-    if (t == 1) {
-        target_->setPosition(end_);
-        previous_ = target_->getPosition();
-        return;
-    }
-    JumpBy::update(t);
+    if (t == 1)
+        endAt(end_);
+    else
+        JumpBy::update(t);
 }
 
 // ----- BezierBy, BezierTo -----
@@ -440,17 +438,10 @@ bool BezierBy::init(float duration, const BezierConfig& config) {
     return ActionInterval::init(duration);
 }
 
-void BezierBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    previous_ = start_ = target->getPosition();
-}
-
 void BezierBy::update(float t) {
     const Vec2 along{bezierAt(0, config_.controlPoint1.x, config_.controlPoint2.x, config_.endPosition.x, t),
                      bezierAt(0, config_.controlPoint1.y, config_.controlPoint2.y, config_.endPosition.y, t)};
-    start_ += target_->getPosition() - previous_;
-    target_->setPosition(start_ + along);
-    previous_ = target_->getPosition();
+    placeAt(along);
 }
 
 BezierBy* BezierBy::reverse() const {
@@ -474,12 +465,10 @@ void BezierTo::startWithTarget(Node* target) {
 }
 
 void BezierTo::update(float t) {
-    if (t == 1) {
-        target_->setPosition(absolute_.endPosition);
-        previous_ = target_->getPosition();
-        return;
-    }
-    BezierBy::update(t);
+    if (t == 1)
+        endAt(absolute_.endPosition);
+    else
+        BezierBy::update(t);
 }
 
 // ----- ScaleTo, ScaleBy -----
@@ -562,24 +551,33 @@ void RotateTo::update(float t) {
     target_->setRotation(t == 1 ? end_ : start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::create(float duration, float degrees) {
-    return eng::create<RotateBy>(duration, degrees);
-}
-
-bool RotateBy::init(float duration, float degrees) {
+bool RelativeTurn::init(float duration, float degrees) {
     delta_ = degrees;
     return ActionInterval::init(duration);
 }
 
-void RotateBy::startWithTarget(Node* target) {
+void RelativeTurn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    previous_ = start_ = target->getRotation();
+    previous_ = start_ = angle();
 }
 
-void RotateBy::update(float t) {
-    start_ += target_->getRotation() - previous_;
-    target_->setRotation(start_ + delta_ * t);
-    previous_ = target_->getRotation();
+void RelativeTurn::update(float t) {
+    // Whatever turned the node since the last frame turns the path with it.
+    start_ += angle() - previous_;
+    setAngle(start_ + delta_ * t);
+    previous_ = angle();
+}
+
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return eng::create<RotateBy>(duration, degrees);
+}
+
+float RotateBy::angle() const {
+    return target_->getRotation();
+}
+
+void RotateBy::setAngle(float degrees) {
+    target_->setRotation(degrees);
 }
 
 RotateBy* RotateBy::reverse() const {
@@ -590,20 +588,12 @@ VerticalRotateBy* VerticalRotateBy::create(float duration, float degrees) {
     return eng::create<VerticalRotateBy>(duration, degrees);
 }
 
-bool VerticalRotateBy::init(float duration, float degrees) {
-    delta_ = degrees;
-    return ActionInterval::init(duration);
+float VerticalRotateBy::angle() const {
+    return target_->getVerticalRotation();
 }
 
-void VerticalRotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    previous_ = start_ = target->getVerticalRotation();
-}
-
-void VerticalRotateBy::update(float t) {
-    start_ += target_->getVerticalRotation() - previous_;
-    target_->setVerticalRotation(start_ + delta_ * t);
-    previous_ = target_->getVerticalRotation();
+void VerticalRotateBy::setAngle(float degrees) {
+    target_->setVerticalRotation(degrees);
 }
 
 VerticalRotateBy* VerticalRotateBy::reverse() const {

@@ -139,22 +139,36 @@ class TargetedAction : public ActionInterval {
 
 // ----- Position -----
 
-/// Moves by an offset. Relative moves add up with each other and with direct writes of the position: each
-/// frame the move carries on from wherever the node now is, so overlapping moves and position changes
-/// made meanwhile all count, and a lone move ends exactly at start + offset.
-class MoveBy : public ActionInterval {
+/// The common body of the moves along a path relative to where the node starts (`MoveBy`, `JumpBy`,
+/// `BezierBy` and their *to* variants). Relative moves add up with each other and with direct writes of the
+/// position: each frame the path carries on from wherever the node now is, so overlapping moves and
+/// position changes made meanwhile all count, and a lone move ends exactly at its start + its offset.
+class RelativeMove : public ActionInterval {
+  public:
+    void startWithTarget(Node* target) override;
+
+  protected:
+    /// Places the node `offset` along the path from its start, which first follows whatever else moved
+    /// the node since the last frame.
+    void placeAt(const Vec2& offset);
+    /// Places the node exactly at `position` (the last tick of a move *to* a position).
+    void endAt(const Vec2& position);
+
+    Vec2 start_;
+    Vec2 previous_;
+};
+
+/// Moves by an offset; adds up as `RelativeMove` says.
+class MoveBy : public RelativeMove {
   public:
     static MoveBy* create(float duration, const Vec2& delta);
     bool init(float duration, const Vec2& delta);
 
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] MoveBy* reverse() const override;
 
   protected:
     Vec2 delta_;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 /// Moves to a position and ends exactly there, whatever moved the node meanwhile.
@@ -172,12 +186,11 @@ class MoveTo : public MoveBy {
 };
 
 /// Moves by an offset in `jumps` hops of `height` (negative hops go down). Adds up like `MoveBy`.
-class JumpBy : public ActionInterval {
+class JumpBy : public RelativeMove {
   public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
     bool init(float duration, const Vec2& delta, float height, int jumps);
 
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] JumpBy* reverse() const override;
 
@@ -185,8 +198,6 @@ class JumpBy : public ActionInterval {
     Vec2 delta_;
     float height_ = 0;
     int jumps_ = 1;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 /// Jumps to a position and ends exactly there.
@@ -215,19 +226,16 @@ struct BezierConfig {
 [[nodiscard]] float bezierAt(float a, float b, float c, float d, float t);
 
 /// Follows a curve whose points are relative to where the node starts. Adds up like `MoveBy`.
-class BezierBy : public ActionInterval {
+class BezierBy : public RelativeMove {
   public:
     static BezierBy* create(float duration, const BezierConfig& config);
     bool init(float duration, const BezierConfig& config);
 
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] BezierBy* reverse() const override;
 
   protected:
     BezierConfig config_;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 /// Follows a curve given in the parent's space and ends exactly at its end point.
@@ -291,37 +299,50 @@ class RotateTo : public ActionInterval {
     float delta_ = 0;
 };
 
-/// Turns by an angle, clockwise for a positive one. Adds up with other turns and direct writes.
-class RotateBy : public ActionInterval {
+/// The common body of the turns by an angle (`RotateBy`, `VerticalRotateBy`): like `RelativeMove`, each
+/// frame the turn carries on from the node's current angle, so turns add up with each other and with
+/// direct writes.
+class RelativeTurn : public ActionInterval {
   public:
-    static RotateBy* create(float duration, float degrees);
-    bool init(float duration, float degrees);
-
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    [[nodiscard]] RotateBy* reverse() const override;
+
+  protected:
+    bool init(float duration, float degrees);
+    /// The target's angle that this turn drives.
+    [[nodiscard]] virtual float angle() const = 0;
+    virtual void setAngle(float degrees) = 0;
+
+    float delta_ = 0;
 
   private:
-    float delta_ = 0;
     float start_ = 0;
     float previous_ = 0;
 };
 
+/// Turns by an angle, clockwise for a positive one. Adds up with other turns and direct writes.
+class RotateBy : public RelativeTurn {
+  public:
+    static RotateBy* create(float duration, float degrees);
+    bool init(float duration, float degrees) { return RelativeTurn::init(duration, degrees); }
+    [[nodiscard]] RotateBy* reverse() const override;
+
+  protected:
+    [[nodiscard]] float angle() const override;
+    void setAngle(float degrees) override;
+};
+
 /// Turns about the vertical axis by an angle (`Node::setVerticalRotation`): a card flip is a turn of 180
 /// degrees, after which the back face shows. Adds up with direct writes.
-class VerticalRotateBy : public ActionInterval {
+class VerticalRotateBy : public RelativeTurn {
   public:
     static VerticalRotateBy* create(float duration, float degrees);
-    bool init(float duration, float degrees);
-
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
+    bool init(float duration, float degrees) { return RelativeTurn::init(duration, degrees); }
     [[nodiscard]] VerticalRotateBy* reverse() const override;
 
-  private:
-    float delta_ = 0;
-    float start_ = 0;
-    float previous_ = 0;
+  protected:
+    [[nodiscard]] float angle() const override;
+    void setAngle(float degrees) override;
 };
 
 /// Turns about the vertical axis to an angle, directly (not the shorter way), and ends exactly there.
