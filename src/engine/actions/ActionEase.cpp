@@ -21,6 +21,15 @@ bool atEnd(float t) {
     return t == 0 || t == 1;
 }
 
+/// An in-out curve made of an in curve over the first half and an out curve over the second.
+float inThenOut(float (*in)(float), float (*out)(float), float t) {
+    if (atEnd(t))
+        return t;
+    if (t < 0.5f)
+        return in(t * 2) / 2;
+    return 0.5f + out(t * 2 - 1) / 2;
+}
+
 }  // namespace
 
 float easeIn(float t, float rate) {
@@ -57,11 +66,7 @@ float exponentialOut(float t) {
 }
 
 float exponentialInOut(float t) {
-    if (atEnd(t))
-        return t;
-    if (t < 0.5f)
-        return exponentialIn(t * 2) / 2;
-    return 0.5f + exponentialOut(t * 2 - 1) / 2;
+    return inThenOut(exponentialIn, exponentialOut, t);
 }
 
 float sineIn(float t) {
@@ -155,11 +160,7 @@ float bounceIn(float t) {
 }
 
 float bounceInOut(float t) {
-    if (atEnd(t))
-        return t;
-    if (t < 0.5f)
-        return bounceIn(t * 2) / 2;
-    return 0.5f + bounceOut(t * 2 - 1) / 2;
+    return inThenOut(bounceIn, bounceOut, t);
 }
 
 }  // namespace tween

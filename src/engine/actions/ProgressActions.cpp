@@ -34,17 +34,12 @@ ProgressTo* ProgressTo::create(float duration, float percent) {
 }
 
 bool ProgressTo::init(float duration, float percent) {
-    to_ = percent;
-    return ActionInterval::init(duration);
+    return ProgressFromTo::init(duration, 0, percent);
 }
 
 void ProgressTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    ProgressFromTo::startWithTarget(target);
     from_ = percentageOf(target);
-}
-
-void ProgressTo::update(float t) {
-    setPercentage(target_, t == 1 ? to_ : from_ + (to_ - from_) * t);
 }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float toPercent) {

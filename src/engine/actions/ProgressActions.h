@@ -4,22 +4,8 @@
 
 namespace eng {
 
-/// Moves a progress timer's percentage (or a loading bar's) to a value; on other nodes it does nothing.
-/// The value is clamped to 0..100 by the bar.
-class ProgressTo : public ActionInterval {
-  public:
-    static ProgressTo* create(float duration, float percent);
-    bool init(float duration, float percent);
-
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-  private:
-    float from_ = 0;
-    float to_ = 0;
-};
-
-/// Moves a progress timer's percentage (or a loading bar's) from one value to another.
+/// Moves a progress timer's percentage (or a loading bar's) from one value to another; on other nodes it
+/// does nothing. The value is clamped to 0..100 by the bar.
 class ProgressFromTo : public ActionInterval {
   public:
     static ProgressFromTo* create(float duration, float fromPercent, float toPercent);
@@ -28,9 +14,19 @@ class ProgressFromTo : public ActionInterval {
     void update(float t) override;
     [[nodiscard]] ProgressFromTo* reverse() const override;
 
-  private:
+  protected:
     float from_ = 0;
     float to_ = 0;
+};
+
+/// Moves a progress timer's percentage (or a loading bar's) from where it is to a value.
+class ProgressTo : public ProgressFromTo {
+  public:
+    static ProgressTo* create(float duration, float percent);
+    bool init(float duration, float percent);
+
+    void startWithTarget(Node* target) override;
+    [[nodiscard]] ProgressTo* reverse() const override { return nullptr; }
 };
 
 }  // namespace eng
