@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The desktop host in a real window under Xvfb, on the sample library: its command line, its messages for
-# a missing display, an unusable data folder and a second copy, real clicks and keys, the stand-in store,
-# videos and offer wall (answered by the player in real message boxes, and by the scripted answers), the
-# lifecycle, and closing. The JVM runs with -Xcheck:jni, which must stay silent. Screenshots of every size
+# a missing display or audio device, an unusable data folder and a second copy, real clicks and keys, the
+# stand-in store, videos and offer wall (answered by the player in real message boxes, and by scripted
+# answers), the lifecycle, and closing. The JVM runs with -Xcheck:jni, which must stay silent. Screenshots of every size
 # are left in the output folder.
 #
 # Usage: window-test.sh BUILD-FOLDER OUTPUT-FOLDER
@@ -52,7 +52,7 @@ host() {
     done
     [[ $# -gt 0 ]] && shift
     mkdir -p "$out/$name"
-    XDG_STATE_HOME=$out/$name/state XDG_DATA_HOME=${DATA_HOME:-$out/$name/data} SDL_AUDIODRIVER=dummy \
+    XDG_STATE_HOME=$out/$name/state XDG_DATA_HOME=${DATA_HOME:-$out/$name/data} SDL_AUDIODRIVER=${AUDIO:-dummy} \
         java -Xcheck:jni -Xss16m -Dmarvolt.library=marvolt_sample "${props[@]}" \
         -Djava.library.path="$library" -cp "$classes" com.quenbrook.marvolt.AppActivity "$@" \
         >"$out/$name/output.txt" 2>&1 &
@@ -257,6 +257,18 @@ ok "1920x1080: the card is centred and scaled to the window" \
      pixel_is window-1920x1080 1180 540 40,90,160 && pixel_is window-1920x1080 960 290 235,220,180'
 close_and_wait "$window"
 ok "-Xcheck:jni is silent (1920x1080)" 'jni_silent large'
+
+# No audio device: a warning, and the game goes on silently.
+AUDIO=no-such-driver host silent -- --size 1136x640
+window=$(wait_window Marvolt) || {
+    fail "the window opens without an audio device"
+    exit 1
+}
+xdotool mousemove --window "$window" 568 320 click 1
+ok "no audio device: a warning only, and the game goes on" \
+    'wait_log silent "SAMPLE_TAP${T}AT${T}568,320" && said silent "runs silently"'
+close_and_wait "$window"
+ok "without an audio device the game still ends normally" '((status == 0))'
 
 echo "screenshots: $out"
 ((failures == 0))

@@ -5,7 +5,8 @@
 //  back";
 //  - every entry point the host calls is echoed from the engine's thread as "SAMPLE_ENTRY <name> <argument>";
 //  - going to the background and back is logged as "SAMPLE_STATE STATE background|foreground";
-//  - at launch it logs "SAMPLE_LAUNCH LANG <code>" and "SAMPLE_VERSION VERSION <host version>".
+//  - at launch it logs "SAMPLE_LAUNCH LANG <code>" and "SAMPLE_VERSION VERSION <host version>";
+//  - after the host's `androidLollipop` it starts the effect system, as the game does.
 // It lacks the `setMusic` entry, which the desktop host never calls.
 #include <jni.h>
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <string>
 
+#include "engine/audio/LowLevel.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
@@ -32,6 +34,10 @@ constexpr std::array<eng::Color4B, 3> kBackgrounds{
 constexpr eng::Color4B kCard{235, 220, 180, 255};
 constexpr float kCardWidth = 240;
 constexpr float kCardHeight = 320;
+constexpr int kEffectChannels = 32;
+
+/// Set by the host's `androidLollipop` entry before the application is made.
+std::atomic<bool> platformReported{false};
 
 /// Calls a static method of the host, as the game's bridge does; nothing when the host lacks it.
 template <typename... Args>
@@ -157,6 +163,13 @@ class SampleScene : public eng::Scene {
 
 class SampleApp : public eng::Application {
   public:
+    /// Like the game, starts the effect system when the host reported the platform first; without an
+    /// audio device it runs silently.
+    SampleApp() {
+        if (platformReported && eng::lowaudio::System::create(&effects_) == eng::lowaudio::Result::Ok)
+            (void)effects_->init(kEffectChannels);
+    }
+
     bool applicationDidFinishLaunching() override {
         eng::Director* director = eng::Director::getInstance();
         director->setAnimationInterval(1.0 / 60);
@@ -177,6 +190,9 @@ class SampleApp : public eng::Application {
         eng::Director::getInstance()->startAnimation();
         logEvent("SAMPLE_STATE", "STATE", "foreground");
     }
+
+  private:
+    eng::lowaudio::System* effects_ = nullptr;
 };
 
 }  // namespace
@@ -213,6 +229,7 @@ JNIEXPORT void JNICALL Java_com_quenbrook_marvolt_AppActivity_setVideoState(JNIE
 }
 
 JNIEXPORT void JNICALL Java_com_quenbrook_marvolt_AppActivity_androidLollipop(JNIEnv*, jclass) {
+    platformReported = true;
     echoEntry("androidLollipop", "");
 }
 
