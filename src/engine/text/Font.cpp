@@ -17,6 +17,9 @@ namespace eng {
 namespace {
 
 constexpr float k26Dot6 = 64.0f;
+constexpr float k16Dot16 = 65536.0f;
+// The size at which a font file is first opened, only to see that it is a font.
+constexpr int kProbePixelSize = 16;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
 
 FT_Library library() {
@@ -88,7 +91,7 @@ float Font::advance(unsigned glyph) const {
     float value = 0;
     FT_Fixed advance = 0;
     if (FT_Get_Advance(face_->face, glyph, FT_LOAD_NO_HINTING, &advance) == 0)
-        value = static_cast<float>(advance) / 65536.0f;
+        value = static_cast<float>(advance) / k16Dot16;
     advances_.emplace(glyph, value);
     return value;
 }
@@ -194,7 +197,7 @@ std::string FontCache::resolve(std::string_view fontName) {
     } else if (!loadFile(path)) {
         reportBadAsset(AssetKind::Font, name, "the file cannot be read; using the system font");
         path.clear();
-    } else if (!open(path, 16)) {
+    } else if (!open(path, kProbePixelSize)) {
         reportBadAsset(AssetKind::Font, name, "not a font that can be read; using the system font");
         path.clear();
     }

@@ -1,6 +1,7 @@
 #include "engine/text/GlyphAtlas.h"
 
 #include <cmath>
+#include <numeric>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -60,7 +61,9 @@ GlyphAtlas::GlyphAtlas() = default;
 GlyphAtlas::~GlyphAtlas() = default;
 
 GlyphKey GlyphAtlas::keyOf(const Request& request) {
-    return {request.font->id(), request.glyph, static_cast<int>(std::lround(request.outline * 64))};
+    constexpr float kOutlineUnitsPerPixel = 64;
+    return {request.font->id(), request.glyph,
+            static_cast<int>(std::lround(request.outline * kOutlineUnitsPerPixel))};
 }
 
 int GlyphAtlas::pageCount() const {
@@ -124,35 +127,38 @@ std::vector<AtlasGlyph> GlyphAtlas::place(const std::vector<Request>& requests) 
         return placed;
     }
     // Fill the newest page; whatever does not fit goes, with the rest of the text, onto fresh pages.
-    Page* page = pages_.empty() ? &newPage() : pages_.back().get();
-    std::vector<std::size_t> pending;
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        if (!add(*page, requests[i], placed[i]))
-            pending.push_back(i);
-    if (pending.empty())
-        return placed;
+    std::vector<std::size_t> all(requests.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    Page& newest = pages_.empty() ? newPage() : *pages_.back();
+    if (!addAll(newest, requests, all, placed).empty())
+        placeOnFreshPages(requests, all, placed);
+    return placed;
+}
 
+std::vector<std::size_t> GlyphAtlas::addAll(Page& page, const std::vector<Request>& requests,
+                                            const std::vector<std::size_t>& which,
+                                            std::vector<AtlasGlyph>& placed) {
+    std::vector<std::size_t> left;
+    for (std::size_t i : which)
+        if (!add(page, requests[i], placed[i]))
+            left.push_back(i);
+    return left;
+}
+
+// The whole text on a fresh page when it fits there, the rest on the pages after it.
+void GlyphAtlas::placeOnFreshPages(const std::vector<Request>& requests, std::vector<std::size_t> pending,
+                                   std::vector<AtlasGlyph>& placed) {
     if (mayStartAgain()) {
         clear();
         restarted_ = true;
         lastRestartFrame_ = Director::getInstance()->getTotalFrames();
     }
-    page = &newPage();
-    pending.clear();
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        if (!add(*page, requests[i], placed[i]))
-            pending.push_back(i);
     while (!pending.empty()) {
-        page = &newPage();
-        std::vector<std::size_t> left;
-        for (std::size_t i : pending)
-            if (!add(*page, requests[i], placed[i]))
-                left.push_back(i);
+        std::vector<std::size_t> left = addAll(newPage(), requests, pending, placed);
         if (left.size() == pending.size())
             break;  // cannot happen: every glyph fits on an empty page
         pending.swap(left);
     }
-    return placed;
 }
 
 bool GlyphAtlas::mayStartAgain() const {

@@ -83,6 +83,12 @@ class GlyphAtlas {
     [[nodiscard]] static GlyphKey keyOf(const Request& request);
     [[nodiscard]] bool pageHolds(const Page& page, const std::vector<Request>& requests) const;
     [[nodiscard]] bool add(Page& page, const Request& request, AtlasGlyph& out);
+    /// Adds the requests numbered in `which` to the page; gives back those that did not fit.
+    [[nodiscard]] std::vector<std::size_t> addAll(Page& page, const std::vector<Request>& requests,
+                                                  const std::vector<std::size_t>& which,
+                                                  std::vector<AtlasGlyph>& placed);
+    void placeOnFreshPages(const std::vector<Request>& requests, std::vector<std::size_t> pending,
+                           std::vector<AtlasGlyph>& placed);
     Page& newPage();
     [[nodiscard]] bool mayStartAgain() const;
 

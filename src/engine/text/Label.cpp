@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextColour.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
 
@@ -40,10 +41,10 @@ float pixelsPerPoint() {
     return scale > 0 ? scale : 1.0f;
 }
 
-Color4B premultiplied(Color4B c, float opacity) {
-    float a = static_cast<float>(c.a) * opacity;
-    auto mul = [a](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * a / 255.0f)); };
-    return {mul(c.r), mul(c.g), mul(c.b), static_cast<std::uint8_t>(std::lround(a))};
+// The text colour tinted by the node's colour.
+Color4B tinted(Color4B text, Color3B tint) {
+    auto channel = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); };
+    return {channel(text.r, tint.r), channel(text.g, tint.g), channel(text.b, tint.b), text.a};
 }
 
 }  // namespace
@@ -70,6 +71,15 @@ class LabelRenderData {
     std::vector<AtlasGlyph> placed;  // each glyph, then its outline when there is one
     std::uint64_t atlasGeneration = 0;
     bool quadsDirty = true;
+
+    /// Measures every code point, resolving its glyph first.
+    void measure(std::vector<float>& advances, std::vector<float>& kerning);
+    /// Adds one layer of quads (glyphs, outlines or shadow): placement `layer` of each glyph's `stride`.
+    void addLayer(int layer, int stride, Color4B colour, Vec2 offset);
+
+  private:
+    [[nodiscard]] Quad glyphQuad(const AtlasGlyph& a, const PlacedGlyph& g, Color4B colour,
+                                 Vec2 offset) const;
 };
 
 // ----- Creation -----
@@ -260,6 +270,25 @@ ResolvedGlyph resolveGlyph(const LabelRenderData& d, char32_t c) {
 }
 }  // namespace
 
+void LabelRenderData::measure(std::vector<float>& advances, std::vector<float>& kerning) {
+    float spaceAdvance = font->advance(font->glyphIndex(U' ')) * pointsPerPixel;
+    advances.assign(codepoints.size(), 0);
+    kerning.assign(codepoints.size(), 0);
+    resolved.reserve(codepoints.size());
+    for (std::size_t i = 0; i < codepoints.size(); ++i) {
+        char32_t c = codepoints[i];
+        ResolvedGlyph r = resolveGlyph(*this, c);
+        resolved.push_back(r);
+        if (c == U'\t')
+            advances[i] = spaceAdvance * kTabSpaces;
+        if (!r.font)
+            continue;
+        advances[i] = r.font->advance(r.glyph) * pointsPerPixel;
+        if (i > 0 && resolved[i - 1].font == r.font)
+            kerning[i] = r.font->kerning(resolved[i - 1].glyph, r.glyph) * pointsPerPixel;
+    }
+}
+
 void Label::relayout() {
     LabelRenderData& d = *data_;
     chooseFonts();
@@ -273,22 +302,8 @@ void Label::relayout() {
     }
     float ppp = d.pointsPerPixel;
     d.metrics = {d.font->ascender() * ppp, d.font->descender() * ppp, d.font->lineHeight() * ppp};
-    float spaceAdvance = d.font->advance(d.font->glyphIndex(U' ')) * ppp;
-
-    std::vector<float> advances(d.codepoints.size()), kerning(d.codepoints.size());
-    d.resolved.reserve(d.codepoints.size());
-    for (std::size_t i = 0; i < d.codepoints.size(); ++i) {
-        char32_t c = d.codepoints[i];
-        ResolvedGlyph r = resolveGlyph(*data_, c);
-        d.resolved.push_back(r);
-        if (c == U'\t')
-            advances[i] = spaceAdvance * kTabSpaces;
-        if (!r.font)
-            continue;
-        advances[i] = r.font->advance(r.glyph) * ppp;
-        if (i > 0 && d.resolved[i - 1].font == r.font)
-            kerning[i] = r.font->kerning(d.resolved[i - 1].glyph, r.glyph) * ppp;
-    }
+    std::vector<float> advances, kerning;
+    d.measure(advances, kerning);
 
     LayoutOptions options;
     options.maxWidth = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
@@ -300,6 +315,21 @@ void Label::relayout() {
     placeBlock();
     placeGlyphs();
 }
+
+namespace {
+// Where the top of a text block of `textHeight` lies in a box of `boxHeight`, measured from the box's bottom.
+float alignedTop(TextVAlignment alignment, float boxHeight, float textHeight) {
+    switch (alignment) {
+        case TextVAlignment::Top:
+            return boxHeight;
+        case TextVAlignment::Center:
+            return (boxHeight + textHeight) / 2;
+        case TextVAlignment::Bottom:
+            return textHeight;
+    }
+    return boxHeight;
+}
+}  // namespace
 
 // Sizes the node around the text and its effects, or to the dimensions, and places the text block in it.
 void Label::placeBlock() {
@@ -321,18 +351,7 @@ void Label::placeBlock() {
     float top = padBottom + text.height;
     if (dimensions_.height > 0) {
         size.height = dimensions_.height;
-        float room = dimensions_.height - text.height;
-        switch (vAlign_) {
-            case TextVAlignment::Top:
-                top = dimensions_.height;
-                break;
-            case TextVAlignment::Center:
-                top = dimensions_.height - room / 2;
-                break;
-            case TextVAlignment::Bottom:
-                top = text.height;
-                break;
-        }
+        top = alignedTop(vAlign_, dimensions_.height, text.height);
     }
     d.textTopLeft = Vec2{padLeft, top};
     setContentSize(size);
@@ -372,53 +391,55 @@ void Label::placeGlyphs() {
             requests.push_back({r.font, r.glyph, outlinePixels});
     }
     d.placed = atlas.place(requests);
+    // Placing may itself have started the atlas again; these placements belong to the pages as they are now.
+    d.atlasGeneration = atlas.generation();
 }
 
+// Layers beneath first: shadow (of the outlined shape when there is an outline), outline, glyphs.
 void Label::buildQuads() {
     LabelRenderData& d = *data_;
     d.runs.clear();
     d.quadsDirty = false;
     if (d.placed.empty())
         return;
-    const std::vector<AtlasGlyph>& placed = d.placed;
-    float ppp = d.pointsPerPixel;
-
     float opacity = static_cast<float>(getDisplayedOpacity()) / 255.0f;
-    Color3B tint = getDisplayedColor();
-    Color4B fill{static_cast<std::uint8_t>(textColor_.r * tint.r / 255),
-                 static_cast<std::uint8_t>(textColor_.g * tint.g / 255),
-                 static_cast<std::uint8_t>(textColor_.b * tint.b / 255), textColor_.a};
     int stride = outlineWidth_ > 0 ? 2 : 1;
-    float scale = d.scale;
-    auto snap = [scale](float v) { return std::round(v * scale) / scale; };
-
-    // Layers beneath first: shadow, outline, glyphs. Quads of one page in a row share a draw call.
-    auto emit = [&](int layerOffset, Color4B color, Vec2 offset) {
-        Color4B c = premultiplied(color, opacity);
-        for (std::size_t n = 0; n < d.block.glyphs.size(); ++n) {
-            const AtlasGlyph& a = placed[n * stride + layerOffset];
-            if (a.width == 0 || a.height == 0)
-                continue;
-            const PlacedGlyph& g = d.block.glyphs[n];
-            // Pen and baseline on whole pixels keep the rasterised glyphs sharp.
-            float x0 = snap(d.textTopLeft.x + g.penX + offset.x) + static_cast<float>(a.left) * ppp;
-            float y1 = snap(d.textTopLeft.y - g.baseline + offset.y) + static_cast<float>(a.top) * ppp;
-            float x1 = x0 + static_cast<float>(a.width) * ppp, y0 = y1 - static_cast<float>(a.height) * ppp;
-            constexpr auto page = static_cast<float>(GlyphAtlas::kPageSize);
-            float u0 = static_cast<float>(a.x) / page, u1 = static_cast<float>(a.x + a.width) / page;
-            float v0 = static_cast<float>(a.y) / page, v1 = static_cast<float>(a.y + a.height) / page;
-            Quad q{{x0, y0, c, u0, v1}, {x1, y0, c, u1, v1}, {x0, y1, c, u0, v0}, {x1, y1, c, u1, v0}};
-            if (d.runs.empty() || d.runs.back().page != a.page)
-                d.runs.push_back({a.page, {}});
-            d.runs.back().quads.push_back(q);
-        }
-    };
-    int shapeLayer = outlineWidth_ > 0 ? 1 : 0;
+    int shapeLayer = stride - 1;
     if (shadow_)
-        emit(shapeLayer, shadowColor_, Vec2{shadowOffset_.width, shadowOffset_.height});
+        d.addLayer(shapeLayer, stride, premultiplied(shadowColor_, opacity),
+                   Vec2{shadowOffset_.width, shadowOffset_.height});
     if (outlineWidth_ > 0)
-        emit(1, outlineColor_, Vec2{});
-    emit(0, fill, Vec2{});
+        d.addLayer(1, stride, premultiplied(outlineColor_, opacity), Vec2{});
+    d.addLayer(0, stride, premultiplied(tinted(textColor_, getDisplayedColor()), opacity), Vec2{});
+}
+
+// Quads of one page in a row share a draw call.
+void LabelRenderData::addLayer(int layer, int stride, Color4B colour, Vec2 offset) {
+    for (std::size_t n = 0; n < block.glyphs.size(); ++n) {
+        const AtlasGlyph& a = placed[n * stride + layer];
+        if (a.width == 0 || a.height == 0)
+            continue;
+        if (runs.empty() || runs.back().page != a.page)
+            runs.push_back({a.page, {}});
+        runs.back().quads.push_back(glyphQuad(a, block.glyphs[n], colour, offset));
+    }
+}
+
+Quad LabelRenderData::glyphQuad(const AtlasGlyph& a, const PlacedGlyph& g, Color4B colour,
+                                Vec2 offset) const {
+    // Pen and baseline on whole pixels keep the rasterised glyphs sharp.
+    auto snap = [this](float v) { return std::round(v * scale) / scale; };
+    float ppp = pointsPerPixel;
+    float x0 = snap(textTopLeft.x + g.penX + offset.x) + static_cast<float>(a.left) * ppp;
+    float y1 = snap(textTopLeft.y - g.baseline + offset.y) + static_cast<float>(a.top) * ppp;
+    float x1 = x0 + static_cast<float>(a.width) * ppp, y0 = y1 - static_cast<float>(a.height) * ppp;
+    constexpr auto page = static_cast<float>(GlyphAtlas::kPageSize);
+    float u0 = static_cast<float>(a.x) / page, u1 = static_cast<float>(a.x + a.width) / page;
+    float v0 = static_cast<float>(a.y) / page, v1 = static_cast<float>(a.y + a.height) / page;
+    return Quad{{x0, y0, colour, u0, v1},
+                {x1, y0, colour, u1, v1},
+                {x0, y1, colour, u0, v0},
+                {x1, y1, colour, u1, v0}};
 }
 
 void Label::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {

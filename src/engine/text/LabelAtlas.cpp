@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/TextColour.h"
 #include "engine/text/Utf8.h"
 
 namespace eng {
@@ -77,8 +78,10 @@ void LabelAtlas::relayout() {
         Size picture = frame_->getOriginalSize();
         if (picture.width <= 0 || picture.height <= 0)
             picture = frame_->getRect().size;
-        auto columns = static_cast<long>(std::floor(picture.width / itemSize_.width + 0.001f));
-        auto rows = static_cast<long>(std::floor(picture.height / itemSize_.height + 0.001f));
+        // A map whose size is a whole number of cells but for rounding still holds its last row and column.
+        constexpr float kWholeCell = 0.001f;
+        auto columns = static_cast<long>(std::floor(picture.width / itemSize_.width + kWholeCell));
+        auto rows = static_cast<long>(std::floor(picture.height / itemSize_.height + kWholeCell));
         float x = 0;
         for (char32_t c : decodeUtf8(text_)) {
             long index = static_cast<long>(c) - static_cast<long>(startChar_);
@@ -99,46 +102,62 @@ void LabelAtlas::relayout() {
     setContentSize(Size{std::max(0.0f, width), itemSize_.height});
 }
 
+// Where a frame's stored (possibly trimmed) part lies in its picture, in pixels from the picture's
+// lower-left corner.
+struct LabelAtlas::StoredPart {
+    float density = 1;
+    float pictureHeight = 0;
+    Rect rect;
+
+    explicit StoredPart(const SpriteFrame& frame) : density(frame.getTexture()->getDensity()) {
+        Size picture = frame.getOriginalSizeInPixels();
+        Rect stored = frame.getRectInPixels();
+        if (picture.width <= 0 || picture.height <= 0)
+            picture = stored.size;
+        Vec2 offset = frame.getOffsetInPixels();
+        pictureHeight = picture.height;
+        rect =
+            Rect{(picture.width - stored.size.width) / 2 + offset.x,
+                 (picture.height - stored.size.height) / 2 + offset.y, stored.size.width, stored.size.height};
+    }
+};
+
+// The cell's quad, cut to what the frame stores; false when nothing of it is stored.
+bool LabelAtlas::cellQuad(const Cell& cell, const StoredPart& part, Color4B colour, Quad& out) const {
+    float d = part.density;
+    // The cell in the stored part's pixels, y up.
+    float left = cell.source.getMinX() * d - part.rect.getMinX();
+    float bottom = part.pictureHeight - cell.source.getMaxY() * d - part.rect.getMinY();
+    float right = left + cell.source.size.width * d, top = bottom + cell.source.size.height * d;
+    float cl = std::clamp(left, 0.0f, part.rect.size.width),
+          cr = std::clamp(right, 0.0f, part.rect.size.width);
+    float cb = std::clamp(bottom, 0.0f, part.rect.size.height),
+          ct = std::clamp(top, 0.0f, part.rect.size.height);
+    if (cr <= cl || ct <= cb)
+        return false;
+    float x0 = cell.x + (cl - left) / d, x1 = cell.x + (cr - left) / d;
+    float y0 = (cb - bottom) / d, y1 = (ct - bottom) / d;
+    Vec2 bl = frame_->texCoordAt(cl, cb), br = frame_->texCoordAt(cr, cb);
+    Vec2 tl = frame_->texCoordAt(cl, ct), tr = frame_->texCoordAt(cr, ct);
+    out = Quad{{x0, y0, colour, bl.x, bl.y},
+               {x1, y0, colour, br.x, br.y},
+               {x0, y1, colour, tl.x, tl.y},
+               {x1, y1, colour, tr.x, tr.y}};
+    return true;
+}
+
 void LabelAtlas::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
     if (cells_.empty() || !texture_)
         return;
-    float density = texture_->getDensity();
-    Size picture = frame_->getOriginalSizeInPixels();
-    Rect stored = frame_->getRectInPixels();
-    if (picture.width <= 0 || picture.height <= 0)
-        picture = stored.size;
-    // Where the stored (possibly trimmed) part lies in the picture, in pixels from its lower-left corner.
-    Vec2 offset = frame_->getOffsetInPixels();
-    float storedLeft = (picture.width - stored.size.width) / 2 + offset.x;
-    float storedBottom = (picture.height - stored.size.height) / 2 + offset.y;
-
+    StoredPart part(*frame_);
     float opacity = static_cast<float>(getDisplayedOpacity()) / 255.0f;
-    Color3B tint = getDisplayedColor();
-    auto premul = [opacity](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * opacity)); };
-    Color4B color{premul(tint.r), premul(tint.g), premul(tint.b),
-                  static_cast<std::uint8_t>(std::lround(255 * opacity))};
-
+    Color4B colour = premultiplied(Color4B{getDisplayedColor()}, opacity);
     std::vector<Quad> quads;
     quads.reserve(cells_.size());
     for (const Cell& cell : cells_) {
-        // The cell in the stored part's pixels, y up, cut to what is stored.
-        float left = cell.source.getMinX() * density - storedLeft;
-        float bottom = picture.height - cell.source.getMaxY() * density - storedBottom;
-        float right = left + cell.source.size.width * density,
-              top = bottom + cell.source.size.height * density;
-        float cl = std::clamp(left, 0.0f, stored.size.width), cr = std::clamp(right, 0.0f, stored.size.width);
-        float cb = std::clamp(bottom, 0.0f, stored.size.height),
-              ct = std::clamp(top, 0.0f, stored.size.height);
-        if (cr <= cl || ct <= cb)
-            continue;
-        float x0 = cell.x + (cl - left) / density, x1 = cell.x + (cr - left) / density;
-        float y0 = (cb - bottom) / density, y1 = (ct - bottom) / density;
-        Vec2 bl = frame_->texCoordAt(cl, cb), br = frame_->texCoordAt(cr, cb);
-        Vec2 tl = frame_->texCoordAt(cl, ct), tr = frame_->texCoordAt(cr, ct);
-        quads.push_back(Quad{{x0, y0, color, bl.x, bl.y},
-                             {x1, y0, color, br.x, br.y},
-                             {x0, y1, color, tl.x, tl.y},
-                             {x1, y1, color, tr.x, tr.y}});
+        Quad quad;
+        if (cellQuad(cell, part, colour, quad))
+            quads.push_back(quad);
     }
     renderer.addQuads(quads.data(), quads.size(), transform, texture_.get(), nullptr,
                       BlendFunc::ALPHA_PREMULTIPLIED);

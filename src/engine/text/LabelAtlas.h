@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Types.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -55,7 +56,9 @@ class LabelAtlas : public Node {
         Rect source;  // in the map, points from its top-left corner
         float x;      // left edge in the label
     };
+    struct StoredPart;
     void relayout();
+    [[nodiscard]] bool cellQuad(const Cell& cell, const StoredPart& part, Color4B colour, Quad& out) const;
 
     std::string text_;
     Ref<SpriteFrame> frame_;

@@ -309,6 +309,7 @@ TEST_F(LabelAtlasTest, DigitsSitSideBySideWithTheirSpacing) {
     EXPECT_EQ(atlas->getContentSize(), (Size{31, 20}));
     atlas->setSpacing(4);
     EXPECT_EQ(atlas->getContentSize(), (Size{52, 20}));
+    EXPECT_EQ(atlas->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
     atlas->setAnchorPoint({0, 0});
     atlas->setPosition({100, 50});
     scene_->addChild(atlas);
