@@ -1,0 +1,323 @@
+#include "Bake.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "Layout.h"
+#include "Plist.h"
+#include "Sheet.h"
+#include "Sound.h"
+#include "TextTable.h"
+
+namespace bake {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// Changes whenever the baker's output for the same inputs changes, so that a new baker re-bakes all.
+constexpr const char* kBakerVersion = "marvolt-bake 1";
+constexpr const char* kManifest = ".bake-manifest.json";
+
+/// One unit of work: the key it is remembered by, the hash of everything it reads, and what it does.
+struct Job {
+    std::string key;
+    std::string hash;
+    fs::path source;
+    std::function<std::vector<fs::path>()> run;
+    int cost = 1;  // bigger runs first, so that the slowest do not start last
+};
+
+std::vector<fs::path> filesUnder(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+fs::path withExtension(fs::path path, const std::string& extension) {
+    path.replace_extension(extension);
+    return path;
+}
+
+class Baker {
+  public:
+    explicit Baker(const Options& options) : o_(options) {
+        contact_ = o_.contact.empty() ? o_.output.parent_path() / "contact" : o_.contact;
+    }
+
+    Result run() {
+        guard([&] { plan(); });
+        if (!result_.errors.empty())
+            return finish();
+        Json old = readManifest();
+        std::vector<Job*> pending;
+        for (auto& job : jobs_) {
+            if (unchanged(old, job)) {
+                manifest_[job.key] = old["jobs"][job.key];
+                ++result_.unchanged;
+            } else {
+                pending.push_back(&job);
+            }
+        }
+        removeStale(old);
+        std::stable_sort(pending.begin(), pending.end(), [](Job* a, Job* b) { return a->cost > b->cost; });
+        runAll(pending);
+        writeManifest();
+        return finish();
+    }
+
+  private:
+    // ---- planning: read every source, check what crosses files, make the jobs ----
+
+    void plan() {
+        fonts_ = {o_.englishFont, o_.chineseFont};
+        fs::path captionsFile = o_.source / "captions.txt";
+        if (fs::exists(captionsFile))
+            captions_ = readCaptions(captionsFile);
+        fs::path libraryFile = o_.source / "sheets" / "library.svg";
+        std::string library = fs::exists(libraryFile) ? readFile(libraryFile) : "";
+        for (const auto& file : filesUnder(o_.source / "sheets", ".svg")) {
+            if (file == libraryFile)
+                continue;
+            fs::path output = withExtension(fs::relative(file, o_.source / "sheets"), "");
+            guard([&] { sheets_.push_back(readSheet(file, output, library, libraryFile)); });
+        }
+        if (!result_.errors.empty())
+            return;
+        indexFrames();
+        std::string styleHash = captions_.file.empty() ? "" : sha256(readFile(captions_.file));
+        std::string fontHash = contentHash({o_.englishFont, o_.chineseFont});
+        for (const auto& sheet : sheets_) addSheetJob(sheet, library, fontHash);
+        addTextJobs();
+        addSoundJobs();
+        addLayoutJobs();
+    }
+
+    void indexFrames() {
+        std::map<std::string, fs::path> owner;
+        for (const auto& sheet : sheets_) {
+            std::string plist = withExtension(sheet.output, ".plist").generic_string();
+            for (const auto& frame : sheet.frames) {
+                std::vector<std::string> names = {frame.name};
+                if (captions_.byFrame.count(frame.name))
+                    names.push_back("en_" + frame.name);
+                for (const auto& name : names) {
+                    auto [it, fresh] = owner.emplace(name, sheet.file);
+                    if (!fresh)
+                        throw SourceError(sheet.file, frame.line,
+                                          "frame '" + name + "' is also defined in " + it->second.string());
+                    if (sheet.atlas)
+                        index_.frames[name] = plist;
+                    else
+                        index_.files.insert((sheet.output.parent_path() / name).generic_string());
+                }
+            }
+        }
+        for (const auto& [frame, caption] : captions_.byFrame)
+            if (!owner.count(frame))
+                throw SourceError(captions_.file, caption.line, "no sheet has the frame '" + frame + "'");
+    }
+
+    std::string contentHash(const std::vector<fs::path>& files) {
+        std::string all;
+        for (const auto& f : files) all += f.string() + "\n" + sha256(readFile(f)) + "\n";
+        return sha256(all);
+    }
+
+    void addSheetJob(const SheetSource& sheet, const std::string& library, const std::string& fontHash) {
+        std::string captionText;
+        for (const auto& frame : sheet.frames) {
+            auto c = captions_.byFrame.find(frame.name);
+            if (c == captions_.byFrame.end())
+                continue;
+            const auto& s = captions_.styles.at(c->second.style);
+            captionText += c->first + "|" + c->second.english + "|" + c->second.chinese + "|" +
+                           std::to_string(s.size) + "|" + std::to_string(s.top) + std::to_string(s.bottom) +
+                           std::to_string(s.stroke) + "|" + std::to_string(s.strokeWidth) + "\n";
+        }
+        std::string hash = sha256(std::string(kBakerVersion) + sheet.document + captionText +
+                                  (captionText.empty() ? "" : fontHash));
+        jobs_.push_back({"sheet:" + sheet.output.generic_string(), hash, sheet.file,
+                         [this, &sheet] { return bakeSheet(sheet, captions_, fonts_, o_.output, contact_); },
+                         static_cast<int>(sheet.frames.size())});
+    }
+
+    void addTextJobs() {
+        fs::path strings = o_.source / "strings.txt";
+        if (fs::exists(strings))
+            jobs_.push_back({"text", sha256(kBakerVersion + readFile(strings)), strings,
+                             [this, strings] { return bakeTextTable(strings, o_.output); }});
+        std::vector<fs::path> fontFiles = {o_.englishFont, o_.englishLicence, o_.chineseFont,
+                                           o_.chineseLicence};
+        jobs_.push_back({"fonts", contentHash(fontFiles), o_.englishFont, [this] { return copyFonts(); }});
+    }
+
+    std::vector<fs::path> copyFonts() {
+        std::vector<std::pair<fs::path, fs::path>> copies = {
+            {o_.englishFont, "fonts/ARLRDBD.TTF"},
+            {o_.englishLicence, "fonts/ARLRDBD.TTF.copyright"},
+            {o_.chineseFont, "fonts/wqy-microhei.ttc"},
+            {o_.chineseLicence, "fonts/wqy-microhei.ttc.copyright"}};
+        std::vector<fs::path> written;
+        for (const auto& [from, to] : copies) {
+            writeFile(o_.output / to, readFile(from));
+            written.push_back(to);
+        }
+        return written;
+    }
+
+    void addSoundJobs() {
+        fs::path audio = o_.source / "audio";
+        for (const auto& file : filesUnder(audio, ".sfx")) {
+            fs::path out = fs::path("Audio") / withExtension(fs::relative(file, audio), ".ogg");
+            jobs_.push_back({"effect:" + out.generic_string(), sha256(kBakerVersion + readFile(file)), file,
+                             [this, file, out] {
+                                 bakeEffect(file, o_.output / out);
+                                 return std::vector<fs::path>{out};
+                             },
+                             20});
+        }
+        for (const auto& file : filesUnder(audio, ".abc")) {
+            fs::path out = fs::path("Audio") / withExtension(fs::relative(file, audio), ".ogg");
+            jobs_.push_back({"music:" + out.generic_string(),
+                             sha256(kBakerVersion + readFile(file) + o_.soundFont.string()), file,
+                             [this, file, out] {
+                                 bakeMusic(file, o_.output / out, o_.soundFont);
+                                 return std::vector<fs::path>{out};
+                             },
+                             1000});
+        }
+    }
+
+    void addLayoutJobs() {
+        fs::path layouts = o_.source / "layouts";
+        std::string shared;
+        for (const auto& file : filesUnder(layouts, ".pieces")) shared += sha256(readFile(file));
+        std::string indexText;
+        for (const auto& [frame, atlas] : index_.frames) indexText += frame + "\t" + atlas + "\n";
+        for (const auto& file : index_.files) indexText += file + "\n";
+        for (const auto& file : filesUnder(layouts, ".layout")) {
+            fs::path out = withExtension(fs::relative(file, layouts), ".ExportJson");
+            jobs_.push_back({"layout:" + out.generic_string(),
+                             sha256(kBakerVersion + readFile(file) + shared + indexText), file,
+                             [this, file, out, layouts] {
+                                 writeFile(o_.output / out, translateLayout(file, layouts, index_));
+                                 return std::vector<fs::path>{out};
+                             }});
+        }
+    }
+
+    // ---- running ----
+
+    void guard(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            std::lock_guard lock(mutex_);
+            result_.errors.push_back(e.what());
+        }
+    }
+
+    void runAll(const std::vector<Job*>& pending) {
+        int threads =
+            o_.jobs > 0 ? o_.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        std::atomic<size_t> next{0};
+        auto worker = [&] {
+            for (size_t i; (i = next++) < pending.size();) {
+                Job& job = *pending[i];
+                guard([&] {
+                    auto outputs = job.run();
+                    Json record = {{"hash", job.hash}, {"outputs", Json::array()}};
+                    for (const auto& out : outputs) record["outputs"].push_back(out.generic_string());
+                    std::lock_guard lock(mutex_);
+                    manifest_[job.key] = std::move(record);
+                    ++result_.baked;
+                });
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < std::min<int>(threads, static_cast<int>(pending.size())); ++t)
+            pool.emplace_back(worker);
+        worker();
+        for (auto& t : pool) t.join();
+    }
+
+    // ---- the manifest ----
+
+    Json readManifest() {
+        try {
+            Json old = Json::parse(readFile(o_.output / kManifest));
+            if (old.value("baker", "") == kBakerVersion && old.contains("jobs") && old["jobs"].is_object())
+                return old;
+        } catch (const std::exception&) {
+            // No manifest or a broken one: everything is baked again.
+        }
+        return {{"jobs", Json::object()}};
+    }
+
+    bool unchanged(const Json& old, const Job& job) {
+        auto found = old["jobs"].find(job.key);
+        if (found == old["jobs"].end() || found->value("hash", "") != job.hash)
+            return false;
+        for (const auto& out : (*found)["outputs"])
+            if (!fs::exists(o_.output / out.get<std::string>()))
+                return false;
+        return true;
+    }
+
+    void removeStale(const Json& old) {
+        std::set<std::string> keys;
+        for (const auto& job : jobs_) keys.insert(job.key);
+        for (const auto& [key, record] : old["jobs"].items()) {
+            if (keys.count(key))
+                continue;
+            for (const auto& out : record["outputs"]) {
+                std::error_code ignored;
+                fs::remove(o_.output / out.get<std::string>(), ignored);
+            }
+        }
+    }
+
+    void writeManifest() {
+        Json jobs = Json::object();
+        for (const auto& job : jobs_)  // in plan order, so that the manifest is repeatable too
+            if (manifest_.count(job.key))
+                jobs[job.key] = manifest_[job.key];
+        writeFile(o_.output / kManifest, Json{{"baker", kBakerVersion}, {"jobs", jobs}}.dump(1) + "\n");
+    }
+
+    Result finish() {
+        std::sort(result_.errors.begin(), result_.errors.end());
+        return result_;
+    }
+
+    const Options& o_;
+    fs::path contact_;
+    CaptionFonts fonts_;
+    CaptionTable captions_;
+    std::vector<SheetSource> sheets_;
+    FrameIndex index_;
+    std::vector<Job> jobs_;
+    std::map<std::string, Json> manifest_;
+    std::mutex mutex_;
+    Result result_;
+};
+
+}  // namespace
+
+Result bake(const Options& options) {
+    return Baker(options).run();
+}
+
+}  // namespace bake

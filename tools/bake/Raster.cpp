@@ -1,0 +1,117 @@
+#include "Raster.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace bake {
+
+Surface makeSurface(int width, int height) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), &cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " image");
+    return surface;
+}
+
+Context makeContext(const Surface& surface) {
+    return Context(cairo_create(surface.get()), &cairo_destroy);
+}
+
+Surface copySurface(const Surface& surface) {
+    Surface copy = makeSurface(widthOf(surface), heightOf(surface));
+    auto cr = makeContext(copy);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr.get(), surface.get(), 0, 0);
+    cairo_paint(cr.get());
+    return copy;
+}
+
+bool isOpaque(const Surface& surface) {
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < heightOf(surface); ++y) {
+        auto row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < widthOf(surface); ++x)
+            if ((row[x] >> 24) != 0xff)
+                return false;
+    }
+    return true;
+}
+
+namespace {
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct Reader {
+    const std::string& bytes;
+    size_t at = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<Reader*>(closure);
+    if (reader->at + length > reader->bytes.size())
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->at, length);
+    reader->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::string encodeJpeg(const Surface& surface) {
+    // SDL_image keeps global state for its JPEG codec, so one picture at a time.
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    cairo_surface_flush(surface.get());
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(surface.get()), widthOf(surface), heightOf(surface), 32,
+        cairo_image_surface_get_stride(surface.get()), SDL_PIXELFORMAT_ARGB8888);
+    // A JPEG is never larger than the raw pixels plus its headers.
+    std::vector<char> buffer(static_cast<size_t>(widthOf(surface)) * heightOf(surface) * 4 + 65536);
+    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    int failed = IMG_SaveJPG_RW(pixels, out, 0, 90);
+    Sint64 written = SDL_RWtell(out);
+    SDL_RWclose(out);
+    SDL_FreeSurface(pixels);
+    if (failed || written <= 0)
+        throw std::runtime_error(std::string("cannot write JPEG: ") + IMG_GetError());
+    return std::string(buffer.data(), static_cast<size_t>(written));
+}
+
+}  // namespace
+
+std::string encodeImage(const Surface& surface, const fs::path& path) {
+    std::string ext = path.extension().string();
+    if (ext == ".jpg" || ext == ".jpeg")
+        return encodeJpeg(surface);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes);
+    return bytes;
+}
+
+Surface decodePng(const std::string& bytes) {
+    Reader reader{bytes};
+    Surface surface(cairo_image_surface_create_from_png_stream(readBytes, &reader), &cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("not a PNG image");
+    return surface;
+}
+
+void paintChecker(cairo_t* cr, int width, int height) {
+    constexpr int kCell = 16;
+    for (int y = 0; y < height; y += kCell)
+        for (int x = 0; x < width; x += kCell) {
+            double grey = ((x / kCell + y / kCell) % 2) ? 0.62 : 0.74;
+            cairo_set_source_rgb(cr, grey, grey, grey);
+            cairo_rectangle(cr, x, y, kCell, kCell);
+            cairo_fill(cr);
+        }
+}
+
+}  // namespace bake

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "Common.h"
+
+namespace bake {
+
+/// A Cairo image surface (premultiplied ARGB, 32 bits a pixel) that destroys itself.
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+[[nodiscard]] Surface makeSurface(int width, int height);
+[[nodiscard]] Context makeContext(const Surface& surface);
+[[nodiscard]] Surface copySurface(const Surface& surface);
+[[nodiscard]] inline int widthOf(const Surface& s) {
+    return cairo_image_surface_get_width(s.get());
+}
+[[nodiscard]] inline int heightOf(const Surface& s) {
+    return cairo_image_surface_get_height(s.get());
+}
+[[nodiscard]] bool isOpaque(const Surface& surface);
+
+/// The encoded file: PNG, or JPEG (quality 90) for `.jpg` and `.jpeg` paths.
+[[nodiscard]] std::string encodeImage(const Surface& surface, const fs::path& path);
+[[nodiscard]] Surface decodePng(const std::string& bytes);
+/// A grey checkerboard, so that transparent pixels show in contact sheets.
+void paintChecker(cairo_t* cr, int width, int height);
+
+}  // namespace bake

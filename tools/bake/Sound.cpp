@@ -1,0 +1,258 @@
+#include "Sound.h"
+
+#include <cmath>
+#include <iomanip>
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace bake {
+
+namespace {
+
+std::string fixed(double value) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(4) << value;
+    return out.str();
+}
+
+/// A stream serial of the file's own, so that the same input always gives the same bytes.
+std::string serialFor(const fs::path& output) {
+    return std::to_string(std::stoul(sha256(output.filename().string()).substr(0, 7), nullptr, 16));
+}
+
+/// Levels `input` to the RMS target without passing the peak, and encodes it as Ogg Vorbis.
+void levelAndEncode(const fs::path& input, const fs::path& output, double rmsTarget, const fs::path& source,
+                    const fs::path& work, int channels) {
+    Levels levels = measure(input);
+    if (levels.rmsDb < -60)
+        throw SourceError(source, 0, "is silent (RMS " + fixed(levels.rmsDb) + " dB)");
+    double gain = std::min(rmsTarget - levels.rmsDb, kPeakDb - levels.peakDb);
+    fs::path leveled = work / "leveled.wav";
+    runProgram({"sox", "-R", "-D", input.string(), "-r", std::to_string(kSampleRate), "-c",
+                std::to_string(channels), "-b", "16", leveled.string(), "gain", fixed(gain)},
+               source);
+    fs::path encoded = work / "out.ogg";
+    runProgram({"oggenc", "-Q", "-q", "5", "-s", serialFor(output), "-o", encoded.string(), leveled.string()},
+               source);
+    writeFile(output, readFile(encoded));
+}
+
+}  // namespace
+
+Levels measure(const fs::path& file) {
+    std::string errors;
+    runProgram({"sox", file.string(), "-n", "stats"}, file, nullptr, &errors);
+    Levels levels;
+    auto field = [&](const char* name) {
+        std::regex pattern(std::string(name) + R"(\s+(-?[0-9.]+|-inf))");
+        std::smatch m;
+        if (!std::regex_search(errors, m, pattern))
+            return -1000.0;
+        return m[1].str() == "-inf" ? -1000.0 : std::stod(m[1].str());
+    };
+    levels.rmsDb = field("RMS lev dB");
+    levels.peakDb = field("Pk lev dB");
+    levels.seconds = field("Length s");
+    return levels;
+}
+
+// ---- effects -----------------------------------------------------------------------------------------
+
+void bakeEffect(const fs::path& recipe, const fs::path& output) {
+    TemporaryFolder work;
+    std::istringstream in(readFile(recipe));
+    std::string raw;
+    std::vector<std::string> layers, master;
+    double rms = kEffectRmsDb;
+    for (int line = 1; std::getline(in, raw); ++line) {
+        std::istringstream words(raw.substr(0, raw.find('#')));
+        std::vector<std::string> tokens;
+        for (std::string word; words >> word;) tokens.push_back(word);
+        if (tokens.empty())
+            continue;
+        std::vector<std::string> rest(tokens.begin() + 1, tokens.end());
+        if (tokens[0] == "layer") {
+            // layer [at SECONDS] SYNTH-ARGUMENTS [| EFFECTS]
+            double at = 0;
+            if (rest.size() >= 2 && rest[0] == "at") {
+                at = std::stod(rest[1]);
+                rest.erase(rest.begin(), rest.begin() + 2);
+            }
+            if (rest.empty())
+                throw SourceError(recipe, line, "a layer needs synth arguments");
+            std::vector<std::string> argv = {
+                "sox", "-R", "-n", "-r", std::to_string(kSampleRate), "-c", "1", "-e", "floating-point",
+                "-b",  "32"};
+            fs::path layer = work.path() / ("layer" + std::to_string(layers.size()) + ".wav");
+            argv.push_back(layer.string());
+            argv.push_back("synth");
+            for (const auto& t : rest) {
+                if (t == "|")
+                    continue;
+                argv.push_back(t);
+            }
+            if (at > 0) {
+                argv.push_back("pad");
+                argv.push_back(fixed(at));
+            }
+            try {
+                runProgram(argv, recipe);
+            } catch (const SourceError& e) {
+                throw SourceError(recipe, line, e.detail());
+            }
+            layers.push_back(layer.string());
+        } else if (tokens[0] == "master") {
+            master = rest;
+        } else if (tokens[0] == "loudness" && rest.size() == 1) {
+            rms = std::stod(rest[0]);
+        } else {
+            throw SourceError(recipe, line, "expected 'layer', 'master EFFECTS' or 'loudness DB'");
+        }
+    }
+    if (layers.empty())
+        throw SourceError(recipe, 0, "has no layer");
+    fs::path mixed = work.path() / "mixed.wav";
+    std::vector<std::string> argv = {"sox", "-R"};
+    if (layers.size() > 1)
+        argv.push_back("-m");
+    argv.insert(argv.end(), layers.begin(), layers.end());
+    argv.insert(argv.end(), {"-e", "floating-point", "-b", "32", mixed.string()});
+    argv.insert(argv.end(), master.begin(), master.end());
+    runProgram(argv, recipe);
+    levelAndEncode(mixed, output, rms, recipe, work.path(), 1);
+}
+
+// ---- music -------------------------------------------------------------------------------------------
+
+namespace {
+
+uint32_t readVarLen(const std::string& b, size_t& i, size_t end) {
+    uint32_t value = 0;
+    for (int n = 0; n < 4 && i < end; ++n) {
+        auto c = static_cast<unsigned char>(b[i++]);
+        value = (value << 7) | (c & 0x7f);
+        if (!(c & 0x80))
+            break;
+    }
+    return value;
+}
+
+uint32_t readBig(const std::string& b, size_t i, int bytes) {
+    uint32_t value = 0;
+    for (int n = 0; n < bytes; ++n) value = (value << 8) | static_cast<unsigned char>(b[i + n]);
+    return value;
+}
+
+}  // namespace
+
+double midiSeconds(const std::string& b, const fs::path& file) {
+    if (b.size() < 14 || b.compare(0, 4, "MThd") != 0)
+        throw SourceError(file, 0, "is not a MIDI file");
+    uint32_t tracks = readBig(b, 10, 2), division = readBig(b, 12, 2);
+    if (division & 0x8000 || division == 0)
+        throw SourceError(file, 0, "uses SMPTE time, which the baker does not read");
+    std::map<uint64_t, uint32_t> tempo = {{0, 500000}};
+    uint64_t longest = 0;
+    size_t at = 8 + readBig(b, 4, 4);
+    for (uint32_t t = 0; t < tracks && at + 8 <= b.size(); ++t) {
+        size_t end = std::min(b.size(), at + 8 + readBig(b, at + 4, 4));
+        size_t i = at + 8;
+        uint64_t tick = 0;
+        unsigned char status = 0;
+        while (i < end) {
+            tick += readVarLen(b, i, end);
+            auto c = static_cast<unsigned char>(b[i]);
+            if (c & 0x80) {
+                status = c;
+                ++i;
+            }
+            if (status == 0xff) {
+                auto type = static_cast<unsigned char>(b[i++]);
+                uint32_t length = readVarLen(b, i, end);
+                if (type == 0x51 && length == 3)
+                    tempo[tick] = readBig(b, i, 3);
+                i += length;
+                if (type == 0x2f)
+                    break;
+            } else if (status == 0xf0 || status == 0xf7) {
+                i += readVarLen(b, i, end);
+            } else {
+                unsigned high = status & 0xf0;
+                i += (high == 0xc0 || high == 0xd0) ? 1 : 2;
+            }
+        }
+        longest = std::max(longest, tick);
+        at = end;
+    }
+    double seconds = 0;
+    uint64_t last = 0;
+    uint32_t us = 500000;
+    for (auto [tick, value] : tempo) {
+        if (tick >= longest)
+            break;
+        seconds += double(tick - last) * us / 1e6 / division;
+        last = tick;
+        us = value;
+    }
+    return seconds + double(longest - last) * us / 1e6 / division;
+}
+
+namespace {
+
+/// Checks a score with abc2midi, whose messages name the score's own lines.
+void compileScore(const fs::path& score, const fs::path& midi, const fs::path& source) {
+    std::string output;
+    runProgram({"abc2midi", score.string(), "-o", midi.string()}, source, &output);
+    static const std::regex error(R"(Error in line-char (\d+)-\d+ : ([^\n]*))");
+    std::smatch m;
+    if (std::regex_search(output, m, error))
+        throw SourceError(source, std::stoi(m[1].str()), "abc2midi: " + m[2].str());
+    if (!fs::exists(midi))
+        throw SourceError(source, 0, "abc2midi made no MIDI file: " + trim(output));
+}
+
+}  // namespace
+
+void bakeMusic(const fs::path& score, const fs::path& output, const fs::path& soundFont) {
+    TemporaryFolder work;
+    std::string text = readFile(score);
+    size_t key = text.find("\nK:");
+    if (text.rfind("X:", 0) != 0 || key == std::string::npos)
+        throw SourceError(score, 1, "a score starts with 'X:' and has a 'K:' line");
+    size_t bodyStart = text.find('\n', key + 1);
+    if (bodyStart == std::string::npos)
+        throw SourceError(score, 0, "has no tune after its 'K:' line");
+    ++bodyStart;
+    std::string header = text.substr(0, bodyStart), body = text.substr(bodyStart);
+    // A blank line ends a tune, so the passes are joined without one.
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r' || body.back() == ' '))
+        body.pop_back();
+    if (body.find("\n\n") != std::string::npos)
+        throw SourceError(score, lineAt(text, static_cast<std::ptrdiff_t>(bodyStart + body.find("\n\n")) + 1),
+                          "a blank line ends the tune: one tune a score");
+    body += "\n";
+
+    fs::path once = work.path() / "once.mid", thrice = work.path() / "thrice.mid";
+    compileScore(score, once, score);
+    writeFile(work.path() / "thrice.abc", header + body + body + body);
+    compileScore(work.path() / "thrice.abc", thrice, score);
+    double single = midiSeconds(readFile(once), score), triple = midiSeconds(readFile(thrice), score);
+    double pass = (triple - single) / 2;
+    if (pass < 1)
+        throw SourceError(score, 0, "the tune is shorter than a second");
+
+    fs::path rendered = work.path() / "rendered.wav";
+    runProgram({"fluidsynth", "-n", "-i", "-q", "-g", "0.5", "-r", std::to_string(kSampleRate), "-O", "float",
+                "-T", "wav", "-F", rendered.string(), soundFont.string(), thrice.string()},
+               score);
+    // The middle pass carries the tail of the first one's last notes, just as the loop's start will.
+    long start = std::lround(pass * kSampleRate);
+    fs::path cut = work.path() / "cut.wav";
+    runProgram({"sox", "-R", rendered.string(), "-e", "floating-point", "-b", "32", cut.string(), "trim",
+                std::to_string(start) + "s", std::to_string(start) + "s"},
+               score);
+    levelAndEncode(cut, output, kMusicRmsDb, score, work.path(), 2);
+}
+
+}  // namespace bake

@@ -1,0 +1,43 @@
+#include "TextTable.h"
+
+#include <map>
+
+#include "Plist.h"
+
+namespace bake {
+
+namespace {
+std::string unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<fs::path> bakeTextTable(const fs::path& table, const fs::path& assets) {
+    PlistValue::Dict english, chinese;
+    std::map<std::string, int> seen;
+    for (const auto& row : readTable(table, 3)) {
+        const std::string& key = row.fields[0];
+        if (key.empty() || row.fields[1].empty() || row.fields[2].empty())
+            throw SourceError(table, row.line, "a row needs a key and both texts");
+        auto [it, fresh] = seen.emplace(key, row.line);
+        if (!fresh)
+            throw SourceError(table, row.line,
+                              "key '" + key + "' is already on line " + std::to_string(it->second));
+        english.emplace_back(key, unescape(row.fields[1]));
+        chinese.emplace_back(key, unescape(row.fields[2]));
+    }
+    writeFile(assets / "strings_en.xml", writePlist(english));
+    writeFile(assets / "strings_cn.xml", writePlist(chinese));
+    return {"strings_en.xml", "strings_cn.xml"};
+}
+
+}  // namespace bake
