@@ -166,7 +166,7 @@ void KeyValueStore::close() {
     if (store->folder_.empty())
         return;
     if (store->hasPendingWrites())
-        store->flush();
+        store->flushPending(true);
     store->closeFile();
     if (store->lockFd_ >= 0)
         ::close(store->lockFd_);
@@ -189,13 +189,14 @@ void KeyValueStore::closeFile() {
 
 namespace {
 
-/// Applies the store's settings and makes its table. A rollback journal with full syncs: a commit is on
-/// disk when it returns, and a crash at any point leaves the last committed state (a left-over journal is
-/// rolled back on the next open).
+/// Applies the store's settings and makes its table. A rollback journal, synced before and after each
+/// commit: the commit is the journal's removal, and "extra" syncs that removal to the folder too, so a
+/// flush that returned survives a power cut. A crash at any point leaves the last committed state (a
+/// left-over journal is rolled back on the next open).
 bool prepare(sqlite3* db, std::string& reason) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    if (!exec(db, "PRAGMA journal_mode=DELETE", &reason) || !exec(db, "PRAGMA synchronous=FULL", &reason))
+    if (!exec(db, "PRAGMA journal_mode=DELETE", &reason) || !exec(db, "PRAGMA synchronous=EXTRA", &reason))
         return false;
     if (sqlite3_db_readonly(db, "main"))
         return true;
@@ -388,6 +389,10 @@ std::string KeyValueStore::filePath() const {
 // ---- Flushing ------------------------------------------------------------------------------------
 
 bool KeyValueStore::flush() {
+    return flushPending(false);
+}
+
+bool KeyValueStore::flushPending(bool lastChance) {
     std::lock_guard lock(mutex_);
     if (pending_.empty())
         return true;
@@ -395,7 +400,7 @@ bool KeyValueStore::flush() {
         closeFile();  // the folder may have become writable
         openFile(false);
     }
-    if (commit()) {
+    if (commit(lastChance)) {
         for (auto& [key, text] : pending_) {
             if (text)
                 values_[key] = std::move(*text);
@@ -408,11 +413,13 @@ bool KeyValueStore::flush() {
     return false;
 }
 
-bool KeyValueStore::commit() {
+bool KeyValueStore::commit(bool lastChance) {
     std::string where = path_.empty() ? folder_ + "/" + kStoreFile : path_;
     auto failed = [&](const std::string& reason) {
-        say("could not save to " + where + " (" + reason + "); the " + std::to_string(pending_.size()) +
-            " unsaved changes are kept and saved at the next attempt");
+        std::string changes = std::to_string(pending_.size()) + " unsaved changes";
+        say("could not save to " + where + " (" + reason + "); " +
+            (lastChance ? "the store is closing, so the last " + changes + " are lost"
+                        : "the " + changes + " are kept and saved at the next attempt"));
         return false;
     };
     if (!db_)

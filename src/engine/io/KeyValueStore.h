@@ -65,7 +65,9 @@ class KeyValueStore {
     void openFile(bool firstOpen);
     sqlite3* setAsideAndStartAfresh(const std::string& path, std::string& reason);
     void closeFile();
-    bool commit();
+    /// `lastChance`: the store is closing, and writes that do not land now are gone.
+    bool flushPending(bool lastChance);
+    bool commit(bool lastChance);
     std::optional<std::string> read(const std::string& key) const;
     void write(const std::string& key, std::optional<std::string> text);
 

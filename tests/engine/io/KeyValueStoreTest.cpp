@@ -161,7 +161,7 @@ TEST_F(KeyValueStoreTest, AFileThatCouldNotBeReadIsNotWrittenWhenItReadsAgain) {
         ::chmod(own.path().c_str(), 0755);
         ::chmod((own / "store.db").c_str(), 0644);
         CHILD_CHECK(!store.flush());  // it reads again, but what this game holds did not come from it
-        KeyValueStore::close();  // its flush fails too
+        KeyValueStore::close();       // its flush fails too
         testing::internal::GetCapturedStderr();
         CHILD_CHECK(KeyValueStore::open(own.path()).ok);
         CHILD_CHECK(store.getStringForKey("_0") == "the real profile");
@@ -231,6 +231,30 @@ TEST_F(KeyValueStoreTest, ReadOnlyFolderKeepsWritesUntilAFlushSucceeds) {
         });
         EXPECT_EQ(result, 0) << "file mode " << std::oct << fileMode;
     }
+}
+
+TEST_F(KeyValueStoreTest, AFlushThatFailsAsTheStoreClosesSaysTheChangesAreLost) {
+    int result = runInChild([&] {
+        CHILD_CHECK(becomeUnprivileged());
+        TempFolder own;
+        CHILD_CHECK(KeyValueStore::open(own.path()).ok);
+        auto& store = KeyValueStore::getInstance();
+        store.setStringForKey("kept", "old");
+        CHILD_CHECK(store.flush());
+        ::chmod(own.path().c_str(), 0555);
+        store.setStringForKey("kept", "new");
+        testing::internal::CaptureStderr();
+        KeyValueStore::close();
+        std::string said = testing::internal::GetCapturedStderr();
+        ::chmod(own.path().c_str(), 0755);
+        CHILD_CHECK(said.find("1 unsaved changes are lost") != std::string::npos);
+        CHILD_CHECK(said.find("next attempt") == std::string::npos);  // there is none
+        CHILD_CHECK(KeyValueStore::open(own.path()).ok);
+        CHILD_CHECK(store.getStringForKey("kept") == "old");
+        KeyValueStore::close();
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(KeyValueStoreTest, FullDiskLeavesTheOldStateAndKeepsTheWrites) {
