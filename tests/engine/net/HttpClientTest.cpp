@@ -139,6 +139,9 @@ TEST_F(HttpClientTest, MethodsHeadersAndBodiesReachTheServer) {
         {HttpRequest::Type::Post, "{\"a\":1}", "POST|/echo|secret-id|application/json|{\"a\":1}"},
         {HttpRequest::Type::Put, "{\"b\":2}", "PUT|/echo|secret-id|application/json|{\"b\":2}"},
         {HttpRequest::Type::Delete, "", "DELETE|/echo|secret-id|application/json|"},
+        {HttpRequest::Type::Post, "", "POST|/echo|secret-id|application/json|"},
+        {HttpRequest::Type::Put, "", "PUT|/echo|secret-id|application/json|"},
+        {HttpRequest::Type::Delete, "{\"c\":3}", "DELETE|/echo|secret-id|application/json|{\"c\":3}"},
     };
     for (const auto& c : cases) {
         Outcome outcome = exchange(server.url("/echo"), c.type, c.body);
