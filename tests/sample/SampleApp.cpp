@@ -1,8 +1,6 @@
-// A sample game library for the desktop host: one scene of coloured layers that answers to the mouse and
-// the keyboard by calling the host, as the game will. The host's window test relies on what it does:
-//  - a tap (a click) cycles the background's colour and logs "SAMPLE_TAP AT x,y" (points, y up);
-//  - Enter asks for product 3, Space plays a video, Tab opens the offer wall, Escape logs "SAMPLE_KEY KEY
-//  back";
+// The sample application and its bridge to the desktop host. The host's window test relies on what it does
+// (see SampleScenes.h for the scenes' part):
+//  - Enter asks for product 3, Space plays a video, Tab opens the offer wall;
 //  - every entry point the host calls is echoed from the engine's thread as "SAMPLE_ENTRY <name> <argument>";
 //  - going to the background and back is logged as "SAMPLE_STATE STATE background|foreground";
 //  - at launch it logs "SAMPLE_LAUNCH LANG <code>" and "SAMPLE_VERSION VERSION <host version>";
@@ -10,17 +8,16 @@
 // It lacks the `setMusic` entry, which the desktop host never calls.
 #include <jni.h>
 
-#include <array>
 #include <atomic>
 #include <string>
 
+#include "SampleScenes.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/LowLevel.h"
-#include "engine/render/LayerColor.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListener.h"
-#include "engine/scene/Scene.h"
+#include "engine/system/Analytics.h"
 #include "engine/system/HostMain.h"
 #include "engine/system/MainThreadQueue.h"
 
@@ -29,11 +26,9 @@ namespace {
 constexpr float kDesignWidth = 1136;
 constexpr float kDesignHeight = 640;
 constexpr int kSampleProduct = 3;
-constexpr std::array<eng::Color4B, 3> kBackgrounds{
-    {{40, 90, 160, 255}, {170, 60, 40, 255}, {50, 140, 70, 255}}};
-constexpr eng::Color4B kCard{235, 220, 180, 255};
-constexpr float kCardWidth = 240;
-constexpr float kCardHeight = 320;
+// The sample reports to the analytics log like the game; the key is no secret (only a digest is written).
+constexpr const char* kAnalyticsKey = "marvolt-sample";
+constexpr const char* kAnalyticsChannel = "sample";
 constexpr int kEffectChannels = 32;
 
 /// Set by the host's `androidLollipop` entry before the application is made.
@@ -57,19 +52,6 @@ void callHost(const char* name, const char* signature, Args... args) {
         env->ExceptionClear();
     }
     env->DeleteLocalRef(activity);
-}
-
-void logEvent(const std::string& event, const std::string& key, const std::string& value) {
-    JNIEnv* env = eng::host::env();
-    if (!env)
-        return;
-    jstring e = env->NewStringUTF(event.c_str());
-    jstring k = env->NewStringUTF(key.c_str());
-    jstring v = env->NewStringUTF(value.c_str());
-    callHost("eventLog", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", e, k, v);
-    env->DeleteLocalRef(e);
-    env->DeleteLocalRef(k);
-    env->DeleteLocalRef(v);
 }
 
 std::string hostVersion() {
@@ -99,67 +81,8 @@ std::string hostVersion() {
 
 /// Entry points may come on any of the host's threads: echo them from the engine's.
 void echoEntry(std::string name, std::string argument) {
-    eng::runOnEngineThread([name, argument] { logEvent("SAMPLE_ENTRY", name, argument); });
+    eng::runOnEngineThread([name, argument] { sample::logEvent("SAMPLE_ENTRY", name, argument); });
 }
-
-class SampleScene : public eng::Scene {
-  public:
-    static SampleScene* create() { return eng::create<SampleScene>(); }
-
-    bool init() override {
-        if (!Scene::init())
-            return false;
-        background_ = eng::LayerColor::create(kBackgrounds[0]);
-        addChild(background_);
-        auto* card = eng::LayerColor::create(kCard, kCardWidth, kCardHeight);
-        eng::Size size = getContentSize();
-        card->setPosition((size.width - kCardWidth) / 2, (size.height - kCardHeight) / 2);
-        addChild(card);
-        listen();
-        return true;
-    }
-
-  private:
-    void listen() {
-        auto* touch = eng::EventListenerTouchOneByOne::create();
-        touch->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-        touch->onTouchEnded = [this](eng::Touch* t, eng::Event*) { tapped(t->getLocation()); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
-        auto* keys = eng::EventListenerKeyboard::create();
-        keys->onKeyReleased = [](eng::KeyCode key, eng::Event*) { keyReleased(key); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    }
-
-    void tapped(eng::Vec2 at) {
-        colour_ = (colour_ + 1) % kBackgrounds.size();
-        const eng::Color4B& c = kBackgrounds[colour_];
-        background_->setColor({c.r, c.g, c.b});
-        logEvent("SAMPLE_TAP", "AT",
-                 std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
-    }
-
-    static void keyReleased(eng::KeyCode key) {
-        switch (key) {
-            case eng::KeyCode::Enter:
-                callHost("payment", "(I)V", static_cast<jint>(kSampleProduct));
-                break;
-            case eng::KeyCode::Space:
-                callHost("playVideo", "()V");
-                break;
-            case eng::KeyCode::Tab:
-                callHost("showOfferwall", "()V");
-                break;
-            case eng::KeyCode::Back:
-                logEvent("SAMPLE_KEY", "KEY", "back");
-                break;
-            default:
-                break;
-        }
-    }
-
-    eng::LayerColor* background_ = nullptr;
-    std::size_t colour_ = 0;
-};
 
 class SampleApp : public eng::Application {
   public:
@@ -171,24 +94,29 @@ class SampleApp : public eng::Application {
     }
 
     bool applicationDidFinishLaunching() override {
+        eng::FileUtils::getInstance().addSearchPath(sample::assetFolder(), true);
         eng::Director* director = eng::Director::getInstance();
         director->setAnimationInterval(1.0 / 60);
         director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FixedHeight);
-        director->runWithScene(SampleScene::create());
-        logEvent("SAMPLE_LAUNCH", "LANG", getCurrentLanguageCode());
-        logEvent("SAMPLE_VERSION", "VERSION", hostVersion());
+        eng::Analytics::start(kAnalyticsKey, kAnalyticsChannel);
+        director->runWithScene(sample::MainScene::create());
+        eng::AudioEngine::getInstance().playBackgroundMusic(sample::MainScene::kMusic);
+        sample::logEvent("SAMPLE_LAUNCH", "LANG", getCurrentLanguageCode());
+        sample::logEvent("SAMPLE_VERSION", "VERSION", hostVersion());
         callHost("checkVideo", "()V");
         return true;
     }
 
     void applicationDidEnterBackground() override {
         eng::Director::getInstance()->stopAnimation();
-        logEvent("SAMPLE_STATE", "STATE", "background");
+        eng::AudioEngine::getInstance().pauseBackgroundMusic();
+        sample::logEvent("SAMPLE_STATE", "STATE", "background");
     }
 
     void applicationWillEnterForeground() override {
         eng::Director::getInstance()->startAnimation();
-        logEvent("SAMPLE_STATE", "STATE", "foreground");
+        eng::AudioEngine::getInstance().resumeBackgroundMusic();
+        sample::logEvent("SAMPLE_STATE", "STATE", "foreground");
     }
 
   private:
@@ -196,6 +124,35 @@ class SampleApp : public eng::Application {
 };
 
 }  // namespace
+
+void sample::logEvent(const std::string& event, const std::string& key, const std::string& value) {
+    JNIEnv* env = eng::host::env();
+    if (!env)
+        return;
+    jstring e = env->NewStringUTF(event.c_str());
+    jstring k = env->NewStringUTF(key.c_str());
+    jstring v = env->NewStringUTF(value.c_str());
+    callHost("eventLog", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", e, k, v);
+    env->DeleteLocalRef(e);
+    env->DeleteLocalRef(k);
+    env->DeleteLocalRef(v);
+}
+
+void sample::hostKey(eng::KeyCode key) {
+    switch (key) {
+        case eng::KeyCode::Enter:
+            callHost("payment", "(I)V", static_cast<jint>(kSampleProduct));
+            break;
+        case eng::KeyCode::Space:
+            callHost("playVideo", "()V");
+            break;
+        case eng::KeyCode::Tab:
+            callHost("showOfferwall", "()V");
+            break;
+        default:
+            break;
+    }
+}
 
 eng::Application* eng::createApplication() {
     return new SampleApp();

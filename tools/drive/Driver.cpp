@@ -41,6 +41,7 @@
 #include "engine/system/Paths.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 
 namespace drive {
@@ -135,7 +136,8 @@ eng::Rect worldRect(const eng::Node& node) {
     glm::mat4 toWorld = node.getNodeToWorldTransform();
     eng::Size size = node.getContentSize();
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (auto [x, y] : {std::pair{0.f, 0.f}, {size.width, 0.f}, {0.f, size.height}, {size.width, size.height}}) {
+    for (auto [x, y] :
+         {std::pair{0.f, 0.f}, {size.width, 0.f}, {0.f, size.height}, {size.width, size.height}}) {
         glm::vec4 p = toWorld * glm::vec4(x, y, 0, 1);
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
@@ -145,27 +147,54 @@ eng::Rect worldRect(const eng::Node& node) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-/// Calls `visit` on every visible node under `root` in drawing order, the way the renderer walks it.
-void forEachVisible(eng::Node* root, const std::function<void(eng::Node&)>& visit) {
+bool overlaps(const eng::Rect& a, const eng::Rect& b) {
+    return a.origin.x <= b.origin.x + b.size.width && b.origin.x <= a.origin.x + a.size.width &&
+           a.origin.y <= b.origin.y + b.size.height && b.origin.y <= a.origin.y + a.size.height;
+}
+
+eng::Rect intersection(const eng::Rect& a, const eng::Rect& b) {
+    float x0 = std::max(a.origin.x, b.origin.x), y0 = std::max(a.origin.y, b.origin.y);
+    float x1 = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    float y1 = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+using NodeVisitor = std::function<void(eng::Node&, const eng::Rect& worldRect)>;
+
+/// Calls `visit` on every visible node under `root` in drawing order, the way the renderer walks it: hidden
+/// subtrees are skipped, and so is whatever lies outside the window or outside a clipping panel around it.
+void forEachVisible(eng::Node* root, const eng::Rect& clip, const NodeVisitor& visit) {
     if (!root || !root->isVisible())
         return;
+    eng::Rect rect = worldRect(*root);
+    auto visitSelf = [&] {
+        if (overlaps(rect, clip))
+            visit(*root, rect);
+    };
     if (auto* transition = dynamic_cast<eng::TransitionScene*>(root)) {
         // A slide draws the old scene, then the new one, then its own children.
-        visit(*root);
-        forEachVisible(transition->getOutScene(), visit);
-        forEachVisible(transition->getInScene(), visit);
-        for (const auto& child : root->getChildren())
-            forEachVisible(child.get(), visit);
+        visitSelf();
+        forEachVisible(transition->getOutScene(), clip, visit);
+        forEachVisible(transition->getInScene(), clip, visit);
+        for (const auto& child : root->getChildren()) forEachVisible(child.get(), clip, visit);
         return;
     }
+    eng::Rect inner = clip;
+    if (auto* layout = dynamic_cast<eng::ui::Layout*>(root); layout && layout->isClippingEnabled())
+        inner = intersection(clip, rect);
     root->sortAllChildren();
     const auto& children = root->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        forEachVisible(children[i].get(), visit);
-    visit(*root);
-    for (; i < children.size(); ++i)
-        forEachVisible(children[i].get(), visit);
+        forEachVisible(children[i].get(), inner, visit);
+    visitSelf();
+    for (; i < children.size(); ++i) forEachVisible(children[i].get(), inner, visit);
+}
+
+void forEachVisible(const NodeVisitor& visit) {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Size window = director->getVisibleSize();
+    forEachVisible(director->getRunningScene(), {0, 0, window.width, window.height}, visit);
 }
 
 std::optional<float> parseNumber(const std::string& text) {
@@ -222,12 +251,12 @@ std::optional<std::int64_t> parseUtcTime(const std::string& text) {
     eng::CalendarTime time;
     char zone = 0;
     int used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &time.year, &time.month, &time.day, &time.hour,
-                    &time.minute, &time.second, &zone, &used) != 7 ||
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &time.year, &time.month, &time.day,
+                    &time.hour, &time.minute, &time.second, &zone, &used) != 7 ||
         zone != 'Z' || used != int(text.size()))
         return std::nullopt;
-    if (time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31 || time.hour > 23 || time.minute > 59 ||
-        time.second > 60)
+    if (time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31 || time.hour > 23 ||
+        time.minute > 59 || time.second > 60)
         return std::nullopt;
     return eng::wallclock::fromUtc(time);
 }
@@ -261,8 +290,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.language = value;
         } else if (arg == "--size") {
             int w = 0, h = 0, used = 0;
-            if (std::sscanf(value.c_str(), "%dx%d%n", &w, &h, &used) != 2 || used != int(value.size()) || w < 16 ||
-                h < 16 || w > 8192 || h > 8192)
+            if (std::sscanf(value.c_str(), "%dx%d%n", &w, &h, &used) != 2 || used != int(value.size()) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192)
                 return fail("--size takes WIDTHxHEIGHT in pixels, such as 1136x640, not " + inQuotes(value));
             options.width = w;
             options.height = h;
@@ -347,9 +376,10 @@ bool Driver::start() {
     }
 
     g_calls = &state_->calls;
-    eng::setAssetListener([this](eng::AssetKind kind, const std::string& name, const std::string& what, bool bad) {
-        state_->missing.push_back(missingMessage(kind, name, what, bad));
-    });
+    eng::setAssetListener(
+        [this](eng::AssetKind kind, const std::string& name, const std::string& what, bool bad) {
+            state_->missing.push_back(missingMessage(kind, name, what, bad));
+        });
     eng::AudioEngine::setPlayListener([this](const std::string& file, bool loop, bool music) {
         state_->calls.push_back(json{{"kind", music ? "music" : "sound"}, {"file", file}, {"loop", loop}});
     });
@@ -379,7 +409,8 @@ bool Driver::start() {
 void Driver::waitForLoaders() const {
     using namespace std::chrono_literals;
     while (eng::TextureCache::getInstance().loadsInWorker() > 0 ||
-           eng::ArmatureDataManager::getInstance().loadsInWorker() > 0 || eng::HttpClient::transfersRunning() > 0)
+           eng::ArmatureDataManager::getInstance().loadsInWorker() > 0 ||
+           eng::HttpClient::transfersRunning() > 0)
         std::this_thread::sleep_for(200us);
 }
 
@@ -394,14 +425,13 @@ void Driver::step() {
 
 void Driver::runFor(float seconds) {
     long count = std::lround(std::ceil(seconds / kFrameStep - 1e-3f));
-    for (long i = 0; i < count; ++i)
-        step();
+    for (long i = 0; i < count; ++i) step();
 }
 
 eng::Node* Driver::findVisible(const std::string& name) const {
     eng::Node* found = nullptr;
     // The last match in drawing order is the topmost.
-    forEachVisible(eng::Director::getInstance()->getRunningScene(), [&](eng::Node& node) {
+    forEachVisible([&](eng::Node& node, const eng::Rect&) {
         if (matches(node, name))
             found = &node;
     });
@@ -410,22 +440,21 @@ eng::Node* Driver::findVisible(const std::string& name) const {
 
 std::string Driver::treeJson() const {
     json nodes = json::array();
-    forEachVisible(eng::Director::getInstance()->getRunningScene(), [&](eng::Node& node) {
-        eng::Rect r = worldRect(node);
-        nodes.push_back(json{{"class", demangledClass(node)},
-                             {"name", node.getName()},
-                             {"image", imageOf(node)},
-                             {"text", textOf(node)},
-                             {"rect", {rounded(r.origin.x), rounded(r.origin.y), rounded(r.size.width),
-                                       rounded(r.size.height)}}});
+    forEachVisible([&](eng::Node& node, const eng::Rect& r) {
+        nodes.push_back(json{
+            {"class", demangledClass(node)},
+            {"name", node.getName()},
+            {"image", imageOf(node)},
+            {"text", textOf(node)},
+            {"rect",
+             {rounded(r.origin.x), rounded(r.origin.y), rounded(r.size.width), rounded(r.size.height)}}});
     });
     return nodes.dump();
 }
 
 std::string Driver::takeCallsJson() {
     json calls = json::array();
-    for (auto& call : state_->calls)
-        calls.push_back(std::move(call));
+    for (auto& call : state_->calls) calls.push_back(std::move(call));
     state_->calls.clear();
     return calls.dump();
 }
