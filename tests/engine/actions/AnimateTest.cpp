@@ -14,15 +14,13 @@ namespace {
 using namespace eng;
 using actiontest::ActionTest;
 
-/// Frames need textures, and textures a GL context: one offscreen surface for the whole program.
+/// Frames need textures, and textures a GL context: one offscreen surface for the whole program, kept to
+/// its end (tearing a GL context down makes the driver drop bookkeeping that leak checkers then count
+/// against us).
 class AnimateTest : public ActionTest {
   protected:
-    static void SetUpTestSuite() {
-        if (!view())
-            view() = GLView::createOffscreen(64, 64);
-    }
-    static std::unique_ptr<GLView>& view() {
-        static std::unique_ptr<GLView> surface;
+    static GLView* view() {
+        static GLView* const surface = GLView::createOffscreen(64, 64).release();
         return surface;
     }
 

@@ -16,7 +16,7 @@ namespace armaturetest {
 
 using namespace eng;
 
-std::unique_ptr<GLView> ArmatureTest::view_;
+GLView* ArmatureTest::view_ = nullptr;
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 void ArmatureTest::SetUpTestSuite() {
     if (!view_)
-        view_ = GLView::createOffscreen(kSize, kSize);
+        view_ = GLView::createOffscreen(kSize, kSize).release();
     ASSERT_TRUE(view_) << "no offscreen GL surface";
     Texture2D::setAssetDensity(1);
     FileUtils::getInstance().addSearchPath(folder(), true);
@@ -75,7 +75,7 @@ void ArmatureTest::SetUpTestSuite() {
 void ArmatureTest::SetUp() {
     Director::getInstance()->end();
     Director* director = Director::getInstance();
-    director->setOpenGLView(view_.get(), &view_->getRenderer());
+    director->setOpenGLView(view_, &view_->getRenderer());
     director->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::ShowAll);
     scene = Scene::create();
     director->runWithScene(scene);

@@ -56,7 +56,9 @@ class ArmatureTest : public ::testing::Test {
     std::vector<std::string> reports;
 
   private:
-    static std::unique_ptr<eng::GLView> view_;
+    // Kept to the end of the process: tearing a GL context down makes the driver drop bookkeeping that
+    // leak checkers then count against us.
+    static eng::GLView* view_;
 };
 
 /// Records movement and frame events as "start idle", "loop idle", "complete attack", "frame hit@2".

@@ -36,6 +36,13 @@ class Mortal : public eng::Object {
     ~Mortal() override { note("released"); }
 };
 
+/// The offscreen surface of the drawing tests, kept to the end of the program: tearing a GL context down
+/// makes the driver drop bookkeeping that leak checkers then count against us.
+eng::GLView* surface() {
+    static eng::GLView* const view = eng::GLView::createOffscreen(1136, 640).release();
+    return view;
+}
+
 /// Owner of callbacks that belong to no node.
 const int kOwner = 0;
 
@@ -289,7 +296,7 @@ class DrawProbe : public eng::Node {
 };
 
 TEST_F(DirectorTest, DrawsTheRunningSceneOnlyWhenAWindowIsSet) {
-    auto view = eng::GLView::createOffscreen(960, 640);
+    eng::GLView* view = surface();
     if (!view)
         GTEST_SKIP() << "no GLES 2 context here";
     auto* scene = eng::Scene::create();
@@ -299,8 +306,9 @@ TEST_F(DirectorTest, DrawsTheRunningSceneOnlyWhenAWindowIsSet) {
     show(scene);
     EXPECT_TRUE(journal().empty());  // no window: drawing skipped
 
-    director().setOpenGLView(view.get());
-    EXPECT_EQ(director().getFrameSize(), (eng::Size{960, 640}));
+    director().setFrameSize({960, 640});
+    director().setOpenGLView(view);
+    EXPECT_EQ(director().getFrameSize(), (eng::Size{1136, 640})) << "read from the window";
     EXPECT_EQ(director().getRenderer(), &view->getRenderer());
     frames(1);
     EXPECT_EQ(journal(), (Strings{"draw 30"}));
@@ -335,7 +343,7 @@ TEST_F(DirectorTest, PausedNodeKeepsItsTimersAndActionsUntilResumed) {
 namespace {
 
 TEST_F(DirectorTest, SlideDrawsTheOldSceneThenTheNewOneThenWhatWasAddedToIt) {
-    auto view = eng::GLView::createOffscreen(1136, 640);
+    eng::GLView* view = surface();
     if (!view)
         GTEST_SKIP() << "no GLES 2 context here";
     auto* old = eng::Scene::create();
@@ -349,7 +357,7 @@ TEST_F(DirectorTest, SlideDrawsTheOldSceneThenTheNewOneThenWhatWasAddedToIt) {
     auto* overlay = eng::create<DrawProbe>();
     overlay->setPosition(7, 0);
     director().getRunningScene()->addChild(overlay);
-    director().setOpenGLView(view.get());
+    director().setOpenGLView(view);
     journal().clear();
     frames(1);
     director().setOpenGLView(nullptr);
