@@ -93,13 +93,7 @@ LoadedSound* effect(const std::string& file, bool* playable) {
 }
 
 Mix_Chunk* atPitch(LoadedSound& sound, float pitch) {
-    int key = static_cast<int>(std::lround(pitch * 100));
-    if (key == 100 || key <= 0)
-        return sound.chunk;
-    auto& copy = sound.pitched[key];
-    if (!copy)
-        copy = Mixer::get().pitched(sound.chunk, static_cast<float>(key) / 100.0f);
-    return copy ? copy : sound.chunk;
+    return Mixer::get().atPitch(sound.chunk, sound.pitched, pitch);
 }
 
 void freeSound(LoadedSound& sound) {

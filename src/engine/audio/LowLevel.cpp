@@ -18,24 +18,14 @@ using detail::MixerTicket;
 /// The decoded samples of a sound; null while nothing can be heard.
 struct Sound::Data {
     Mix_Chunk* chunk = nullptr;
-    std::vector<std::pair<int, Mix_Chunk*>> pitched;  // copies by pitch in hundredths
+    std::map<int, Mix_Chunk*> pitched;  // copies by pitch in hundredths
     ~Data() {
         for (auto& [key, copy] : pitched) Mixer::freePitched(copy);
         Mixer::get().haltChunk(chunk);
         if (chunk)
             Mix_FreeChunk(chunk);
     }
-    Mix_Chunk* atPitch(float pitch) {
-        int key = static_cast<int>(std::lround(pitch * 100));
-        if (key == 100 || key <= 0 || !chunk)
-            return chunk;
-        for (auto& [k, copy] : pitched)
-            if (k == key)
-                return copy ? copy : chunk;
-        Mix_Chunk* copy = Mixer::get().pitched(chunk, static_cast<float>(key) / 100.0f);
-        pitched.emplace_back(key, copy);
-        return copy ? copy : chunk;
-    }
+    Mix_Chunk* atPitch(float pitch) { return Mixer::get().atPitch(chunk, pitched, pitch); }
 };
 
 /// One channel's settings; started on the mixer when first unpaused.

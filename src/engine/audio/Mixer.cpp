@@ -117,6 +117,17 @@ Mix_Chunk* Mixer::pitched(const Mix_Chunk* chunk, float pitch) {
     return copy;
 }
 
+Mix_Chunk* Mixer::atPitch(Mix_Chunk* chunk, std::map<int, Mix_Chunk*>& copies, float pitch) {
+    constexpr float kSteps = 100;  // pitches are told apart to the hundredth
+    int key = static_cast<int>(std::lround(pitch * kSteps));
+    if (key == static_cast<int>(kSteps) || key <= 0 || !chunk)
+        return chunk;
+    auto [found, isNew] = copies.try_emplace(key, nullptr);
+    if (isNew)
+        found->second = pitched(chunk, static_cast<float>(key) / kSteps);
+    return found->second ? found->second : chunk;
+}
+
 void Mixer::freePitched(Mix_Chunk* chunk) {
     if (!chunk)
         return;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -39,6 +40,10 @@ class Mixer {
     /// A copy of `chunk` played `pitch` times as fast; the caller frees it with `freePitched`.
     Mix_Chunk* pitched(const Mix_Chunk* chunk, float pitch);
     static void freePitched(Mix_Chunk* chunk);
+    /// `chunk` as played at `pitch`: itself at pitch 1 (or when no copy can be made), else the copy for
+    /// that pitch in hundredths, made on first use and kept in `copies` (freed by the caller with
+    /// `freePitched`).
+    Mix_Chunk* atPitch(Mix_Chunk* chunk, std::map<int, Mix_Chunk*>& copies, float pitch);
     /// Stops every channel playing `chunk`, so that it can be freed.
     void haltChunk(const Mix_Chunk* chunk);
 

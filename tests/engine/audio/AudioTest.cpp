@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -216,6 +217,17 @@ TEST(MixerPitch, ShiftedCopiesAreShorterOrLonger) {
     EXPECT_EQ(reinterpret_cast<Sint16*>(slower->abuf)[7], 100);
     detail::Mixer::freePitched(faster);
     detail::Mixer::freePitched(slower);
+
+    // Each pitch, to the hundredth, is copied once and then reused; pitch 1 plays the sound itself.
+    std::map<int, Mix_Chunk*> copies;
+    EXPECT_EQ(mixer.atPitch(chunk, copies, 1.0f), chunk);
+    EXPECT_EQ(mixer.atPitch(chunk, copies, 1.001f), chunk);
+    Mix_Chunk* shifted = mixer.atPitch(chunk, copies, 1.5f);
+    EXPECT_NE(shifted, chunk);
+    EXPECT_EQ(mixer.atPitch(chunk, copies, 1.502f), shifted);
+    EXPECT_NE(mixer.atPitch(chunk, copies, 2.0f), shifted);
+    EXPECT_EQ(copies.size(), 2u);
+    for (auto& [key, copy] : copies) detail::Mixer::freePitched(copy);
     Mix_FreeChunk(chunk);
 }
 
