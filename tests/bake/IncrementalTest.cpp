@@ -1,0 +1,90 @@
+#include <map>
+
+#include "BakeTest.h"
+
+namespace bake::testing {
+namespace {
+
+const char* kSheet = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+<circle id="dot" cx="20" cy="20" r="10" fill="#c03030"/>
+<rect id="bar" x="40" y="10" width="40" height="8" fill="#3030c0"/>
+</svg>)";
+
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+    return files;
+}
+
+void writeArt(ArtTree& tree) {
+    tree.write("sheets/a.svg", kSheet);
+    tree.write(
+        "sheets/b.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect id="b" width="9" height="9"/></svg>)");
+    tree.write("strings.txt", "coin | coins | 金币\n");
+    tree.write("layouts/l.layout", "Panel root\n  ImageView i image=dot.png\n");
+    tree.write("audio/MainMenu/click.sfx", "layer 0.05 sine 800-400 fade 0 0.05 0.04\n");
+}
+
+TEST(Incremental, UnchangedSourcesAreNotBakedAgainAndGoneOnesLeaveNothing) {
+    ArtTree tree;
+    writeArt(tree);
+    auto first = tree.bake();
+    ASSERT_TRUE(first.errors.empty()) << first.errors[0];
+    EXPECT_EQ(first.unchanged, 0);
+    int sources = first.baked;
+
+    auto second = tree.bake();
+    EXPECT_EQ(second.baked, 0);
+    EXPECT_EQ(second.unchanged, sources);
+
+    // Redrawing a frame re-bakes its sheet alone; renaming one also re-bakes the layouts, which check
+    // the names of every sheet's frames.
+    tree.write(
+        "sheets/b.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect id="b" width="19" height="9"/></svg>)");
+    EXPECT_EQ(tree.bake().baked, 1);
+    tree.write(
+        "sheets/b.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect id="c" width="19" height="9"/></svg>)");
+    EXPECT_EQ(tree.bake().baked, 2);
+
+    // A file that was written and then lost is written again.
+    fs::remove(tree.assets() / "strings_cn.xml");
+    EXPECT_EQ(tree.bake().baked, 1);
+    EXPECT_TRUE(tree.has("strings_cn.xml"));
+
+    tree.remove("sheets/b.svg");
+    EXPECT_TRUE(tree.bake().errors.empty());
+    EXPECT_FALSE(tree.has("b.plist"));
+    EXPECT_FALSE(tree.has("b.png"));
+    EXPECT_TRUE(tree.has("a.plist"));
+}
+
+TEST(Incremental, AFailedSourceIsTriedAgainNextTime) {
+    ArtTree tree;
+    writeArt(tree);
+    tree.write("strings.txt", "coin | coins\n");
+    EXPECT_EQ(tree.bake().errors.size(), 1u);
+    EXPECT_EQ(tree.bake().errors.size(), 1u);
+    tree.write("strings.txt", "coin | coins | 金币\n");
+    auto fixed = tree.bake();
+    EXPECT_TRUE(fixed.errors.empty());
+    EXPECT_EQ(fixed.baked, 1);
+}
+
+TEST(Repeatable, TheSameSourcesGiveByteIdenticalFiles) {
+    ArtTree tree;
+    writeArt(tree);
+    tree.write("captions.txt", "@s | 20 | #ffffff | #3a2213 | 6.5\nbar.png | s | Go | 走\n");
+    ASSERT_TRUE(tree.bake(tree.root() / "one", 1).errors.empty());
+    ASSERT_TRUE(tree.bake(tree.root() / "two", 4).errors.empty());
+    auto one = snapshot(tree.root() / "one"), two = snapshot(tree.root() / "two");
+    EXPECT_GT(one.size(), 8u);
+    EXPECT_TRUE(one == two);
+}
+
+}  // namespace
+}  // namespace bake::testing
