@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* kStoreFile = "store.db";
 constexpr const char* kLockFile = "store.lock";
+/// How long a statement waits for the file when something else briefly holds it.
+constexpr int kBusyMilliseconds = 2000;
 
 void say(const std::string& message) {
     std::fprintf(stderr, "marvolt: %s\n", message.c_str());
@@ -195,7 +197,7 @@ namespace {
 /// left-over journal is rolled back on the next open).
 bool prepare(sqlite3* db, std::string& reason) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
     if (!exec(db, "PRAGMA journal_mode=DELETE", &reason) || !exec(db, "PRAGMA synchronous=EXTRA", &reason))
         return false;
     if (sqlite3_db_readonly(db, "main"))
