@@ -60,10 +60,7 @@ marvolt_build() {
     (cd "$marvolt_root" && cmake "${args[@]}")
 }
 
-# Bakes art/ into build/assets when the baker has been built.
-marvolt_bake() {
-    local baker="$marvolt_root/build/$1/bin/marvolt-bake"
-    [[ -x $baker ]] || return 0
-    echo "Baking the assets"
-    "$baker" "$marvolt_root/art" "$marvolt_root/build/assets"
+# marvolt_has_target PRESET TARGET: the configured build has that target (the asset bake, for one).
+marvolt_has_target() {
+    ninja -C "$marvolt_root/build/$1" -t targets all 2>/dev/null | grep -q "^$2:"
 }

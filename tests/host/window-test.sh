@@ -97,12 +97,38 @@ wait_window() {
     return 1
 }
 
-# pixel_is SHOT X Y R,G,B: one pixel of a screenshot in the output folder.
-pixel_is() {
-    local got
-    got=$(convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:)
-    [[ $got == "$4" ]] || {
-        echo "     $1 ($2, $3) is $got, not $4" >&2
+# colour SHOT X Y: one pixel of a screenshot in the output folder, as "r,g,b".
+colour() {
+    convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# drawn SHOT: a whole picture: many colours, and no black corner where the window would be left undrawn.
+drawn() {
+    local colours width height x y
+    colours=$(convert "$out/$1.png" -format %k info:)
+    ((colours >= 256)) || {
+        echo "     $1 has only $colours colours" >&2
+        return 1
+    }
+    read -r width height < <(identify -format '%w %h\n' "$out/$1.png")
+    for x in 1 $((width - 2)); do
+        for y in 1 $((height - 2)); do
+            [[ $(colour "$1" "$x" "$y") != 0,0,0 ]] || {
+                echo "     $1 is black at ($x, $y)" >&2
+                return 1
+            }
+        done
+    done
+}
+
+# changed BEFORE AFTER WxH+X+Y: that part of the window looks different in the second screenshot.
+changed() {
+    convert "$out/$1.png" -crop "$3" +repage "$out/$1-part.png"
+    convert "$out/$2.png" -crop "$3" +repage "$out/$2-part.png"
+    local pixels
+    pixels=$(compare -metric AE "$out/$1-part.png" "$out/$2-part.png" null: 2>&1 || true)
+    [[ $pixels != 0 ]] || {
+        echo "     $3 of $2 looks as in $1" >&2
         return 1
     }
 }
@@ -175,14 +201,15 @@ ok "androidLollipop is called before the renderer starts" \
     'usage_log real | head -1 | grep -q "answer${T}androidLollipop"'
 ok "checkVideo answers setVideoState(true)" 'wait_log real "SAMPLE_ENTRY${T}setVideoState${T}true"'
 shoot "$out/window-1136x640.png" "$window"
-ok "1136x640: the background fills the window and the card is centred" \
-    'pixel_is window-1136x640 20 20 40,90,160 && pixel_is window-1136x640 568 320 235,220,180 &&
-     pixel_is window-1136x640 1120 630 40,90,160'
+ok "1136x640: the sample is drawn over the whole window" 'drawn window-1136x640'
 
 xdotool mousemove --window "$window" 100 100 click 1
 ok "a click is a tap at its place, in points from the lower left" 'wait_log real "SAMPLE_TAP${T}AT${T}100,(539|540)"'
-shoot "$out/window-after-tap.png" "$window"
-ok "the tap changed the background" 'pixel_is window-after-tap 20 20 170,60,40'
+# The layout's "Tap me" button, and its count of clicks below it.
+xdotool mousemove --window "$window" 1006 108 click 1
+ok "a click on a button presses it" 'wait_log real "SAMPLE_CLICK${T}COUNT${T}1"'
+shoot "$out/window-after-click.png" "$window"
+ok "the button's count shows the click" 'changed window-1136x640 window-after-click 140x36+936+142'
 
 focus_key "$window" Escape
 ok "Escape is the back key" 'wait_log real "SAMPLE_KEY${T}KEY${T}back"'
@@ -233,7 +260,7 @@ focus_key "$window" Tab
 ok "the offer wall grants 5 diamonds through addCrystal" \
     'wait_log scripted "answer${T}addCrystal${T}5" && wait_log scripted "SAMPLE_ENTRY${T}addCrystal${T}5"'
 shoot "$out/window-960x640.png" "$window"
-ok "960x640: the card is centred" 'pixel_is window-960x640 480 320 235,220,180 && pixel_is window-960x640 300 320 40,90,160'
+ok "960x640: the sample is drawn over the whole window" 'drawn window-960x640'
 xdotool mousemove --window "$window" 480 320 click 1
 ok "960x640: the window's centre is (480, 320) in points" 'wait_log scripted "SAMPLE_TAP${T}AT${T}480,320"'
 close_and_wait "$window"
@@ -251,10 +278,10 @@ ok "a watched video reports addVideoReward" 'wait_log large "SAMPLE_ENTRY${T}add
 focus_key "$window" Tab
 ok "the offer wall grants 50 coins through addCoin" 'wait_log large "SAMPLE_ENTRY${T}addCoin${T}50"'
 shoot "$out/window-1920x1080.png" "$window"
-# The design height of 640 points fills 1080 pixels: the 240 x 320 card spans 405 x 540 of them.
-ok "1920x1080: the card is centred and scaled to the window" \
-    'pixel_is window-1920x1080 960 540 235,220,180 && pixel_is window-1920x1080 1150 540 235,220,180 &&
-     pixel_is window-1920x1080 1180 540 40,90,160 && pixel_is window-1920x1080 960 290 235,220,180'
+ok "1920x1080: the sample is drawn over the whole window" 'drawn window-1920x1080'
+# The design height of 640 points fills 1080 pixels: "Tap me" is where the layout puts it, scaled.
+xdotool mousemove --window "$window" 1700 182 click 1
+ok "1920x1080: a click on the button presses it" 'wait_log large "SAMPLE_CLICK${T}COUNT${T}1"'
 close_and_wait "$window"
 ok "-Xcheck:jni is silent (1920x1080)" 'jni_silent large'
 
@@ -264,6 +291,7 @@ window=$(wait_window Marvolt) || {
     fail "the window opens without an audio device"
     exit 1
 }
+wait_log silent "SAMPLE_LAUNCH" || true
 xdotool mousemove --window "$window" 568 320 click 1
 ok "no audio device: a warning only, and the game goes on" \
     'wait_log silent "SAMPLE_TAP${T}AT${T}568,320" && said silent "runs silently"'
