@@ -1,5 +1,8 @@
 #include "engine/render/Scale9Sprite.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -97,7 +100,7 @@ void Scale9Sprite::updatePatches() {
         return;
     Size original = getOriginalSize();
     Rect insets = capInsets_;
-    if (insets.size.width <= 0 || insets.size.height <= 0)
+    if (insets == Rect())  // unset; a centre of no width or height is a line of pixels, stretched
         insets = Rect(original.width / 3, original.height / 3, original.width / 3, original.height / 3);
     // Insets count y from the picture's top, as images do; the patches count it from the bottom.
     float left = clampf(insets.getMinX(), 0, original.width);
@@ -122,25 +125,51 @@ void Scale9Sprite::updatePatches() {
                      Rect(dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]), part);
 }
 
+namespace {
+
+/// One side of a patch: the stretch of the picture it shows and where that lands.
+struct Span {
+    float source0, source1, target0, target1;
+};
+
+// Cuts a patch's source range down to the stored part of the picture and maps it onto the target range. A
+// source of no length is one line of pixels stretched over the whole target.
+std::optional<Span> clipSpan(float source0, float source1, float part0, float part1, float target0,
+                             float target1) {
+    if (target1 <= target0 || source1 < source0)
+        return std::nullopt;
+    if (source1 == source0) {
+        if (source0 < part0 || source0 > part1)
+            return std::nullopt;
+        return Span{source0, source0, target0, target1};
+    }
+    float lo = std::max(source0, part0), hi = std::min(source1, part1);
+    if (hi <= lo)
+        return std::nullopt;  // transparent margin of a trimmed frame
+    float scale = (target1 - target0) / (source1 - source0);
+    return Span{lo, hi, target0 + (lo - source0) * scale, target0 + (hi - source0) * scale};
+}
+
+}  // namespace
+
 void Scale9Sprite::addPatch(const Rect& source, const Rect& target, const Rect& part) {
-    if (target.size.width <= 0 || target.size.height <= 0 || source.size.width <= 0 ||
-        source.size.height <= 0)
+    auto x = clipSpan(source.getMinX(), source.getMaxX(), part.getMinX(), part.getMaxX(), target.getMinX(),
+                      target.getMaxX());
+    auto y = clipSpan(source.getMinY(), source.getMaxY(), part.getMinY(), part.getMaxY(), target.getMinY(),
+                      target.getMaxY());
+    if (!x || !y)
         return;
-    float x0 = std::max(source.getMinX(), part.getMinX()), x1 = std::min(source.getMaxX(), part.getMaxX());
-    float y0 = std::max(source.getMinY(), part.getMinY()), y1 = std::min(source.getMaxY(), part.getMaxY());
-    if (x1 <= x0 || y1 <= y0)
-        return;  // transparent margin of a trimmed frame
-    float sx = target.size.width / source.size.width, sy = target.size.height / source.size.height;
     float density = frame_->getTexture()->getDensity();
-    auto corner = [&](float x, float y) {
+    auto corner = [&](bool right, bool top) {
         Vertex v;
-        v.x = target.getMinX() + (x - source.getMinX()) * sx;
-        v.y = target.getMinY() + (y - source.getMinY()) * sy;
-        Vec2 uv = frame_->texCoordAt((x - part.getMinX()) * density, (y - part.getMinY()) * density);
+        v.x = right ? x->target1 : x->target0;
+        v.y = top ? y->target1 : y->target0;
+        Vec2 uv = frame_->texCoordAt(((right ? x->source1 : x->source0) - part.getMinX()) * density,
+                                     ((top ? y->source1 : y->source0) - part.getMinY()) * density);
         v.u = uv.x, v.v = uv.y;
         return v;
     };
-    quads_.push_back({corner(x0, y0), corner(x1, y0), corner(x0, y1), corner(x1, y1)});
+    quads_.push_back({corner(false, false), corner(true, false), corner(false, true), corner(true, true)});
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {

@@ -13,7 +13,8 @@ namespace eng {
 /// A nine-slice picture: the frame is cut by its cap insets into a centre patch, four edges and four
 /// corners; corners keep their size, edges stretch one way and the centre both ways to fill the content
 /// size. The cap insets are the centre patch, in points within the frame's picture, y counted from its top as
-/// image editors count; an empty rectangle means the middle third each way. Anchors at its centre. Colour and
+/// image editors count; the all-zero rectangle means the middle third each way, and a centre of no
+/// width or height is a line of pixels stretched. Anchors at its centre. Colour and
 /// opacity reach every patch.
 class Scale9Sprite : public Node {
   public:

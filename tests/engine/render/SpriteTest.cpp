@@ -41,6 +41,30 @@ TEST_F(SpriteTest, FlippingMirrorsThePicture) {
     EXPECT_TRUE(near(pixel(frame, 37, 32), kRed));
 }
 
+TEST_F(SpriteTest, AYSkewOfHalfATurnMirrorsAndTheBackFaceShows) {
+    Ref<Sprite> sprite = Sprite::create(twoColours());
+    sprite->setPosition(32, 32);
+    sprite->setRotationSkewY(180);
+    Image frame = drawFrame(sprite);
+    EXPECT_TRUE(near(pixel(frame, 26, 32), kBlue));
+    EXPECT_TRUE(near(pixel(frame, 37, 32), kRed));
+}
+
+TEST_F(SpriteTest, SizesAreInPointsWhateverTheImageDensity) {
+    // A 32 x 32 pixel image made for two pixels a point: 16 x 16 points, drawn as such on this 1:1 surface.
+    writeImage("dense.png", 32, 32, [](int x, int) { return x < 16 ? kRed : kBlue; });
+    Texture2D::setAssetDensity(2);
+    Ref<Sprite> sprite = Sprite::create("dense.png");
+    Texture2D::setAssetDensity(1);
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    sprite->setPosition(32, 32);
+    Image frame = drawFrame(sprite);
+    EXPECT_TRUE(near(pixel(frame, 25, 32), kRed));
+    EXPECT_TRUE(near(pixel(frame, 38, 32), kBlue));
+    EXPECT_TRUE(near(pixel(frame, 22, 32), kBlack));
+    EXPECT_TRUE(near(pixel(frame, 41, 32), kBlack));
+}
+
 TEST_F(SpriteTest, ColourAndOpacityTintTheQuad) {
     writeSolid("white.png", 8, 8, Color4B(255, 255, 255, 255));
     Ref<Sprite> sprite = Sprite::create("white.png");
@@ -138,6 +162,29 @@ TEST_F(Scale9Test, CornersKeepTheirSizeAndTheCapInsetsAreTheCentre) {
     // Smaller than the caps: the caps shrink in proportion and no patch turns inside out.
     plate->setContentSize({14, 100});
     for (const Quad& q : plate->getQuads()) EXPECT_LE(q.bl.x, q.tr.x);
+}
+
+TEST_F(Scale9Test, ACentreWithNoWidthOrHeightIsKeptAndItsLineStretches) {
+    Texture2D* texture = TextureCache::getInstance().addImage(writeSolid("bar.png", 90, 30, kRed));
+    // A centre of no width at x 14 stretches horizontally only; the height keeps its own insets.
+    Ref<Scale9Sprite> bar =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture), Rect(14, 10, 0, 10));
+    bar->setContentSize({200, 30});
+    std::set<float> xs, ys;
+    for (const Quad& q : bar->getQuads()) xs.insert({q.bl.x, q.tr.x}), ys.insert({q.bl.y, q.tr.y});
+    EXPECT_EQ(xs, (std::set<float>{0, 14, 124, 200}));
+    EXPECT_EQ(ys, (std::set<float>{0, 10, 20, 30}));
+    ASSERT_EQ(bar->getQuads().size(), 9u);  // the middle column is a line of pixels, stretched
+    const Quad& middle = bar->getQuads()[4];
+    EXPECT_FLOAT_EQ(middle.bl.x, 14);
+    EXPECT_FLOAT_EQ(middle.tr.x, 124);
+    EXPECT_FLOAT_EQ(middle.bl.u, middle.tr.u);
+
+    // Only the all-zero rectangle means "unset": the middle thirds.
+    bar->setCapInsets(Rect());
+    xs.clear();
+    for (const Quad& q : bar->getQuads()) xs.insert({q.bl.x, q.tr.x});
+    EXPECT_EQ(xs, (std::set<float>{0, 30, 170, 200}));
 }
 
 TEST_F(Scale9Test, TrimmedFramesAreSlicedAsTheirWholePicture) {
