@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "core/Ref.h"
+#include "engine/core/Ref.h"
 #include "data/People.h"
 
 class Card;
