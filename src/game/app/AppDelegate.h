@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/scene/Application.h"
+
+/// The game's application delegate: the one application object of the process, made by the engine's
+/// creation hook and kept until the process ends. It chooses the language and font of the whole game at
+/// launch, loads the profile before the first scene, starts the usage analytics, and on every trip to the
+/// background saves the profile, asks the host for a stamina notification and pauses the game.
+class AppDelegate : public eng::Application {
+  public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    /// The window title used when the engine has no drawing surface at launch (desktop runs).
+    static constexpr const char* WINDOW_TITLE = "My Game";
+    static constexpr int WINDOW_WIDTH = 1136;
+    static constexpr int WINDOW_HEIGHT = 640;
+    static constexpr double FRAME_INTERVAL = 1.0 / 60;
+    static constexpr const char* ANALYTICS_CHANNEL = "google-play";
+};
