@@ -42,6 +42,7 @@ marvolt_install_packages() {
 }
 
 # marvolt_build PRESET [TARGET...]: configures (quietly, unless it fails) and builds, showing ninja's progress.
+# With MARVOLT_KEEP_GOING set, a failed step does not stop the others.
 marvolt_build() {
     local preset=$1
     shift
@@ -57,6 +58,7 @@ marvolt_build() {
     local args=(--build --preset "$preset")
     [[ -n ${MARVOLT_JOBS:-} ]] && args+=(--parallel "$MARVOLT_JOBS")
     (($# > 0)) && args+=(--target "$@")
+    [[ -n ${MARVOLT_KEEP_GOING:-} ]] && args+=(-- -k 0)
     (cd "$marvolt_root" && cmake "${args[@]}")
 }
 
