@@ -16,6 +16,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
@@ -40,6 +41,7 @@ constexpr const char* kLayout = "sample/SampleLayout.ExportJson";
 constexpr const char* kKnightFile = "sample/knight.ExportJson";
 constexpr const char* kKnight = "knight";
 constexpr const char* kGreyShader = "sample/greyScale.fsh";
+constexpr const char* kBanner = "sample/banner.png";
 constexpr float kSlideSeconds = 0.5f;
 
 // Columns: texts on the left, the layout on the right, everything else between (fits 960 points and more).
@@ -390,7 +392,34 @@ bool SecondScene::init() {
             goBack();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    loadInBackground();
     return true;
+}
+
+void SecondScene::loadInBackground() {
+    // A loose picture and a rig, loaded on the loaders' threads as a game loads a level, appear when ready.
+    eng::Ref<SecondScene> self(this);
+    eng::TextureCache::getInstance().addImageAsync(kBanner, [self](eng::Texture2D* texture) {
+        if (!texture)
+            return;
+        eng::Sprite* banner = eng::Sprite::createWithTexture(texture);
+        banner->setName("Sprite_loaded");
+        banner->setScale(0.5f);
+        banner->setPosition(self->getContentSize().width / 2, 570);
+        self->addChild(banner);
+    });
+    eng::ArmatureDataManager::getInstance().addArmatureFileInfoAsync(
+        kKnightFile,
+        [self](float done) {
+            if (done < 1)
+                return;
+            eng::Armature* knight = eng::Armature::create(kKnight);
+            knight->setName("Armature_walker");
+            knight->setPosition(160, 60);
+            knight->getAnimation()->play("walk");
+            self->addChild(knight);
+        },
+        this);
 }
 
 void SecondScene::goBack() {

@@ -70,6 +70,7 @@ class SecondScene : public eng::Scene {
     bool init() override;
 
   private:
+    void loadInBackground();
     void goBack();
     bool leaving_ = false;
 };
