@@ -46,10 +46,7 @@ void LayerColor::changeWidthAndHeight(float width, float height) {
 
 void LayerColor::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
     Size size = getContentSize();
-    std::uint8_t a = getDisplayedOpacity();
-    const Color3B& c = getDisplayedColor();
-    auto mul = [a](std::uint8_t v) { return std::uint8_t((unsigned(v) * a + 127) / 255); };
-    Color4B color(mul(c.r), mul(c.g), mul(c.b), a);
+    Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
     Quad quad;
     quad.bl = {0, 0, color, 0, 0};
     quad.br = {size.width, 0, color, 1, 0};

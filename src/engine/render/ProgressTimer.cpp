@@ -143,11 +143,12 @@ void ProgressTimer::draw(Renderer& renderer, const glm::mat4& transform, std::ui
     updateQuads();  // the sprite may have changed its frame or flips since
     if (!sprite_ || quads_.empty())
         return;
-    unsigned a = unsigned(getDisplayedOpacity()) * sprite_->getDisplayedOpacity() / 255;
+    // The timer's own colour and opacity tint its sprite's.
+    auto a = std::uint8_t(unsigned(getDisplayedOpacity()) * sprite_->getDisplayedOpacity() / 255);
     const Color3B& own = getDisplayedColor();
     const Color3B& tint = sprite_->getDisplayedColor();
-    auto mix = [a](unsigned x, unsigned y) { return std::uint8_t((x * y / 255 * a + 127) / 255); };
-    Color4B color(mix(own.r, tint.r), mix(own.g, tint.g), mix(own.b, tint.b), std::uint8_t(a));
+    auto mix = [](std::uint8_t x, std::uint8_t y) { return std::uint8_t(unsigned(x) * y / 255); };
+    Color4B color = premultipliedColor({mix(own.r, tint.r), mix(own.g, tint.g), mix(own.b, tint.b)}, a);
     for (Quad& q : quads_) q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
     renderer.addQuads(quads_.data(), quads_.size(), transform, sprite_->getTexture(),
                       sprite_->getGLProgramState(), sprite_->getBlendFunc());

@@ -235,13 +235,10 @@ void Renderer::execute(const Command& command) {
 void Renderer::drawRun(const Command& command) {
     if (command.state != boundState_) {
         command.state->apply(projection_);
-        if (command.stencilPass && command.alphaThreshold < 1) {
-            int location = command.state->getGLProgram()->getUniformLocation("u_alphaValue");
-            if (location >= 0)
-                glUniform1f(location, command.alphaThreshold);
-        }
         boundState_ = command.state;
-    } else if (command.stencilPass && command.alphaThreshold < 1) {
+    }
+    // Each stencil carries its own threshold, also when it shares the program of the one before.
+    if (command.stencilPass && command.alphaThreshold < 1) {
         int location = command.state->getGLProgram()->getUniformLocation("u_alphaValue");
         if (location >= 0)
             glUniform1f(location, command.alphaThreshold);

@@ -175,10 +175,7 @@ void Scale9Sprite::addPatch(const Rect& source, const Rect& target, const Rect& 
 void Scale9Sprite::draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) {
     if (!frame_ || quads_.empty())
         return;
-    std::uint8_t a = getDisplayedOpacity();
-    const Color3B& c = getDisplayedColor();
-    auto mul = [a](std::uint8_t v) { return std::uint8_t((unsigned(v) * a + 127) / 255); };
-    Color4B color(mul(c.r), mul(c.g), mul(c.b), a);
+    Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
     for (Quad& q : quads_) q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
     renderer.addQuads(quads_.data(), quads_.size(), transform, frame_->getTexture(), nullptr, blend_);
 }

@@ -9,15 +9,6 @@
 
 namespace eng {
 
-namespace {
-
-Color4B premultipliedColor(const Color3B& color, std::uint8_t opacity) {
-    auto mul = [opacity](std::uint8_t c) { return std::uint8_t((unsigned(c) * opacity + 127) / 255); };
-    return {mul(color.r), mul(color.g), mul(color.b), opacity};
-}
-
-}  // namespace
-
 Sprite* Sprite::create() {
     return eng::create<Sprite>();
 }

@@ -34,6 +34,13 @@ struct Vertex {
     float u = 0, v = 0;
 };
 
+/// A vertex colour for the premultiplied textures the engine draws: `color` scaled by `opacity`, which
+/// becomes the alpha.
+[[nodiscard]] inline Color4B premultipliedColor(const Color3B& color, std::uint8_t opacity) {
+    auto scaled = [opacity](std::uint8_t c) { return std::uint8_t((unsigned(c) * opacity + 127) / 255); };
+    return {scaled(color.r), scaled(color.g), scaled(color.b), opacity};
+}
+
 /// Four corners in the order bottom-left, bottom-right, top-left, top-right. A triangle is a quad whose
 /// last two corners coincide.
 struct Quad {
