@@ -11,6 +11,7 @@
 
 #include "Layout.h"
 #include "Plist.h"
+#include "Rig.h"
 #include "Sheet.h"
 #include "Sound.h"
 #include "TextTable.h"
@@ -99,6 +100,7 @@ class Baker {
         std::string styleHash = captions_.file.empty() ? "" : sha256(readFile(captions_.file));
         std::string fontHash = contentHash({o_.englishFont, o_.chineseFont});
         for (const auto& sheet : sheets_) addSheetJob(sheet, library, fontHash);
+        addRigJobs(library, libraryFile);
         addTextJobs();
         addSoundJobs();
         addLayoutJobs();
@@ -151,6 +153,27 @@ class Baker {
         jobs_.push_back({"sheet:" + sheet.output.generic_string(), hash, sheet.file,
                          [this, &sheet] { return bakeSheet(sheet, captions_, fonts_, o_.output, contact_); },
                          static_cast<int>(sheet.frames.size())});
+    }
+
+    void addRigJobs(const std::string& library, const fs::path& libraryFile) {
+        fs::path rigs = o_.source / "rigs";
+        for (const auto& file : filesUnder(rigs, ".rig")) {
+            fs::path out = withExtension(fs::relative(file, rigs), "");
+            std::string hash;
+            guard([&] {
+                std::string inputs = kBakerVersion + readFile(file) + library;
+                for (const auto& input : rigInputs(file, rigs))
+                    inputs += fs::exists(input) ? readFile(input) : "missing " + input.string();
+                hash = sha256(inputs);
+            });
+            if (hash.empty())
+                continue;
+            jobs_.push_back({"rig:" + out.generic_string(), hash, file,
+                             [this, file, rigs, out, library, libraryFile] {
+                                 return bakeRig(file, rigs, out, library, libraryFile, o_.output, contact_);
+                             },
+                             50});
+        }
     }
 
     void addTextJobs() {

@@ -363,6 +363,17 @@ class Renderer {
         if (!rsvg_handle_get_intrinsic_size_in_pixels(handle_.get(), &w, &h))
             throw SourceError(sheet.file, 0, "the <svg> needs a width and a height in plain units");
         viewport_ = {0, 0, w, h};
+        RsvgRectangle viewBox{};
+        gboolean hasWidth, hasHeight, hasViewBox;
+        RsvgLength width, height;
+        rsvg_handle_get_intrinsic_dimensions(handle_.get(), &hasWidth, &width, &hasHeight, &height,
+                                             &hasViewBox, &viewBox);
+        if (hasViewBox) {
+            if (std::abs(viewBox.width - w) > 1e-6 || std::abs(viewBox.height - h) > 1e-6)
+                throw SourceError(sheet.file, 0,
+                                  "the viewBox must have the size of the <svg>: units are points");
+            origin_ = {viewBox.x, viewBox.y, 0, 0};
+        }
     }
 
     /// The frame's box in points: the artist's, or the element's ink.
@@ -377,7 +388,16 @@ class Renderer {
             throw SourceError(sheet_.file, frame.line, "librsvg cannot measure it: " + takeError(error));
         if (ink.width <= 0 || ink.height <= 0)
             throw SourceError(sheet_.file, frame.line, "frame '" + frame.name + "' draws nothing");
-        return {ink.x, ink.y, ink.width, ink.height};
+        Box box{ink.x + origin_.x, ink.y + origin_.y, ink.width, ink.height};
+        if (frame.centred) {
+            double halfW = std::max(std::abs(box.x), std::abs(box.x + box.w));
+            double halfH = std::max(std::abs(box.y), std::abs(box.y + box.h));
+            // Whole pixels on each side, so that the joint falls on the picture's exact centre.
+            halfW = std::ceil(halfW * kDensity) / kDensity;
+            halfH = std::ceil(halfH * kDensity) / kDensity;
+            box = {-halfW, -halfH, 2 * halfW, 2 * halfH};
+        }
+        return box;
     }
 
     Surface render(const FrameSource& frame, const Box& box) {
@@ -388,7 +408,7 @@ class Renderer {
         Surface surface = makeSurface(std::max(1, right - left), std::max(1, bottom - top));
         auto cr = makeContext(surface);
         cairo_scale(cr.get(), kDensity, kDensity);
-        cairo_translate(cr.get(), -left / kDensity, -top / kDensity);
+        cairo_translate(cr.get(), -left / kDensity + origin_.x, -top / kDensity + origin_.y);
         GError* error = nullptr;
         std::string id = "#" + frame.id;
         if (!rsvg_handle_render_layer(handle_.get(), cr.get(), id.c_str(), &viewport_, &error))
@@ -400,6 +420,7 @@ class Renderer {
     const SheetSource& sheet_;
     Handle handle_;
     RsvgRectangle viewport_{};
+    Box origin_;  // the user coordinates of the viewport's top-left corner
 };
 
 /// Finds the box of the frame's visible pixels; false when it has none.
@@ -532,6 +553,15 @@ void writeContact(const Surface& atlas, const std::vector<Rendered>& frames, con
 }
 
 }  // namespace
+
+std::map<std::string, std::shared_ptr<cairo_surface_t>> renderPictures(const SheetSource& sheet) {
+    Renderer renderer(sheet);
+    std::map<std::string, std::shared_ptr<cairo_surface_t>> pictures;
+    for (const auto& frame : sheet.frames)
+        pictures[frame.name] = std::shared_ptr<cairo_surface_t>(
+            renderer.render(frame, renderer.boxOf(frame)).release(), &cairo_surface_destroy);
+    return pictures;
+}
 
 std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& captions,
                                 const CaptionFonts& fonts, const fs::path& assets, const fs::path& contact) {

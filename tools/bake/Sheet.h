@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "Common.h"
 
 namespace bake {
@@ -47,7 +49,8 @@ struct FrameSource {
     int line = 0;
     bool hasBox = false;  // a `data-box` given by the artist, else the element's ink box
     Box box;
-    bool trim = true;  // nine-slice plates and tiles are stored whole, edges extruded
+    bool trim = true;      // nine-slice plates and tiles are stored whole, edges extruded
+    bool centred = false;  // a rig part: its box is centred on the joint at 0,0
 };
 
 /// A parsed sheet. `output` is its path under the assets without extension ("UI/MainMenu/mainmenu_btns");
@@ -75,6 +78,10 @@ struct CaptionFonts {
 /// under `contact`. Returns the paths written, relative to `assets`.
 std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& captions,
                                 const CaptionFonts& fonts, const fs::path& assets, const fs::path& contact);
+
+/// Renders each frame's untrimmed picture, without captions: what contact sheets draw figures with.
+[[nodiscard]] std::map<std::string, std::shared_ptr<cairo_surface_t>> renderPictures(
+    const SheetSource& sheet);
 
 /// Pixels a point in every baked picture.
 constexpr double kDensity = 2.0;

@@ -1,0 +1,600 @@
+#include "Rig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "Raster.h"
+#include "Sheet.h"
+
+namespace bake {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Words {
+    fs::path file;
+    int line = 0;
+    std::vector<std::string> words;
+};
+
+std::vector<Words> readWords(const fs::path& file, int* indentOut = nullptr,
+                             std::vector<int>* indents = nullptr) {
+    std::vector<Words> lines;
+    std::istringstream in(readFile(file));
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        std::string content = raw.substr(0, raw.find('#'));
+        std::istringstream words(content);
+        Words line{file, number, {}};
+        for (std::string w; words >> w;) line.words.push_back(w);
+        if (line.words.empty())
+            continue;
+        if (indents)
+            indents->push_back(static_cast<int>(content.find_first_not_of(' ')));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+double number(const std::string& text, const Words& at) {
+    static const std::regex pattern(R"(-?(\d+\.?\d*|\.\d+))");
+    if (!std::regex_match(text, pattern))
+        throw SourceError(at.file, at.line, "'" + text + "' is not a number");
+    return std::stod(text);
+}
+
+/// `key=value` words after the first `skip` words.
+std::map<std::string, std::string> options(const Words& at, size_t skip) {
+    std::map<std::string, std::string> out;
+    for (size_t i = skip; i < at.words.size(); ++i) {
+        auto eq = at.words[i].find('=');
+        if (eq == std::string::npos)
+            throw SourceError(at.file, at.line, "'" + at.words[i] + "' is not key=value");
+        out[at.words[i].substr(0, eq)] = at.words[i].substr(eq + 1);
+    }
+    return out;
+}
+
+std::pair<double, double> pair(const std::string& text, const Words& at) {
+    auto fields = splitFields(text, ',');
+    if (fields.size() != 2)
+        throw SourceError(at.file, at.line, "'" + text + "' is not 'x,y'");
+    return {number(fields[0], at), number(fields[1], at)};
+}
+
+// ---- the rig -------------------------------------------------------------------------------------------
+
+struct Pose {
+    double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, skewX = 0, skewY = 0, opacity = 255;
+    int display = 0;
+};
+
+struct BoneSource {
+    std::string name, parent;
+    std::vector<std::string> displays;
+    int z = 0;
+    Pose rest;
+};
+
+struct Key {
+    int frame = 0;
+    std::map<std::string, double> values;  // offsets from the rest pose (x, y, rot, skx, sky), factors (sx,
+                                           // sy), or absolute (alpha, show)
+    std::string easing = "linear";
+};
+
+struct EventSource {
+    int frame = 0;
+    std::string name, bone;
+};
+
+struct Movement {
+    std::string name;
+    int duration = 0;
+    bool loop = false;
+    int blend = 0;
+    std::vector<std::pair<std::string, std::vector<Key>>> bones;
+    std::vector<EventSource> events;
+    Words at;
+};
+
+struct Rig {
+    std::string name;
+    fs::path parts, motion;
+    double frameRate = 60;
+    std::vector<BoneSource> bones;
+    std::map<std::string, double> lengths;  // movement -> seconds
+    std::vector<std::pair<std::string, EventSource>> events;
+    std::set<std::string> clearEvents;
+};
+
+const std::set<std::string> kEasings = {"linear",     "hold",    "sineIn",    "sineOut", "sineInOut",
+                                        "quadIn",     "quadOut", "quadInOut", "cubicIn", "cubicOut",
+                                        "cubicInOut", "backIn",  "backOut"};
+
+Rig readRig(const fs::path& file) {
+    Rig rig;
+    rig.name = file.stem().string();
+    for (const auto& line : readWords(file)) {
+        const auto& w = line.words;
+        if (w[0] == "parts" && w.size() == 2) {
+            rig.parts = file.parent_path() / w[1];
+        } else if (w[0] == "motion" && w.size() == 2) {
+            rig.motion = w[1];
+        } else if (w[0] == "frameRate" && w.size() == 2) {
+            rig.frameRate = number(w[1], line);
+        } else if (w[0] == "bone" && w.size() >= 2) {
+            BoneSource bone;
+            bone.name = w[1];
+            for (const auto& bb : rig.bones)
+                if (bb.name == bone.name)
+                    throw SourceError(file, line.line, "bone '" + bone.name + "' is defined twice");
+            for (const auto& [key, value] : options(line, 2)) {
+                if (key == "parent") {
+                    bool known = false;
+                    for (const auto& bb : rig.bones) known = known || bb.name == value;
+                    if (!known)
+                        throw SourceError(file, line.line, "parent '" + value + "' is not a bone above");
+                    bone.parent = value;
+                } else if (key == "pos") {
+                    std::tie(bone.rest.x, bone.rest.y) = pair(value, line);
+                } else if (key == "rot") {
+                    bone.rest.rotation = number(value, line);
+                } else if (key == "scale") {
+                    std::tie(bone.rest.scaleX, bone.rest.scaleY) = pair(value, line);
+                } else if (key == "z") {
+                    bone.z = static_cast<int>(number(value, line));
+                } else if (key == "show") {
+                    for (const auto& part : splitFields(value, ',')) bone.displays.push_back(part);
+                } else {
+                    throw SourceError(file, line.line, "a bone has no '" + key + "'");
+                }
+            }
+            rig.bones.push_back(std::move(bone));
+        } else if (w[0] == "length" && w.size() == 3) {
+            rig.lengths[w[1]] = number(w[2], line);
+        } else if (w[0] == "event" && (w.size() == 4 || w.size() == 5)) {
+            rig.events.push_back(
+                {w[1], {static_cast<int>(number(w[2], line)), w[3], w.size() == 5 ? w[4] : ""}});
+        } else if (w[0] == "noevents" && w.size() == 2) {
+            rig.clearEvents.insert(w[1]);
+        } else {
+            throw SourceError(file, line.line,
+                              "expected parts, motion, frameRate, bone, length, event or noevents");
+        }
+    }
+    if (rig.parts.empty() || rig.motion.empty() || rig.bones.empty())
+        throw SourceError(file, 0, "a rig needs 'parts', 'motion' and at least one 'bone'");
+    return rig;
+}
+
+Key readKey(const std::string& text, const Words& at) {
+    // FRAME key=value ... [~easing]
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty())
+        throw SourceError(at.file, at.line, "an empty keyframe");
+    Key key;
+    key.frame = static_cast<int>(number(words[0], at));
+    static const std::set<std::string> fields = {"x", "y", "rot", "sx", "sy", "skx", "sky", "alpha", "show"};
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i][0] == '~') {
+            key.easing = words[i].substr(1);
+            if (!kEasings.count(key.easing))
+                throw SourceError(at.file, at.line, "no easing '" + key.easing + "'");
+            continue;
+        }
+        auto eq = words[i].find('=');
+        std::string name = words[i].substr(0, eq);
+        if (eq == std::string::npos || !fields.count(name))
+            throw SourceError(
+                at.file, at.line,
+                "'" + words[i] + "' is not one of x, y, rot, sx, sy, skx, sky, alpha, show =value");
+        key.values[name] = number(words[i].substr(eq + 1), at);
+    }
+    return key;
+}
+
+std::vector<Movement> readMotion(const fs::path& file) {
+    std::vector<int> indents;
+    auto lines = readWords(file, nullptr, &indents);
+    std::vector<Movement> movements;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        const auto& w = line.words;
+        if (indents[i] == 0) {
+            if (w[0] != "movement" || w.size() < 3)
+                throw SourceError(file, line.line, "expected 'movement NAME FRAMES [loop] [blend=N]'");
+            Movement m;
+            m.name = w[1];
+            m.duration = static_cast<int>(number(w[2], line));
+            m.at = line;
+            for (size_t k = 3; k < w.size(); ++k) {
+                if (w[k] == "loop")
+                    m.loop = true;
+                else if (w[k].rfind("blend=", 0) == 0)
+                    m.blend = static_cast<int>(number(w[k].substr(6), line));
+                else
+                    throw SourceError(file, line.line, "'" + w[k] + "' is neither 'loop' nor 'blend=N'");
+            }
+            for (const auto& other : movements)
+                if (other.name == m.name)
+                    throw SourceError(file, line.line, "movement '" + m.name + "' is defined twice");
+            movements.push_back(std::move(m));
+            continue;
+        }
+        if (movements.empty())
+            throw SourceError(file, line.line, "a track before any movement");
+        Movement& m = movements.back();
+        if (w[0] == "event") {
+            if (w.size() < 3 || w.size() > 4)
+                throw SourceError(file, line.line, "an event is 'event FRAME NAME [BONE]'");
+            m.events.push_back({static_cast<int>(number(w[1], line)), w[2], w.size() == 4 ? w[3] : ""});
+            continue;
+        }
+        // BONE: key | key | ...
+        std::string text;
+        for (size_t k = 1; k < w.size(); ++k) text += w[k] + " ";
+        if (w[0].back() != ':')
+            throw SourceError(file, line.line, "a track is 'BONE: FRAME key=value ... | FRAME ...'");
+        std::vector<Key> keys;
+        for (const auto& part : splitFields(text, '|')) {
+            keys.push_back(readKey(part, line));
+            if (keys.size() > 1 && keys.back().frame <= keys[keys.size() - 2].frame)
+                throw SourceError(file, line.line, "keyframes must be in increasing frame order");
+            if (keys.back().frame < 0 || keys.back().frame > m.duration)
+                throw SourceError(file, line.line,
+                                  "keyframe " + std::to_string(keys.back().frame) +
+                                      " lies outside the movement's 0.." + std::to_string(m.duration));
+        }
+        m.bones.emplace_back(w[0].substr(0, w[0].size() - 1), std::move(keys));
+    }
+    return movements;
+}
+
+/// The motion as this rig plays it: lengths set in seconds stretch the keyframes and events.
+void vary(std::vector<Movement>& movements, const Rig& rig, const fs::path& rigFile) {
+    for (auto& m : movements) {
+        auto length = rig.lengths.find(m.name);
+        if (length != rig.lengths.end() && m.duration > 0) {
+            int frames = static_cast<int>(std::lround(length->second * rig.frameRate));
+            auto stretch = [&](int f) {
+                return static_cast<int>(std::lround(double(f) * frames / m.duration));
+            };
+            for (auto& [bone, keys] : m.bones)
+                for (auto& k : keys) k.frame = stretch(k.frame);
+            for (auto& e : m.events) e.frame = stretch(e.frame);
+            m.duration = frames;
+        }
+        if (rig.clearEvents.count(m.name))
+            m.events.clear();
+        for (const auto& [movement, event] : rig.events)
+            if (movement == m.name)
+                m.events.push_back(event);
+    }
+    for (const auto& [name, seconds] : rig.lengths) {
+        bool known = false;
+        for (const auto& m : movements) known = known || m.name == name;
+        if (!known)
+            throw SourceError(rigFile, 0, "its motion has no movement '" + name + "'");
+    }
+}
+
+const BoneSource* findBone(const Rig& rig, const std::string& name) {
+    for (const auto& b : rig.bones)
+        if (b.name == name)
+            return &b;
+    return nullptr;
+}
+
+Pose poseAt(const BoneSource& bone, const Key& key) {
+    Pose p = bone.rest;
+    auto get = [&](const char* name, double fallback) {
+        auto it = key.values.find(name);
+        return it == key.values.end() ? fallback : it->second;
+    };
+    p.x += get("x", 0);
+    p.y += get("y", 0);
+    p.rotation += get("rot", 0);
+    p.scaleX *= get("sx", 1);
+    p.scaleY *= get("sy", 1);
+    p.skewX += get("skx", 0);
+    p.skewY += get("sky", 0);
+    p.opacity = get("alpha", p.opacity);
+    p.display = static_cast<int>(get("show", p.display));
+    return p;
+}
+
+void putPose(Json& out, const Pose& p, const Pose& rest, bool all) {
+    auto put = [&](const char* name, double value, double restValue) {
+        if (all || std::abs(value - restValue) > 1e-9)
+            out[name] = std::abs(value - std::round(value)) < 1e-9 ? Json(std::lround(value))
+                                                                   : Json(std::round(value * 1000) / 1000);
+    };
+    put("x", p.x, 0);
+    put("y", p.y, 0);
+    put("rotation", p.rotation, 0);
+    put("scaleX", p.scaleX, 1);
+    put("scaleY", p.scaleY, 1);
+    put("skewX", p.skewX, 0);
+    put("skewY", p.skewY, 0);
+    if (all || p.opacity != 255)
+        out["opacity"] = std::lround(p.opacity);
+    if (all || p.display != rest.display)
+        out["display"] = p.display;
+}
+
+Json armatureJson(const Rig& rig, const std::vector<Movement>& movements, const std::string& atlas) {
+    Json out;
+    out["armature"] = rig.name;
+    out["frameRate"] = rig.frameRate;
+    out["atlases"] = Json::array({{{"plist", atlas + ".plist"}, {"image", atlas + ".png"}}});
+    Json bones = Json::array();
+    for (const auto& b : rig.bones) {
+        Json bone = {{"name", b.name}};
+        if (!b.parent.empty())
+            bone["parent"] = b.parent;
+        Json displays = Json::array();
+        for (const auto& d : b.displays) displays.push_back(rig.name + "/" + d + ".png");
+        if (!displays.empty())
+            bone["displays"] = displays;
+        bone["z"] = b.z;
+        putPose(bone, b.rest, Pose{}, false);
+        bones.push_back(bone);
+    }
+    out["bones"] = bones;
+    Json list = Json::array();
+    for (const auto& m : movements) {
+        Json movement = {{"name", m.name}, {"duration", m.duration}, {"loop", m.loop}, {"blend", m.blend}};
+        Json tracks = Json::object();
+        for (const auto& [name, keys] : m.bones) {
+            const BoneSource* bone = findBone(rig, name);
+            Json track = Json::array();
+            for (const auto& k : keys) {
+                Json key = {{"frame", k.frame}};
+                putPose(key, poseAt(*bone, k), bone->rest, false);
+                if (!key.contains("display"))  // keyframes always say which display they show
+                    key["display"] = poseAt(*bone, k).display;
+                key["easing"] = k.easing;
+                track.push_back(key);
+            }
+            tracks[name] = track;
+        }
+        movement["bones"] = tracks;
+        Json events = Json::array();
+        for (const auto& e : m.events) {
+            Json event = {{"frame", e.frame}, {"name", e.name}};
+            if (!e.bone.empty())
+                event["bone"] = e.bone;
+            events.push_back(event);
+        }
+        if (!events.empty())
+            movement["events"] = events;
+        list.push_back(movement);
+    }
+    out["movements"] = list;
+    return out;
+}
+
+void checkAgainstRig(const Rig& rig, const std::vector<Movement>& movements, const SheetSource& parts,
+                     const fs::path& rigFile) {
+    std::set<std::string> frames;
+    for (const auto& f : parts.frames) frames.insert(f.id);
+    for (const auto& b : rig.bones)
+        for (const auto& d : b.displays)
+            if (!frames.count(d))
+                throw SourceError(
+                    rigFile, 0,
+                    "bone '" + b.name + "' shows '" + d + "', which " + parts.file.string() + " lacks");
+    for (const auto& m : movements) {
+        for (const auto& [name, keys] : m.bones) {
+            const BoneSource* bone = findBone(rig, name);
+            if (!bone)
+                throw SourceError(m.at.file, m.at.line,
+                                  "movement '" + m.name + "' moves bone '" + name + "', which rig '" +
+                                      rig.name + "' lacks");
+            for (const auto& k : keys) {
+                int show = poseAt(*bone, k).display;
+                if (show < -1 || show >= static_cast<int>(bone->displays.size()))
+                    throw SourceError(m.at.file, m.at.line,
+                                      "movement '" + m.name + "' shows display " + std::to_string(show) +
+                                          " of bone '" + name + "'");
+            }
+        }
+        for (const auto& e : m.events) {
+            if (e.frame < 0 || e.frame > m.duration)
+                throw SourceError(m.at.file, m.at.line,
+                                  "event '" + e.name + "' lies outside movement '" + m.name + "'");
+            if (!e.bone.empty() && !findBone(rig, e.bone))
+                throw SourceError(m.at.file, m.at.line, "event '" + e.name + "' names no bone of the rig");
+        }
+    }
+}
+
+// ---- contact strips --------------------------------------------------------------------------------------
+
+double ease(const std::string& easing, double t) {
+    constexpr double kPi = 3.14159265358979323846, kBack = 1.70158;
+    if (easing == "hold")
+        return 0;
+    if (easing == "sineIn")
+        return 1 - std::cos(t * kPi / 2);
+    if (easing == "sineOut")
+        return std::sin(t * kPi / 2);
+    if (easing == "sineInOut")
+        return -(std::cos(kPi * t) - 1) / 2;
+    if (easing == "quadIn")
+        return t * t;
+    if (easing == "quadOut")
+        return 1 - (1 - t) * (1 - t);
+    if (easing == "quadInOut")
+        return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+    if (easing == "cubicIn")
+        return t * t * t;
+    if (easing == "cubicOut")
+        return 1 - std::pow(1 - t, 3);
+    if (easing == "cubicInOut")
+        return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+    if (easing == "backIn")
+        return (kBack + 1) * t * t * t - kBack * t * t;
+    if (easing == "backOut")
+        return 1 + (kBack + 1) * std::pow(t - 1, 3) + kBack * std::pow(t - 1, 2);
+    return t;
+}
+
+Pose sample(const BoneSource& bone, const std::vector<Key>* keys, double frame) {
+    if (!keys || keys->empty())
+        return bone.rest;
+    if (frame <= keys->front().frame)
+        return poseAt(bone, keys->front());
+    for (size_t i = 0; i + 1 < keys->size(); ++i) {
+        const Key& a = (*keys)[i];
+        const Key& b = (*keys)[i + 1];
+        if (frame >= b.frame)
+            continue;
+        double t = ease(a.easing, (frame - a.frame) / double(b.frame - a.frame));
+        Pose p = poseAt(bone, a), q = poseAt(bone, b);
+        auto mix = [t](double u, double v) { return u + (v - u) * t; };
+        return {mix(p.x, q.x),
+                mix(p.y, q.y),
+                mix(p.rotation, q.rotation),
+                mix(p.scaleX, q.scaleX),
+                mix(p.scaleY, q.scaleY),
+                mix(p.skewX, q.skewX),
+                mix(p.skewY, q.skewY),
+                mix(p.opacity, q.opacity),
+                p.display};
+    }
+    return poseAt(bone, keys->back());
+}
+
+/// The bone's transform in its parent's space, y up: scale, shear, clockwise turn, then the move.
+cairo_matrix_t local(const Pose& p) {
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    double c = std::cos(p.rotation * kRad), s = std::sin(p.rotation * kRad);
+    double tx = std::tan(p.skewX * kRad), ty = std::tan(p.skewY * kRad);
+    // Columns: where the x and y axes go.
+    double ax = p.scaleX, ay = p.scaleX * ty, bx = p.scaleY * tx, by = p.scaleY;
+    cairo_matrix_t m;
+    // Clockwise in y up: (x, y) -> (x c + y s, -x s + y c).
+    cairo_matrix_init(&m, ax * c + ay * s, -ax * s + ay * c, bx * c + by * s, -bx * s + by * c, p.x, p.y);
+    return m;
+}
+
+void drawPose(cairo_t* cr, const Rig& rig, const Movement& m,
+              const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures, double frame) {
+    std::map<std::string, cairo_matrix_t> world;
+    std::vector<std::tuple<int, size_t, const BoneSource*, Pose>> order;
+    for (size_t i = 0; i < rig.bones.size(); ++i) {
+        const auto& bone = rig.bones[i];
+        const std::vector<Key>* keys = nullptr;
+        for (const auto& [name, track] : m.bones)
+            if (name == bone.name)
+                keys = &track;
+        Pose p = sample(bone, keys, frame);
+        cairo_matrix_t matrix = local(p);
+        if (!bone.parent.empty())
+            cairo_matrix_multiply(&matrix, &matrix, &world.at(bone.parent));
+        world[bone.name] = matrix;
+        order.emplace_back(bone.z, i, &bone, p);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    for (const auto& [z, index, bone, pose] : order) {
+        if (pose.display < 0 || pose.display >= static_cast<int>(bone->displays.size()))
+            continue;
+        auto picture =
+            pictures.find(rig.name + "/" + bone->displays[static_cast<size_t>(pose.display)] + ".png");
+        if (picture == pictures.end())
+            continue;
+        cairo_save(cr);
+        cairo_transform(cr, &world.at(bone->name));
+        cairo_scale(cr, 1 / kDensity, -1 / kDensity);  // pictures are y down, at 2 pixels a point
+        double w = cairo_image_surface_get_width(picture->second.get());
+        double h = cairo_image_surface_get_height(picture->second.get());
+        cairo_set_source_surface(cr, picture->second.get(), -w / 2, -h / 2);
+        cairo_paint_with_alpha(cr, pose.opacity / 255.0);
+        cairo_restore(cr);
+    }
+}
+
+/// One row per movement, eight poses evenly over its length, the rig's origin marked on the ground line.
+void writeStrips(const Rig& rig, const std::vector<Movement>& movements,
+                 const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures,
+                 const fs::path& path) {
+    constexpr int kPoses = 8, kCellW = 200, kCellH = 240, kGround = 200;
+    Surface strip = makeSurface(kPoses * kCellW, static_cast<int>(movements.size()) * kCellH);
+    auto cr = makeContext(strip);
+    cairo_set_source_rgb(cr.get(), 0.93, 0.95, 0.9);
+    cairo_paint(cr.get());
+    for (size_t row = 0; row < movements.size(); ++row) {
+        const auto& m = movements[row];
+        for (int i = 0; i < kPoses; ++i) {
+            double frame = m.duration * i / double(m.loop ? kPoses : kPoses - 1);
+            cairo_save(cr.get());
+            cairo_translate(cr.get(), i * kCellW + kCellW / 2.0, row * kCellH + kGround);
+            cairo_set_source_rgb(cr.get(), 0.6, 0.66, 0.55);
+            cairo_rectangle(cr.get(), -kCellW / 2.0 + 4, 0, kCellW - 8, 1);
+            cairo_fill(cr.get());
+            cairo_scale(cr.get(), 0.5, -0.5);  // half size, y up
+            drawPose(cr.get(), rig, m, pictures, frame);
+            cairo_restore(cr.get());
+        }
+        for (const auto& e : m.events) {  // a tick under the strip where each event falls
+            double x = (e.frame / double(std::max(1, m.duration))) * (kPoses - (m.loop ? 0 : 1)) * kCellW +
+                       kCellW / 2.0;
+            cairo_set_source_rgb(cr.get(), 0.85, 0.1, 0.1);
+            cairo_rectangle(cr.get(), x - 1, row * kCellH + kGround + 6, 3, 20);
+            cairo_fill(cr.get());
+        }
+    }
+    writeFile(path, encodeImage(strip, path));
+}
+
+}  // namespace
+
+std::vector<fs::path> rigInputs(const fs::path& rigFile, const fs::path& rigs) {
+    Rig rig = readRig(rigFile);
+    return {rig.parts, rigs / rig.motion};
+}
+
+std::vector<fs::path> bakeRig(const fs::path& rigFile, const fs::path& rigs, const fs::path& output,
+                              const std::string& library, const fs::path& libraryFile, const fs::path& assets,
+                              const fs::path& contact) {
+    Rig rig = readRig(rigFile);
+    rig.name = output.filename().string();
+    if (!fs::exists(rig.parts))
+        throw SourceError(rigFile, 0, "no parts sheet " + rig.parts.string());
+    fs::path motionFile = rigs / rig.motion;
+    if (!fs::exists(motionFile))
+        throw SourceError(rigFile, 0, "no motion " + motionFile.string());
+    auto movements = readMotion(motionFile);
+    vary(movements, rig, rigFile);
+
+    fs::path atlas = output.parent_path() / (rig.name + "0");
+    SheetSource parts = readSheet(rig.parts, atlas, library, libraryFile);
+    checkAgainstRig(rig, movements, parts, rigFile);
+    for (auto& f : parts.frames) {
+        f.name = rig.name + "/" + f.id + ".png";
+        f.centred = !f.hasBox;
+    }
+    std::vector<fs::path> written = bakeSheet(parts, CaptionTable{}, CaptionFonts{}, assets, contact);
+    fs::path json = output;
+    json += ".ExportJson";
+    writeFile(assets / json, armatureJson(rig, movements, atlas.filename().string()).dump(1) + "\n");
+    written.push_back(json);
+    fs::path strips = contact / output;
+    strips += "_movements.png";
+    writeStrips(rig, movements, renderPictures(parts), strips);
+    return written;
+}
+
+}  // namespace bake
