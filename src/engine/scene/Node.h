@@ -63,19 +63,22 @@ class Node : public Object {
     ~Node() override;
 
     // ----- Hierarchy -----
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
-    void addChild(Node* child, int z, const std::string& name);
+    // Adding, removing and listing children are virtual so that a container can keep its children
+    // elsewhere (a scroll view's live in its inner container), whatever the type of the pointer it is
+    // reached through. The look-ups and the other removals go through them.
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int z);
+    virtual void addChild(Node* child, int z, int tag);
+    virtual void addChild(Node* child, int z, const std::string& name);
     /// Removes a direct child; `cleanup` also stops the subtree's actions and schedules. Not a child:
     /// nothing.
-    void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChild(Node* child, bool cleanup = true);
     /// Removes the first direct child with the tag, if any.
     void removeChildByTag(int tag, bool cleanup = true);
     /// Removes the first direct child with the name, if any.
-    void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren();
-    void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeFromParent();
     void removeFromParentAndCleanup(bool cleanup);
     /// The first direct child with the tag, or null.
@@ -87,8 +90,8 @@ class Node : public Object {
         return dynamic_cast<T*>(getChildByName(name));
     }
     /// Children in drawing order (sorted by z, then order of addition).
-    [[nodiscard]] const std::vector<Ref<Node>>& getChildren() const;
-    [[nodiscard]] std::size_t getChildrenCount() const { return children_.size(); }
+    [[nodiscard]] virtual const std::vector<Ref<Node>>& getChildren() const;
+    [[nodiscard]] virtual std::size_t getChildrenCount() const { return children_.size(); }
     [[nodiscard]] Node* getParent() const { return parent_; }
     /// Changes the z; the new z takes effect among the siblings at the next drawing or look-up.
     void setLocalZOrder(int z);

@@ -461,19 +461,16 @@ void ScrollView::addChild(Node* child, int z, const std::string& name) {
     inner_->addChild(child, z, name);
 }
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    inner_->removeChild(child, cleanup);
+    if (child && child->getParent() == this)
+        Layout::removeChild(child, cleanup);
+    else
+        inner_->removeChild(child, cleanup);
 }
-void ScrollView::removeChildByTag(int tag, bool cleanup) {
-    inner_->removeChildByTag(tag, cleanup);
-}
-void ScrollView::removeAllChildren() {
-    inner_->removeAllChildren();
+void ScrollView::removeChildByName(const std::string& name, bool cleanup) {
+    inner_->removeChildByName(name, cleanup);
 }
 void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
     inner_->removeAllChildrenWithCleanup(cleanup);
-}
-Node* ScrollView::getChildByTag(int tag) const {
-    return inner_->getChildByTag(tag);
 }
 const std::vector<Ref<Node>>& ScrollView::getChildren() const {
     return inner_->getChildren();

@@ -14,8 +14,9 @@ namespace eng::ui {
 /// and it springs back; with inertia on, the content glides on after a fling. A drag that starts on a
 /// child widget is taken over once it has moved a few points: the child's touch then ends in a cancel.
 ///
-/// `addChild`, `removeAllChildren` and the child look-ups act on the inner container when called on a
-/// `ScrollView`; to add a node to the view itself (a bar over the content) call `Widget::addChild`.
+/// Adding, removing and looking up children act on the inner container, whatever the type of the
+/// pointer the view is reached through; to add a node to the view itself (a bar over the content) call
+/// `Widget::addChild`, and reach the inner container itself through `getInnerContainer`.
 /// The scroll view calls its own
 /// (overridable) `setContentSize`, `setInnerContainerSize` and `setDirection` while it initialises, so
 /// that a subclass can follow the sizes from the start.
@@ -92,18 +93,17 @@ class ScrollView : public Layout {
 
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 
-    // The content's children.
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
-    void addChild(Node* child, int z, const std::string& name);
-    void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren();
-    void removeAllChildrenWithCleanup(bool cleanup);
-    [[nodiscard]] Node* getChildByTag(int tag) const;
-    [[nodiscard]] const std::vector<Ref<Node>>& getChildren() const;
-    [[nodiscard]] std::size_t getChildrenCount() const;
+    // The content's children. A node of the view's own (added with `Widget::addChild`) is removed from
+    // the view when it is named to `removeChild`.
+    void addChild(Node* child) override;
+    void addChild(Node* child, int z) override;
+    void addChild(Node* child, int z, int tag) override;
+    void addChild(Node* child, int z, const std::string& name) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeChildByName(const std::string& name, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    [[nodiscard]] const std::vector<Ref<Node>>& getChildren() const override;
+    [[nodiscard]] std::size_t getChildrenCount() const override;
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;

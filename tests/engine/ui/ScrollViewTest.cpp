@@ -1,3 +1,4 @@
+#include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Support.h"
 
@@ -131,4 +132,50 @@ TEST_F(ScrollViewTest, AFlingGlidesOnWithInertiaAndStopsWithout) {
             EXPECT_EQ(view->getInnerContainerPosition().y, released);
         view->removeFromParent();
     }
+}
+
+TEST_F(ScrollViewTest, ChildrenLiveInTheInnerContainerWhateverThePointerType) {
+    Ref<ScrollView> view = makeView({200, 100}, {200, 400});
+    scene_->addChild(view);
+    Node* asNode = view.get();
+    Layout* inner = view->getInnerContainer();
+
+    Ref<Widget> row = Widget::create();
+    row->setName("row");
+    asNode->addChild(row, 0, 7);
+    Node* tagged = Node::create();
+    asNode->addChild(tagged, 1, "tagged");
+    static_cast<Widget*>(view.get())->addChild(Node::create());  // the same call through a widget
+    EXPECT_EQ(row->getParent(), inner);
+    EXPECT_EQ(tagged->getParent(), inner);
+    EXPECT_TRUE(row->isRunning());  // entered with the content
+    EXPECT_EQ(asNode->getChildrenCount(), 3u);
+    EXPECT_EQ(asNode->getChildren().front().get(), row.get());
+    EXPECT_EQ(asNode->getChildByTag(7), row.get());
+    EXPECT_EQ(asNode->getChildByName("tagged"), tagged);
+    EXPECT_EQ(Helper::seekWidgetByName(scene_, "row"), row.get());
+
+    asNode->removeChildByTag(7);
+    EXPECT_EQ(row->getParent(), nullptr);
+    asNode->removeChildByName("tagged");
+    EXPECT_EQ(inner->getChildrenCount(), 1u);
+    asNode->removeAllChildren();
+    EXPECT_EQ(inner->getChildrenCount(), 0u);
+    EXPECT_EQ(inner->getParent(), view.get());  // the container itself stays
+}
+
+TEST_F(ScrollViewTest, ANodeOfTheViewsOwnStaysOverTheContentAndCanLeave) {
+    Ref<ScrollView> view = makeView({200, 100}, {200, 400});
+    scene_->addChild(view);
+    Ref<Node> bar = Node::create();
+    view->Widget::addChild(bar, 99);
+    EXPECT_EQ(bar->getParent(), view.get());
+    EXPECT_EQ(view->getChildrenCount(), 0u);  // not among the content's children
+
+    view->jumpToBottom();
+    EXPECT_EQ(bar->getPosition(), (Vec2{0, 0}));  // it does not scroll
+    bar->removeFromParent();
+    EXPECT_EQ(bar->getParent(), nullptr);
+    EXPECT_FALSE(bar->isRunning());
+    EXPECT_EQ(view->getInnerContainer()->getParent(), view.get());
 }
