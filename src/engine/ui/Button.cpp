@@ -87,10 +87,7 @@ void Button::setScale9Enabled(bool enabled) {
         if (image.image.node())
             image.image.setScale9(enabled, capInsets_);
     attachRenderers();
-    Size size = getContentSize();
-    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0)
-        setContentSize(size);
-    updateContentSizeWithRenderer();
+    adaptSizeToScale9(enabled);
 }
 
 void Button::setCapInsets(const Rect& insets) {

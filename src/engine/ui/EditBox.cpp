@@ -145,8 +145,6 @@ void EditBox::setComposition(const std::string& utf8, int) {
 }
 
 void EditBox::deleteBackward() {
-    if (!entry_.getComposition().empty())
-        return;  // the input method edits its own composition
     if (!entry_.deleteBackward())
         return;
     Ref<EditBox> hold(this);

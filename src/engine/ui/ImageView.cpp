@@ -41,11 +41,7 @@ void ImageView::setScale9Enabled(bool enabled) {
     scale9_ = enabled;
     image_.setScale9(scale9_, capInsets_);
     rebuildRenderer();
-    // A nine-slice is there to stretch: once it has a size, it keeps it rather than the picture's.
-    Size size = getContentSize();
-    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0)
-        setContentSize(size);
-    updateContentSizeWithRenderer();
+    adaptSizeToScale9(enabled);
 }
 
 void ImageView::setCapInsets(const Rect& insets) {

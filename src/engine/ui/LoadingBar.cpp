@@ -51,10 +51,7 @@ void LoadingBar::setScale9Enabled(bool enabled) {
         return;
     scale9_ = enabled;
     rebuildRenderer();
-    Size size = getContentSize();
-    if (enabled && ignoreSize_ && size.width > 0 && size.height > 0)
-        setContentSize(size);
-    updateContentSizeWithRenderer();
+    adaptSizeToScale9(enabled);
 }
 
 void LoadingBar::setCapInsets(const Rect& insets) {

@@ -1,21 +1,9 @@
 #include "engine/ui/Text.h"
 
 #include "engine/text/Label.h"
+#include "engine/ui/TextSupport.h"
 
 namespace eng::ui {
-
-namespace {
-TextHAlignment toLabel(HAlign a) {
-    return a == HAlign::Center  ? TextHAlignment::Center
-           : a == HAlign::Right ? TextHAlignment::Right
-                                : TextHAlignment::Left;
-}
-TextVAlignment toLabel(VAlign a) {
-    return a == VAlign::Center   ? TextVAlignment::Center
-           : a == VAlign::Bottom ? TextVAlignment::Bottom
-                                 : TextVAlignment::Top;
-}
-}  // namespace
 
 Text* Text::create() {
     return eng::create<Text>();
@@ -35,20 +23,9 @@ bool Text::init() {
     if (!Widget::init())
         return false;
     ignoreSize_ = true;
-    label_ = Label::create();
-    label_->setFontSize(fontSize_);
-    label_->setAnchorPoint({0.5f, 0.5f});
+    label_ = detail::makeWidgetLabel(fontSize_);
     addProtectedChild(label_, -1);
     updateContentSizeWithRenderer();
-    return true;
-}
-
-bool Text::init(const std::string& text, const std::string& font, float fontSize) {
-    if (!init())
-        return false;
-    setFontName(font);
-    setFontSize(fontSize);
-    setString(text);
     return true;
 }
 
@@ -77,34 +54,30 @@ void Text::setTextColor(const Color4B& color) {
 
 void Text::setTextAreaSize(const Size& size) {
     area_ = size;
-    label_->setDimensions(size.width, size.height);
-    // A whole box fixes the size; a width alone wraps the text, whose height then follows it.
-    if (size.width > 0 && size.height > 0)
-        setContentSize(size);
-    else
-        ignoreContentAdaptWithSize(true);
+    detail::setTextArea(*this, *label_, size);
 }
 
 void Text::setTextHorizontalAlignment(HAlign align) {
     hAlign_ = align;
-    label_->setHorizontalAlignment(toLabel(align));
+    label_->setHorizontalAlignment(detail::toLabel(align));
 }
 
 void Text::setTextVerticalAlignment(VAlign align) {
     vAlign_ = align;
-    label_->setVerticalAlignment(toLabel(align));
+    label_->setVerticalAlignment(detail::toLabel(align));
 }
 
 void Text::enableOutline(const Color4B& color, int size) {
-    outlineColor_ = color;
-    outlineSize_ = size;
     label_->enableOutline(color, size);
     updateContentSizeWithRenderer();
 }
 
+void Text::enableShadow(const Color4B& color, const Size& offset) {
+    label_->enableShadow(color, offset);
+    updateContentSizeWithRenderer();
+}
+
 void Text::disableEffect() {
-    outlineColor_.reset();
-    outlineSize_ = 0;
     label_->disableEffect();
     updateContentSizeWithRenderer();
 }

@@ -12,14 +12,13 @@ class Label;
 namespace eng::ui {
 
 /// A text widget over a TrueType label: font file (empty for the system font), size, colour, an optional
-/// area that wraps and aligns the text, and an outline. Takes the text's size unless it has an area
+/// area that wraps and aligns the text, an outline and a shadow. Takes the text's size unless it has an area
 /// (`setTextAreaSize`) or a size of its own. Untouchable unless switched on.
 class Text : public Widget {
   public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& font, float fontSize);
     bool init() override;
-    bool init(const std::string& text, const std::string& font, float fontSize);
 
     void setString(const std::string& text);
     [[nodiscard]] const std::string& getString() const { return text_; }
@@ -37,6 +36,9 @@ class Text : public Widget {
     void setTextVerticalAlignment(VAlign align);
     [[nodiscard]] VAlign getTextVerticalAlignment() const { return vAlign_; }
     void enableOutline(const Color4B& color, int size = 1);
+    /// A copy of the text beneath it, moved by `offset` points (y up).
+    void enableShadow(const Color4B& color = Color4B{0, 0, 0, 255}, const Size& offset = Size{2, -2});
+    /// Removes outline and shadow.
     void disableEffect();
 
     [[nodiscard]] Label* getVirtualRenderer() const { return label_.get(); }
@@ -49,9 +51,6 @@ class Text : public Widget {
     [[nodiscard]] Size getVirtualRendererSize() const override;
 
   private:
-    void rebuildLabel();
-    void applyAlignment();
-
     Ref<Label> label_;
     std::string text_;
     std::string font_;
@@ -60,8 +59,6 @@ class Text : public Widget {
     Size area_;
     HAlign hAlign_ = HAlign::Left;
     VAlign vAlign_ = VAlign::Top;
-    std::optional<Color4B> outlineColor_;
-    int outlineSize_ = 0;
 };
 
 }  // namespace eng::ui

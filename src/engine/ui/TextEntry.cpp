@@ -72,7 +72,7 @@ std::string TextEntry::insert(std::string_view input, bool* returnPressed) {
 }
 
 bool TextEntry::deleteBackward() {
-    if (text_.empty())
+    if (text_.empty() || !composition_.empty())
         return false;
     auto end = text_.end();
     utf8::unchecked::prior(end);

@@ -24,7 +24,8 @@ class TextEntry {
     /// Appends committed input and returns what was appended (less when the limit cut it). A newline ends
     /// the input: nothing after it is taken, and `returnPressed` tells the caller.
     std::string insert(std::string_view input, bool* returnPressed = nullptr);
-    /// Removes the last character; false when there was none.
+    /// Removes the last character; false when there was none, or while a composition is pending (the
+    /// input method edits its own composition).
     bool deleteBackward();
 
     /// The input method's text that is not committed yet; empty when none.

@@ -3,6 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/text/Label.h"
+#include "engine/ui/TextSupport.h"
 
 namespace eng::ui {
 
@@ -88,9 +89,7 @@ bool TextField::init() {
     if (!Widget::init())
         return false;
     ignoreSize_ = true;
-    label_ = Label::create();
-    label_->setFontSize(fontSize_);
-    label_->setAnchorPoint({0.5f, 0.5f});
+    label_ = detail::makeWidgetLabel(fontSize_);
     addProtectedChild(label_, -1);
     setTouchEnabled(true);
     refreshLabel();
@@ -151,20 +150,13 @@ void TextField::setPasswordEnabled(bool enabled) {
 
 void TextField::setTextAreaSize(const Size& size) {
     area_ = size;
-    label_->setDimensions(size.width, size.height);
-    // A whole box fixes the size; a width alone wraps the text, whose height then follows it.
-    if (size.width > 0 && size.height > 0)
-        setContentSize(size);
-    else
-        ignoreContentAdaptWithSize(true);
+    detail::setTextArea(*this, *label_, size);
     refreshLabel();
 }
 
 void TextField::setTextHorizontalAlignment(HAlign align) {
     hAlign_ = align;
-    label_->setHorizontalAlignment(align == HAlign::Center  ? TextHAlignment::Center
-                                   : align == HAlign::Right ? TextHAlignment::Right
-                                                            : TextHAlignment::Left);
+    label_->setHorizontalAlignment(detail::toLabel(align));
 }
 
 void TextField::attachWithIME() {
@@ -201,8 +193,6 @@ void TextField::setComposition(const std::string& utf8, int) {
 }
 
 void TextField::deleteBackward() {
-    if (!entry_.getComposition().empty())
-        return;  // the input method edits its own composition
     if (!entry_.deleteBackward())
         return;
     refreshLabel();

@@ -213,6 +213,13 @@ void Widget::updateContentSizeWithRenderer() {
     onSizeChanged();
 }
 
+void Widget::adaptSizeToScale9(bool scale9) {
+    Size size = getContentSize();
+    if (scale9 && ignoreSize_ && size.width > 0 && size.height > 0)
+        setContentSize(size);
+    updateContentSizeWithRenderer();
+}
+
 void Widget::setFlippedX(bool flipped) {
     flippedX_ = flipped;
 }

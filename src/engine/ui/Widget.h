@@ -142,6 +142,9 @@ class Widget : public Node {
     [[nodiscard]] virtual Size getVirtualRendererSize() const { return getContentSize(); }
     /// Adapts the widget's size to its content after an image or text changed.
     void updateContentSizeWithRenderer();
+    /// Adapts the size after the images were switched to nine-slices or back. A nine-slice is there to
+    /// stretch: once the widget has a size, it keeps it rather than the picture's.
+    void adaptSizeToScale9(bool scale9);
 
     /// Hands a touch event to the ancestor widgets (`interceptTouchEvent`), when propagation is on.
     void propagateTouchEvent(TouchEventType type, Touch* touch);

@@ -42,6 +42,8 @@ TEST(TextEntry, CompositionIsShownButNotPartOfTheText) {
     entry.setComposition("ni");
     EXPECT_EQ(entry.getText(), "我");
     EXPECT_EQ(entry.displayText(), "我ni");
+    EXPECT_FALSE(entry.deleteBackward());  // the input method's own backspace
+    EXPECT_EQ(entry.getText(), "我");
     entry.insert("你");  // the input method commits the chosen character
     EXPECT_EQ(entry.getText(), "我你");
     EXPECT_EQ(entry.getComposition(), "");

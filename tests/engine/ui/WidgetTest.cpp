@@ -66,6 +66,20 @@ TEST_F(WidgetTest, TextTakesItsTextsSizeUntilItHasAnArea) {
     EXPECT_GT(text->getContentSize().height, 2 * oneLine);
 }
 
+TEST_F(WidgetTest, TextTakesAnOutlineAndAShadowAndDropsThemTogether) {
+    Ref<Text> text = Text::create("Day 1", "", 20);
+    text->enableShadow({104, 58, 21, 255}, {1, -1});
+    text->enableOutline({0, 0, 0, 255}, 2);
+    text->setString("Day 2");
+    Label* label = text->getVirtualRenderer();
+    EXPECT_TRUE(label->hasShadow());
+    EXPECT_TRUE(label->hasOutline());
+    EXPECT_EQ(text->getContentSize(), label->getContentSize());
+    text->disableEffect();
+    EXPECT_FALSE(label->hasShadow());
+    EXPECT_FALSE(label->hasOutline());
+}
+
 TEST_F(WidgetTest, ColourCascadesInLayoutsAndOpacityDoesNot) {
     Layout* panel = Layout::create();
     ImageView* inPanel = ImageView::create("square.png");
