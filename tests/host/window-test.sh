@@ -2,8 +2,8 @@
 # The desktop host in a real window under Xvfb, on the sample library: its command line, its messages for
 # a missing display or audio device, an unusable data folder and a second copy, real clicks and keys, the
 # stand-in store, videos and offer wall (answered by the player in real message boxes, and by scripted
-# answers), the lifecycle, and closing. The JVM runs with -Xcheck:jni, which must stay silent. Screenshots of every size
-# are left in the output folder.
+# answers), the lifecycle, and closing. The JVM runs with -Xcheck:jni, which must stay silent. Screenshots
+# of every size are left in the output folder.
 #
 # Usage: window-test.sh BUILD-FOLDER OUTPUT-FOLDER
 set -euo pipefail
@@ -213,6 +213,24 @@ ok "the button's count shows the click" 'changed window-1136x640 window-after-cl
 
 focus_key "$window" Escape
 ok "Escape is the back key" 'wait_log real "SAMPLE_KEY${T}KEY${T}back"'
+shoot "$out/window-back-key.png" "$window"
+ok "the back key shows its notice at the top of the window" \
+    'changed window-after-click window-back-key 420x70+358+20'
+focus_key "$window" Escape
+wait_log real "SAMPLE_KEY${T}KEY${T}back" 2 || true
+
+# The layout's "Next scene" button slides to the second scene; the back key slides back.
+xdotool mousemove --window "$window" 946 588 click 1
+ok "the next-scene button slides to the second scene" 'wait_log real "SAMPLE_SCENE${T}SCENE${T}second"'
+sleep 0.8  # the slide takes half a second
+shoot "$out/window-second-scene.png" "$window"
+ok "the second scene is drawn over the whole window" 'drawn window-second-scene'
+focus_key "$window" Escape
+ok "the back key leaves the second scene" 'wait_log real "SAMPLE_SCENE${T}SCENE${T}main"'
+sleep 0.8
+shoot "$out/window-back-again.png" "$window"
+ok "the first scene shows again, its notice hidden" \
+    '! changed window-1136x640 window-back-again 420x70+358+20 2>/dev/null'
 
 DATA_HOME=$out/real/data run_host second -- --size 1136x640
 ok "a second copy on the same folder: a clear message and exit 5" '((status == 5)) && said second "^marvolt: "'

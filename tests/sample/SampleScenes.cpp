@@ -287,7 +287,10 @@ void MainScene::addLayout() {
     if (auto* button = Helper::bind<eng::ui::Button>(layout, "Button_count"))
         button->addClickEventListener([this](eng::ui::Widget*) { countClick(); });
     if (auto* next = Helper::bind<eng::ui::Button>(layout, "Button_next"))
-        next->addClickEventListener([](eng::ui::Widget*) { slideTo(SecondScene::create()); });
+        next->addClickEventListener([](eng::ui::Widget*) {
+            logEvent("SAMPLE_SCENE", "SCENE", "second");
+            slideTo(SecondScene::create());
+        });
     if (auto* bar = Helper::bind<eng::ui::LoadingBar>(layout, "LoadingBar_load")) {
         bar->schedule(
             [bar](float dt) { bar->setPercent(bar->getPercent() >= 100 ? 0 : bar->getPercent() + dt * 20); },
@@ -417,6 +420,12 @@ void SecondScene::loadInBackground() {
             knight->setName("Armature_walker");
             knight->setPosition(160, 60);
             knight->getAnimation()->play("walk");
+            // Walks to the right and back, facing the way it goes.
+            knight->runAction(
+                forever(eng::Sequence::create(eng::MoveBy::create(3.0f, {240, 0}),
+                                              eng::CallFunc::create([knight] { knight->setScaleX(-1); }),
+                                              eng::MoveBy::create(3.0f, {-240, 0}),
+                                              eng::CallFunc::create([knight] { knight->setScaleX(1); }))));
             self->addChild(knight);
         },
         this);

@@ -27,7 +27,8 @@ class Widget;
 ///    analytics event "sample_click" and logs "SAMPLE_CLICK COUNT n";
 ///  - the back key shows "Notice_back" on the first scene (logged as "SAMPLE_KEY KEY back") and slides back
 ///    from the second;
-///  - "Button_next" slides to the second scene, whose "Button_back" slides back.
+///  - "Button_next" slides to the second scene, whose "Button_back" slides back; each change is logged as
+///    "SAMPLE_SCENE SCENE second|main".
 namespace sample {
 
 /// One line of the host's usage log; nothing outside the Java host.
