@@ -14,6 +14,12 @@ using json = nlohmann::ordered_json;
 
 /// Text larger than this is a mistake in the file, and would ask the glyph atlas for huge glyphs.
 constexpr float kMaxFontSize = 512;
+/// Deeper nesting is a damaged file; the reader stops before it could exhaust the stack.
+constexpr int kMaxDepth = 64;
+/// The longest text a text field may be limited to, in characters.
+constexpr int kMaxTextLength = 1 << 20;
+/// The only version of the format so far.
+constexpr int kFormatVersion = 1;
 
 constexpr std::array<std::pair<WidgetClass, std::string_view>, 9> kClassNames{{
     {WidgetClass::Widget, "Widget"},
@@ -270,6 +276,43 @@ void readBackground(Reader& r, WidgetDesc& d) {
     readImages(r, d, false);
 }
 
+void readScrollView(Reader& r, WidgetDesc& d) {
+    readBackground(r, d);
+    d.direction = r.choice("direction", ScrollDirection::Vertical, kDirections);
+    d.innerSize = r.size("innerSize");
+    d.bounce = r.boolean("bounce", false);
+    d.inertia = r.boolean("inertia", true);
+    d.scrollBar = r.boolean("scrollBar", false);
+}
+
+void readAtlasLabel(Reader& r, WidgetDesc& d) {
+    d.text.text = r.text("text");
+    d.charMap = r.text("charMap");
+    if (d.charMap.empty())
+        r.fail("charMap", "an atlas label needs its character map image");
+    d.itemSize = r.size("itemSize").value_or(Size{});
+    if (d.itemSize.width <= 0 || d.itemSize.height <= 0)
+        r.fail("itemSize", "expected the [width, height] of one character, above 0");
+    std::string start = r.text("startChar", "0");
+    if (start.size() != 1)
+        r.fail("startChar", "expected one character");
+    d.startChar = start[0];
+    d.spacing = r.number("spacing", 0);
+}
+
+void readTextField(Reader& r, WidgetDesc& d) {
+    readText(r, d.text, "text");
+    d.placeholder = r.text("placeholder");
+    d.maxLength = r.integerIn("maxLength", 0, 0, kMaxTextLength);
+    d.password = r.boolean("password", false);
+}
+
+void readLoadingBar(Reader& r, WidgetDesc& d) {
+    readImages(r, d, false);
+    d.barDirection = r.choice("barDirection", BarDirection::LeftToRight, kBarDirections);
+    d.percent = clampf(r.number("percent", 100), 0, 100);
+}
+
 void readClassMembers(Reader& r, WidgetDesc& d) {
     switch (d.kind) {
         case WidgetClass::Widget:
@@ -278,12 +321,7 @@ void readClassMembers(Reader& r, WidgetDesc& d) {
             readBackground(r, d);
             break;
         case WidgetClass::ScrollView:
-            readBackground(r, d);
-            d.direction = r.choice("direction", ScrollDirection::Vertical, kDirections);
-            d.innerSize = r.size("innerSize");
-            d.bounce = r.boolean("bounce", false);
-            d.inertia = r.boolean("inertia", true);
-            d.scrollBar = r.boolean("scrollBar", false);
+            readScrollView(r, d);
             break;
         case WidgetClass::Button:
             readImages(r, d, true);
@@ -295,38 +333,21 @@ void readClassMembers(Reader& r, WidgetDesc& d) {
         case WidgetClass::Label:
             readText(r, d.text, "text");
             break;
-        case WidgetClass::AtlasLabel: {
-            d.text.text = r.text("text");
-            d.charMap = r.text("charMap");
-            if (d.charMap.empty())
-                r.fail("charMap", "an atlas label needs its character map image");
-            d.itemSize = r.size("itemSize").value_or(Size{});
-            if (d.itemSize.width <= 0 || d.itemSize.height <= 0)
-                r.fail("itemSize", "expected the [width, height] of one character, above 0");
-            std::string start = r.text("startChar", "0");
-            if (start.size() != 1)
-                r.fail("startChar", "expected one character");
-            d.startChar = start[0];
-            d.spacing = r.number("spacing", 0);
+        case WidgetClass::AtlasLabel:
+            readAtlasLabel(r, d);
             break;
-        }
         case WidgetClass::TextField:
-            readText(r, d.text, "text");
-            d.placeholder = r.text("placeholder");
-            d.maxLength = r.integerIn("maxLength", 0, 0, 1 << 20);
-            d.password = r.boolean("password", false);
+            readTextField(r, d);
             break;
         case WidgetClass::LoadingBar:
-            readImages(r, d, false);
-            d.barDirection = r.choice("barDirection", BarDirection::LeftToRight, kBarDirections);
-            d.percent = clampf(r.number("percent", 100), 0, 100);
+            readLoadingBar(r, d);
             break;
     }
 }
 
 WidgetDesc readWidget(const json& value, const std::string& where, int depth) {
-    if (depth > 64)
-        throw LayoutError{where + ": widgets nested deeper than 64"};
+    if (depth > kMaxDepth)
+        throw LayoutError{where + ": widgets nested deeper than " + std::to_string(kMaxDepth)};
     if (!value.is_object())
         throw LayoutError{where + ": expected a widget object"};
     std::string label = where;
@@ -370,6 +391,31 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+void checkFormat(Reader& top) {
+    std::string format = top.text("format");
+    if (format != "layout")
+        top.fail("format", "expected \"layout\"");
+    int version = top.integer("version", kFormatVersion);
+    if (version != kFormatVersion)
+        top.fail("version", "only version " + std::to_string(kFormatVersion) + " is known, got " +
+                                std::to_string(version));
+}
+
+std::vector<std::string> readAtlases(Reader& top) {
+    std::vector<std::string> atlases;
+    const json* list = top.find("atlases");
+    if (!list)
+        return atlases;
+    if (!list->is_array())
+        top.fail("atlases", "expected an array of .plist paths");
+    for (const auto& a : *list) {
+        if (!a.is_string() || a.get<std::string>().empty())
+            top.fail("atlases", "expected an array of .plist paths");
+        atlases.push_back(a.get<std::string>());
+    }
+    return atlases;
+}
+
 }  // namespace
 
 std::string_view widgetClassName(WidgetClass kind) {
@@ -398,23 +444,10 @@ std::optional<LayoutDesc> parseLayout(std::string_view text, std::string& error)
         if (!document.is_object())
             throw LayoutError{"the file must hold one JSON object"};
         Reader top(document, "layout");
-        std::string format = top.text("format");
-        if (format != "layout")
-            top.fail("format", "expected \"layout\"");
-        int version = top.integer("version", 1);
-        if (version != 1)
-            top.fail("version", "only version 1 is known, got " + std::to_string(version));
+        checkFormat(top);
         LayoutDesc layout;
         layout.designSize = top.size("designSize").value_or(Size{});
-        if (const json* atlases = top.find("atlases")) {
-            if (!atlases->is_array())
-                top.fail("atlases", "expected an array of .plist paths");
-            for (const auto& a : *atlases) {
-                if (!a.is_string() || a.get<std::string>().empty())
-                    top.fail("atlases", "expected an array of .plist paths");
-                layout.atlases.push_back(a.get<std::string>());
-            }
-        }
+        layout.atlases = readAtlases(top);
         const json* root = top.find("root");
         if (!root)
             top.fail("root", "missing");

@@ -76,19 +76,31 @@ Widget* makeImage(const WidgetDesc& d) {
     return image;
 }
 
+/// The font members that text widgets and text fields share.
+template <class TextWidget>
+void applyFont(TextWidget& widget, const TextDesc& t) {
+    widget.setFontName(t.font);
+    widget.setFontSize(t.fontSize);
+    widget.setTextColor(Color4B(t.color));
+    widget.setTextHorizontalAlignment(t.hAlign);
+}
+
+/// After the text is set: a file's area fixes the size or the wrap width.
+template <class TextWidget>
+void applyTextArea(TextWidget& widget, const TextDesc& t) {
+    if (t.area.width > 0 || t.area.height > 0)
+        widget.setTextAreaSize(t.area);
+}
+
 Widget* makeLabel(const WidgetDesc& d) {
     const TextDesc& t = d.text;
     Text* text = Text::create();
-    text->setFontName(t.font);
-    text->setFontSize(t.fontSize);
-    text->setTextColor(Color4B(t.color));
-    text->setTextHorizontalAlignment(t.hAlign);
+    applyFont(*text, t);
     text->setTextVerticalAlignment(t.vAlign);
     if (t.outlineColor && t.outlineSize > 0)
         text->enableOutline(*t.outlineColor, t.outlineSize);
     text->setString(t.text);
-    if (t.area.width > 0 || t.area.height > 0)
-        text->setTextAreaSize(t.area);
+    applyTextArea(*text, t);
     return text;
 }
 
@@ -102,10 +114,7 @@ Widget* makeAtlasLabel(const WidgetDesc& d) {
 Widget* makeTextField(const WidgetDesc& d) {
     const TextDesc& t = d.text;
     TextField* field = TextField::create();
-    field->setFontName(t.font);
-    field->setFontSize(t.fontSize);
-    field->setTextColor(Color4B(t.color));
-    field->setTextHorizontalAlignment(t.hAlign);
+    applyFont(*field, t);
     field->setPlaceHolder(d.placeholder);
     if (d.maxLength > 0) {
         field->setMaxLengthEnabled(true);
@@ -113,8 +122,7 @@ Widget* makeTextField(const WidgetDesc& d) {
     }
     field->setPasswordEnabled(d.password);
     field->setString(t.text);
-    if (t.area.width > 0 || t.area.height > 0)
-        field->setTextAreaSize(t.area);
+    applyTextArea(*field, t);
     return field;
 }
 
@@ -190,16 +198,10 @@ Widget* buildTree(const WidgetDesc& d, bool root) {
     // A layout's root is a frame for the screen: it takes no touches unless the file says so.
     if (root && !d.touchEnabled)
         widget->setTouchEnabled(false);
-    auto* view = dynamic_cast<ScrollView*>(widget);
-    for (const WidgetDesc& childDesc : d.children) {
-        Widget* child = buildTree(childDesc, false);
-        if (!child)
-            continue;
-        if (view)
-            view->addChild(child, childDesc.z);
-        else
+    // A scroll view puts them in its inner container.
+    for (const WidgetDesc& childDesc : d.children)
+        if (Widget* child = buildTree(childDesc, false))
             widget->addChild(child, childDesc.z);
-    }
     return widget;
 }
 
