@@ -64,19 +64,13 @@ class Reader {
     }
 
     [[nodiscard]] float number(std::string_view member, float fallback) {
-        const json* v = find(member);
-        if (!v)
-            return fallback;
-        if (!v->is_number())
-            fail(member, "expected a number");
-        return v->get<float>();
+        const json* v = typed(member, &json::is_number, "expected a number");
+        return v ? v->get<float>() : fallback;
     }
     [[nodiscard]] int integer(std::string_view member, int fallback) {
-        const json* v = find(member);
+        const json* v = typed(member, &json::is_number_integer, "expected an integer");
         if (!v)
             return fallback;
-        if (!v->is_number_integer())
-            fail(member, "expected an integer");
         constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
         bool inRange = v->is_number_unsigned() ? v->get<std::uint64_t>() <= std::uint64_t(hi)
                                                : v->get<std::int64_t>() >= lo && v->get<std::int64_t>() <= hi;
@@ -92,12 +86,8 @@ class Reader {
         return n;
     }
     [[nodiscard]] bool boolean(std::string_view member, bool fallback) {
-        const json* v = find(member);
-        if (!v)
-            return fallback;
-        if (!v->is_boolean())
-            fail(member, "expected true or false");
-        return v->get<bool>();
+        const json* v = typed(member, &json::is_boolean, "expected true or false");
+        return v ? v->get<bool>() : fallback;
     }
     [[nodiscard]] std::optional<bool> optionalBoolean(std::string_view member) {
         if (!object_.contains(member)) {
@@ -107,12 +97,8 @@ class Reader {
         return boolean(member, false);
     }
     [[nodiscard]] std::string text(std::string_view member, std::string fallback = {}) {
-        const json* v = find(member);
-        if (!v)
-            return fallback;
-        if (!v->is_string())
-            fail(member, "expected a text");
-        return v->get<std::string>();
+        const json* v = typed(member, &json::is_string, "expected a text");
+        return v ? v->get<std::string>() : fallback;
     }
 
     /// An array of exactly `count` numbers.
@@ -189,6 +175,14 @@ class Reader {
     [[nodiscard]] const std::string& where() const { return where_; }
 
   private:
+    /// The member, or null when it is absent; a member of another JSON type fails with `expected`.
+    const json* typed(std::string_view member, bool (json::*isType)() const noexcept,
+                      std::string_view expected) {
+        const json* v = find(member);
+        if (v && !(v->*isType)())
+            fail(member, expected);
+        return v;
+    }
     std::uint8_t channel(std::string_view member, float v) const {
         if (v < 0 || v > 255)
             fail(member, "a colour channel lies from 0 to 255");
