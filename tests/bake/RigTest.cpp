@@ -1,0 +1,119 @@
+#include <nlohmann/json.hpp>
+
+#include "BakeTest.h"
+
+namespace bake::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+const char* kParts =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="-50 -50 100 100">
+<ellipse id="shadow" rx="20" ry="5" fill="#000" opacity=".4"/>
+<rect id="torso" x="-10" y="-30" width="20" height="30" fill="#2a9db0"/>
+<rect id="arm" x="-3" y="0" width="6" height="20" fill="#ffcf9e"/>
+</svg>)";
+
+const char* kMotion = R"(movement idle 40 loop
+  body: 0 ~sineInOut | 20 y=2 ~sineInOut | 40
+movement normal_attack 30 loop
+  arm: 0 ~quadIn | 10 rot=-60 ~backOut | 30
+  event 10 normalATKDamage arm
+movement die 20
+  body: 0 | 20 rot=-90 alpha=0
+)";
+
+const char* kRig = R"(parts toy.svg
+motion plan.motion
+bone toy_yinying show=shadow
+bone body pos=0,30 show=torso z=2
+bone arm parent=body pos=8,20 rot=10 show=arm z=3
+length normal_attack 1
+event normal_attack 40 normalATKDamage
+)";
+
+void writeRig(ArtTree& tree, const std::string& motion = kMotion, const std::string& rig = kRig) {
+    tree.write("rigs/Units/toy.svg", kParts);
+    tree.write("rigs/plan.motion", motion);
+    tree.write("rigs/Units/toy.rig", rig);
+}
+
+TEST(Rig, PartsAndSharedMovementsBecomeAnArmatureWithItsAtlas) {
+    ArtTree tree;
+    writeRig(tree);
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    Json rig = Json::parse(tree.read("Units/toy.ExportJson"));
+    EXPECT_EQ(rig["armature"], "toy");
+    EXPECT_EQ(rig["atlases"][0]["plist"], "toy0.plist");
+    EXPECT_TRUE(tree.has("Units/toy0.png"));
+    std::string plist = tree.read("Units/toy0.plist");
+    EXPECT_NE(plist.find("<key>toy/arm.png</key>"), std::string::npos);
+
+    const Json& arm = rig["bones"][2];
+    EXPECT_EQ(arm["parent"], "body");
+    EXPECT_EQ(arm["displays"], Json::array({"toy/arm.png"}));
+    EXPECT_EQ(arm["x"], 8);
+    EXPECT_EQ(arm["rotation"], 10);
+
+    // Offsets are added to the rest pose; a length in seconds stretches keyframes and events alike.
+    const Json& attack = rig["movements"][1];
+    EXPECT_EQ(attack["duration"], 60);
+    EXPECT_EQ(attack["bones"]["arm"][1]["frame"], 20);
+    EXPECT_EQ(attack["bones"]["arm"][1]["rotation"], -50);
+    EXPECT_EQ(attack["bones"]["arm"][1]["easing"], "backOut");
+    EXPECT_EQ(attack["events"].size(), 2u);
+    EXPECT_EQ(attack["events"][0]["frame"], 20);
+    EXPECT_EQ(attack["events"][1]["frame"], 40);
+    const Json& die = rig["movements"][2];
+    EXPECT_FALSE(die["loop"]);
+    EXPECT_EQ(die["bones"]["body"][1]["opacity"], 0);
+    EXPECT_EQ(die["bones"]["body"][1]["y"], 30);
+    EXPECT_TRUE(fs::exists(tree.root() / "contact/Units/toy_movements.png"));
+}
+
+TEST(Rig, PartsAreCentredOnTheirJoint) {
+    ArtTree tree;
+    writeRig(tree);
+    ASSERT_TRUE(tree.bake().errors.empty());
+    std::string plist = tree.read("Units/toy0.plist");
+    // The arm hangs 20 points below its joint: its picture is 40 points high, centred on the joint.
+    auto at = plist.find("<key>toy/arm.png</key>");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(plist.find("<key>sourceHeight</key><integer>80</integer>", at), std::string::npos);
+    EXPECT_NE(plist.find("<key>offsetY</key><real>-20</real>", at), std::string::npos);
+}
+
+TEST(Rig, BrokenRigsAndMotionsNameTheLine) {
+    struct Case {
+        std::string motion, rig, file;
+        int line;
+        const char* message;
+    };
+    const std::string plain =
+        "parts toy.svg\nmotion plan.motion\nbone toy_yinying show=shadow\nbone body show=torso\n";
+    std::vector<Case> cases = {
+        {"movement idle 10 loop\n  leg: 0 | 10\n", plain, "rigs/plan.motion", 1,
+         "bone 'leg', which rig 'toy' lacks"},
+        {"movement idle 10 loop\n  body: 5 | 2\n", plain, "rigs/plan.motion", 2, "increasing frame order"},
+        {"movement idle 10 loop\n  body: 0 ~wobble | 10\n", plain, "rigs/plan.motion", 2,
+         "no easing 'wobble'"},
+        {"movement idle 10 loop\n  body: 0 | 12\n", plain, "rigs/plan.motion", 2, "outside the movement"},
+        {"movement idle 10 loop\n  body: 0 size=2\n", plain, "rigs/plan.motion", 2, "is not one of"},
+        {kMotion, "parts toy.svg\nmotion plan.motion\nbone a show=leg\n", "rigs/Units/toy.rig", 0, "lacks"},
+        {"movement idle 10 loop\n", plain + "length walk 1\n", "rigs/Units/toy.rig", 0, "no movement 'walk'"},
+        {kMotion, "parts toy.svg\nmotion plan.motion\nbone a parent=b\n", "rigs/Units/toy.rig", 3,
+         "not a bone above"},
+        {kMotion, "parts toy.svg\nmotion plan.motion\nbone a\nbone a\n", "rigs/Units/toy.rig", 4,
+         "defined twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.motion + c.rig);
+        ArtTree tree;
+        writeRig(tree, c.motion, c.rig);
+        expectError(tree.bake(), tree, c.file, c.line, c.message);
+    }
+}
+
+}  // namespace
+}  // namespace bake::testing
