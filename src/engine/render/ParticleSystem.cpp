@@ -51,7 +51,13 @@ struct FieldReader {
                 error = std::string("'") + key + "' is not a number";
             return;
         }
-        out = it->second.asFloat();
+        float value = it->second.asFloat();
+        if (!std::isfinite(value)) {
+            if (error.empty())
+                error = std::string("'") + key + "' is not a finite number";
+            return;
+        }
+        out = value;
     }
     void color(const char* key, Color4F& out) {
         auto it = map.find(key);
@@ -72,16 +78,91 @@ struct FieldReader {
     }
 };
 
+// The settings a particle file may hold, by kind. Each row names a key and the member it fills.
+using NumberField = float& (*)(ParticleConfig&);
+struct NumberRow {
+    const char* key;
+    NumberField field;
+};
+constexpr NumberRow kNumberRows[] = {
+    {"duration", [](ParticleConfig& c) -> float& { return c.duration; }},
+    {"emissionRate", [](ParticleConfig& c) -> float& { return c.emissionRate; }},
+    {"lifespan", [](ParticleConfig& c) -> float& { return c.lifespan; }},
+    {"lifespanVar", [](ParticleConfig& c) -> float& { return c.lifespanVar; }},
+    {"angle", [](ParticleConfig& c) -> float& { return c.angle; }},
+    {"angleVar", [](ParticleConfig& c) -> float& { return c.angleVar; }},
+    {"speed", [](ParticleConfig& c) -> float& { return c.speed; }},
+    {"speedVar", [](ParticleConfig& c) -> float& { return c.speedVar; }},
+    {"gravityX", [](ParticleConfig& c) -> float& { return c.gravity.x; }},
+    {"gravityY", [](ParticleConfig& c) -> float& { return c.gravity.y; }},
+    {"radialAccel", [](ParticleConfig& c) -> float& { return c.radialAccel; }},
+    {"radialAccelVar", [](ParticleConfig& c) -> float& { return c.radialAccelVar; }},
+    {"tangentialAccel", [](ParticleConfig& c) -> float& { return c.tangentialAccel; }},
+    {"tangentialAccelVar", [](ParticleConfig& c) -> float& { return c.tangentialAccelVar; }},
+    {"positionVarX", [](ParticleConfig& c) -> float& { return c.positionVar.x; }},
+    {"positionVarY", [](ParticleConfig& c) -> float& { return c.positionVar.y; }},
+    {"startSize", [](ParticleConfig& c) -> float& { return c.startSize; }},
+    {"startSizeVar", [](ParticleConfig& c) -> float& { return c.startSizeVar; }},
+    {"endSize", [](ParticleConfig& c) -> float& { return c.endSize; }},
+    {"endSizeVar", [](ParticleConfig& c) -> float& { return c.endSizeVar; }},
+    {"startSpin", [](ParticleConfig& c) -> float& { return c.startSpin; }},
+    {"startSpinVar", [](ParticleConfig& c) -> float& { return c.startSpinVar; }},
+    {"endSpin", [](ParticleConfig& c) -> float& { return c.endSpin; }},
+    {"endSpinVar", [](ParticleConfig& c) -> float& { return c.endSpinVar; }},
+};
+using ColorField = Color4F& (*)(ParticleConfig&);
+struct ColorRow {
+    const char* key;
+    ColorField field;
+};
+constexpr ColorRow kColorRows[] = {
+    {"startColor", [](ParticleConfig& c) -> Color4F& { return c.startColor; }},
+    {"startColorVar", [](ParticleConfig& c) -> Color4F& { return c.startColorVar; }},
+    {"endColor", [](ParticleConfig& c) -> Color4F& { return c.endColor; }},
+    {"endColorVar", [](ParticleConfig& c) -> Color4F& { return c.endColorVar; }},
+};
+constexpr const char* kMaxParticlesKey = "maxParticles";
+constexpr const char* kAdditiveKey = "additive";
+constexpr const char* kTextureKey = "texture";
+
 const std::set<std::string>& knownKeys() {
-    static const std::set<std::string> keys{
-        "maxParticles", "duration",      "emissionRate",   "lifespan",        "lifespanVar",
-        "angle",        "angleVar",      "speed",          "speedVar",        "gravityX",
-        "gravityY",     "radialAccel",   "radialAccelVar", "tangentialAccel", "tangentialAccelVar",
-        "positionVarX", "positionVarY",  "startSize",      "startSizeVar",    "endSize",
-        "endSizeVar",   "startSpin",     "startSpinVar",   "endSpin",         "endSpinVar",
-        "startColor",   "startColorVar", "endColor",       "endColorVar",     "additive",
-        "texture"};
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> all{kMaxParticlesKey, kAdditiveKey, kTextureKey};
+        for (const auto& row : kNumberRows) all.insert(row.key);
+        for (const auto& row : kColorRows) all.insert(row.key);
+        return all;
+    }();
     return keys;
+}
+
+// The first key of `root` that a particle file may not hold, or null.
+const std::string* unknownKey(const ValueMap& root) {
+    for (const auto& entry : root)
+        if (!knownKeys().count(entry.first))
+            return &entry.first;
+    return nullptr;
+}
+
+// Fills `c` from the settings of `root` that are present; the first fault lands in `r.error`.
+void readSettings(FieldReader& r, const std::string& plistFile, ParticleConfig& c) {
+    for (const auto& row : kNumberRows) r.number(row.key, row.field(c));
+    for (const auto& row : kColorRows) r.color(row.key, row.field(c));
+    // Checked as a real first: a huge or fractional count must not reach the integer.
+    float maxParticles = float(c.maxParticles);
+    r.number(kMaxParticlesKey, maxParticles);
+    if (r.error.empty() && !(maxParticles >= 1 && maxParticles <= kMaxParticles))
+        r.error = "maxParticles must be 1 to " + std::to_string(kMaxParticles);
+    else
+        c.maxParticles = int(maxParticles);
+    if (r.error.empty() && c.lifespan <= 0)
+        r.error = "lifespan must be above 0";
+    if (auto it = r.map.find(kAdditiveKey); it != r.map.end())
+        c.additive = it->second.asBool();
+    if (auto it = r.map.find(kTextureKey); it != r.map.end()) {
+        auto slash = plistFile.find_last_of('/');
+        std::string folder = slash == std::string::npos ? "" : plistFile.substr(0, slash + 1);
+        c.texture = folder + it->second.asString();
+    }
 }
 
 Color4F clamped(Color4F c) {
@@ -102,56 +183,13 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, ParticleConfig& c
         reportBadAsset(AssetKind::Particle, plistFile, "not a property-list dictionary of particle settings");
         return false;
     }
-    for (const auto& [key, value] : root) {
-        if (!knownKeys().count(key)) {
-            reportBadAsset(AssetKind::Particle, plistFile, "unknown key '" + key + "'");
-            return false;
-        }
+    if (const std::string* key = unknownKey(root)) {
+        reportBadAsset(AssetKind::Particle, plistFile, "unknown key '" + *key + "'");
+        return false;
     }
     ParticleConfig c;
     FieldReader r{root, {}};
-    float maxParticles = float(c.maxParticles);
-    r.number("maxParticles", maxParticles);
-    c.maxParticles = int(maxParticles);
-    r.number("duration", c.duration);
-    r.number("emissionRate", c.emissionRate);
-    r.number("lifespan", c.lifespan);
-    r.number("lifespanVar", c.lifespanVar);
-    r.number("angle", c.angle);
-    r.number("angleVar", c.angleVar);
-    r.number("speed", c.speed);
-    r.number("speedVar", c.speedVar);
-    r.number("gravityX", c.gravity.x);
-    r.number("gravityY", c.gravity.y);
-    r.number("radialAccel", c.radialAccel);
-    r.number("radialAccelVar", c.radialAccelVar);
-    r.number("tangentialAccel", c.tangentialAccel);
-    r.number("tangentialAccelVar", c.tangentialAccelVar);
-    r.number("positionVarX", c.positionVar.x);
-    r.number("positionVarY", c.positionVar.y);
-    r.number("startSize", c.startSize);
-    r.number("startSizeVar", c.startSizeVar);
-    r.number("endSize", c.endSize);
-    r.number("endSizeVar", c.endSizeVar);
-    r.number("startSpin", c.startSpin);
-    r.number("startSpinVar", c.startSpinVar);
-    r.number("endSpin", c.endSpin);
-    r.number("endSpinVar", c.endSpinVar);
-    r.color("startColor", c.startColor);
-    r.color("startColorVar", c.startColorVar);
-    r.color("endColor", c.endColor);
-    r.color("endColorVar", c.endColorVar);
-    if (auto it = root.find("additive"); it != root.end())
-        c.additive = it->second.asBool();
-    if (auto it = root.find("texture"); it != root.end()) {
-        auto slash = plistFile.find_last_of('/');
-        std::string folder = slash == std::string::npos ? "" : plistFile.substr(0, slash + 1);
-        c.texture = folder + it->second.asString();
-    }
-    if (r.error.empty() && (c.maxParticles <= 0 || c.maxParticles > kMaxParticles))
-        r.error = "maxParticles must be 1 to " + std::to_string(kMaxParticles);
-    if (r.error.empty() && c.lifespan <= 0)
-        r.error = "lifespan must be above 0";
+    readSettings(r, plistFile, c);
     if (!r.error.empty()) {
         reportBadAsset(AssetKind::Particle, plistFile, r.error);
         return false;

@@ -86,5 +86,31 @@ TEST_F(ParticleTest, BrokenFileIsReportedAndTheSystemFinishesAtOnce) {
     EXPECT_NE(reports[0].find("not found"), std::string::npos);
 }
 
+TEST_F(ParticleTest, SettingsOutOfRangeRefuseTheFile) {
+    auto dict = [](const std::string& entries) {
+        return R"(<plist version="1.0"><dict>)" + entries + "</dict></plist>";
+    };
+    struct Case {
+        const char* entries;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"<key>maxParticles</key><real>1e30</real>", "maxParticles"},
+        {"<key>maxParticles</key><integer>0</integer>", "maxParticles"},
+        {"<key>lifespan</key><real>nan</real>", "lifespan"},
+        {"<key>speed</key><real>inf</real>", "speed"},
+        {"<key>startColor</key><dict><key>r</key><real>-inf</real></dict>", "startColor"},
+        {"<key>angle</key><string>up</string>", "angle"},
+    };
+    for (const Case& c : cases) {
+        reports.clear();
+        ParticleConfig config;
+        writeText("Game/fx/range.plist", dict(c.entries));
+        EXPECT_FALSE(ParticleSystem::parseConfig("Game/fx/range.plist", config)) << c.entries;
+        ASSERT_EQ(reports.size(), 1u) << c.entries;
+        EXPECT_NE(reports[0].find(c.why), std::string::npos) << reports[0];
+    }
+}
+
 }  // namespace
 }  // namespace eng::test
