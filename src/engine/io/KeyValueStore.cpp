@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "engine/system/Clock.h"
 #include "engine/system/Paths.h"
@@ -100,16 +101,24 @@ int lockFolder(const std::string& folder) {
     return error == EWOULDBLOCK ? -1 : -2;
 }
 
-std::optional<long long> parseInteger(const std::string& text) {
+/// The integer a stored text names: decimal digits, or a real number cut toward zero. None when it is not
+/// a number or lies outside what an `int` holds.
+std::optional<int> parseInteger(const std::string& text) {
     long long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc() && end == text.data() + text.size())
-        return value;
+    if (error == std::errc() && end == text.data() + text.size()) {
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(value);
+    }
     char* stop = nullptr;
     double real = std::strtod(text.c_str(), &stop);
     if (stop == text.c_str() || *stop != '\0')
         return std::nullopt;
-    return static_cast<long long>(real);
+    // Compared this way round, a NaN fails too.
+    if (!(real > std::numeric_limits<int>::min() - 1.0 && real < std::numeric_limits<int>::max() + 1.0))
+        return std::nullopt;
+    return static_cast<int>(real);
 }
 
 std::optional<double> parseReal(const std::string& text) {
@@ -326,7 +335,7 @@ void KeyValueStore::write(const std::string& key, std::optional<std::string> tex
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
     auto text = read(key);
     auto value = text ? parseInteger(*text) : std::nullopt;
-    return value ? static_cast<int>(*value) : defaultValue;
+    return value.value_or(defaultValue);
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {

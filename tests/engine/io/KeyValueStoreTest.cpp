@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -108,6 +109,24 @@ TEST_F(KeyValueStoreTest, KindsReadBackLeniently) {
     EXPECT_EQ(store.getIntegerForKey("flag", 9), 9);
     EXPECT_TRUE(store.getBoolForKey("number"));
     EXPECT_EQ(store.getStringForKey("number"), "3");
+
+    // Texts written by hand or by an older game: only numbers an integer can hold read as integers.
+    const std::pair<const char*, int> integers[] = {{"-2147483648", std::numeric_limits<int>::min()},
+                                                    {"2147483647", std::numeric_limits<int>::max()},
+                                                    {"12.9", 12},
+                                                    {"-12.9", -12},
+                                                    {"2147483648", 9},
+                                                    {"99999999999", 9},
+                                                    {"1e300", 9},
+                                                    {"-1e300", 9},
+                                                    {"nan", 9},
+                                                    {"inf", 9},
+                                                    {"", 9},
+                                                    {"3x", 9}};
+    for (auto [text, expected] : integers) {
+        store.setStringForKey("stored", text);
+        EXPECT_EQ(store.getIntegerForKey("stored", 9), expected) << '"' << text << '"';
+    }
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsSetAsideNeverOverwritten) {
