@@ -59,10 +59,6 @@ void TextAtlas::setSpacing(float spacing) {
     updateContentSizeWithRenderer();
 }
 
-void TextAtlas::ignoreContentAdaptWithSize(bool ignore) {
-    Widget::ignoreContentAdaptWithSize(ignore);
-}
-
 void TextAtlas::onSizeChanged() {
     if (!label_)
         return;

@@ -29,7 +29,6 @@ class TextAtlas : public Widget {
     [[nodiscard]] float getSpacing() const { return spacing_; }
 
     [[nodiscard]] LabelAtlas* getVirtualRenderer() const { return label_.get(); }
-    void ignoreContentAdaptWithSize(bool ignore) override;
     [[nodiscard]] std::string_view getWidgetClassName() const override { return "AtlasLabel"; }
     [[nodiscard]] std::string getShownText() const override { return value_; }
 

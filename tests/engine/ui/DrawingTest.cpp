@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/actions/ActionInterval.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -5,9 +10,11 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Support.h"
+#include "engine/ui/TextAtlas.h"
 
 using namespace eng;
 using namespace eng::ui;
+namespace fs = std::filesystem;
 
 namespace {
 constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
@@ -104,4 +111,33 @@ TEST_F(DrawingTest, LoadingBarShowsItsPercentFromItsStartingSide) {
     EXPECT_EQ(bar->getContentSize(), (Size{200, 20}));
     EXPECT_EQ(pixel(110, 100), black);
     EXPECT_EQ(pixel(290, 100), kRed);
+}
+
+TEST_F(DrawingTest, WidgetsAndAtlasLabelsTakeTintsAndActionsLikeAnyNode) {
+    uitest::addFrame("white.png", 40, 40);
+    // A character map of ten white cells of 10 x 20 points, "0" to "9".
+    fs::path dir = fs::temp_directory_path() / ("marvolt-ui-draw-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Image digits;
+    std::vector<std::uint8_t> white(100 * 20 * 4, 255);
+    digits.initWithRawData(white.data(), 100, 20);
+    ASSERT_TRUE(digits.saveToPNG((dir / "digits.png").string()));
+    ImageView* image = ImageView::create("white.png");
+    image->setPosition({300, 300});
+    scene_->addChild(image);
+    TextAtlas* score = TextAtlas::create("12", (dir / "digits.png").string(), 10, 20, '0');
+    fs::remove_all(dir);
+    ASSERT_EQ(score->getContentSize(), (Size{20, 20}));
+    score->setPosition({500, 300});
+    scene_->addChild(score);
+
+    image->runAction(TintTo::create(0.1f, 255, 0, 0));
+    score->runAction(TintTo::create(0.1f, 0, 0, 255));
+    frames(10);
+    EXPECT_EQ(pixel(300, 300), kRed);
+    EXPECT_EQ(pixel(500, 300), kBlue);
+
+    image->runAction(FadeTo::create(0.1f, 0));
+    frames(10);
+    EXPECT_EQ(pixel(300, 300), (Color4B{0, 0, 0, 255}));
 }
