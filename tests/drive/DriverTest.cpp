@@ -1,6 +1,7 @@
 // The driver against the sample application: every command, repeatable output, failures that name their
 // line, and the same output while the machine is busy.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -64,7 +65,10 @@ json nodeNamed(const std::string& treeLine, const std::string& name) {
 }
 
 std::string temporaryFile(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("marvolt-drive-test-" + name)).string();
+    // The process id keeps test programs that run side by side apart.
+    return (std::filesystem::temp_directory_path() /
+            ("marvolt-drive-test-" + std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
 std::string readFile(const std::string& path) {
