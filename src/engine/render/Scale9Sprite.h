@@ -16,6 +16,9 @@ namespace eng {
 /// image editors count; the all-zero rectangle means the middle third each way, and a centre of no
 /// width or height is a line of pixels stretched. Anchors at its centre. Colour and
 /// opacity reach every patch.
+///
+/// A missing file or frame is reported (the file utilities, the frame cache) and gives a nine-slice without
+/// a picture, which keeps its size and draws nothing, rather than null.
 class Scale9Sprite : public Node {
   public:
     static Scale9Sprite* create();

@@ -206,6 +206,18 @@ TEST_F(Scale9Test, TrimmedFramesAreSlicedAsTheirWholePicture) {
     EXPECT_FLOAT_EQ(q.tr.u, 1);
 }
 
+TEST_F(Scale9Test, AMissingFrameIsReportedAndDrawsNothing) {
+    Ref<Scale9Sprite> plate =
+        Scale9Sprite::createWithSpriteFrameName("absent_plate.png", Rect(14, 14, 62, 62));
+    ASSERT_TRUE(plate);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("absent_plate.png"), std::string::npos);
+    plate->setContentSize({40, 20});
+    EXPECT_EQ(plate->getContentSize(), Size(40, 20));
+    drawFrame(plate);
+    EXPECT_EQ(renderer().getQuadCount(), 0u);
+}
+
 TEST_F(Scale9Test, ColourAndOpacityReachEveryPatch) {
     Texture2D* texture = TextureCache::getInstance().addImage(
         writeSolid("plate-white.png", 30, 30, Color4B(255, 255, 255, 255)));
