@@ -1,9 +1,11 @@
 #include "engine/io/Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -16,6 +18,18 @@ double parseReal(const std::string& text) {
     return end == text.c_str() ? 0.0 : value;
 }
 
+/// A real number cut toward zero, held to the range of the integer; 0 for a NaN.
+std::int64_t realToInteger(double real) {
+    using Limits = std::numeric_limits<std::int64_t>;
+    if (std::isnan(real))
+        return 0;
+    if (real <= static_cast<double>(Limits::min()))
+        return Limits::min();
+    if (real >= static_cast<double>(Limits::max()))  // rounds up to 2^63, which is out of range
+        return Limits::max();
+    return static_cast<std::int64_t>(real);
+}
+
 std::int64_t parseInteger(const std::string& text) {
     double real = parseReal(text);
     if (!std::isfinite(real))
@@ -26,7 +40,7 @@ std::int64_t parseInteger(const std::string& text) {
     auto [end, error] = std::from_chars(first, text.c_str() + text.size(), integer);
     if (error == std::errc() && *end != '.' && *end != 'e' && *end != 'E')
         return integer;
-    return static_cast<std::int64_t>(real);
+    return realToInteger(real);
 }
 }  // namespace
 
@@ -119,7 +133,7 @@ std::int64_t Value::asInt64() const {
         case Type::Integer:
             return i_;
         case Type::Real:
-            return std::isfinite(d_) ? static_cast<std::int64_t>(d_) : 0;
+            return realToInteger(d_);
         case Type::String:
             return parseInteger(s_);
         default:
@@ -128,7 +142,8 @@ std::int64_t Value::asInt64() const {
 }
 
 int Value::asInt() const {
-    return static_cast<int>(asInt64());
+    return static_cast<int>(std::clamp<std::int64_t>(asInt64(), std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 double Value::asDouble() const {

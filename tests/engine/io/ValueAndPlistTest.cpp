@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Diagnostics.h"
@@ -40,6 +42,18 @@ TEST(Value, ConvertsBetweenKinds) {
     EXPECT_EQ(Value().asString(), "");
     EXPECT_TRUE(Value(3).asValueMap().empty());
     EXPECT_EQ(Value(std::int64_t{1} << 40).asInt64(), std::int64_t{1} << 40);
+
+    // Numbers too large for the integer asked for stop at its bounds, from any kind.
+    using Int64 = std::numeric_limits<std::int64_t>;
+    using Int = std::numeric_limits<int>;
+    EXPECT_EQ(Value(1e300).asInt64(), Int64::max());
+    EXPECT_EQ(Value(-1e300).asInt64(), Int64::min());
+    EXPECT_EQ(Value(9.3e18).asInt64(), Int64::max());
+    EXPECT_EQ(Value("1e300").asInt64(), Int64::max());
+    EXPECT_EQ(Value(std::nan("")).asInt64(), 0);
+    EXPECT_EQ(Value(std::int64_t{1} << 40).asInt(), Int::max());
+    EXPECT_EQ(Value(-1e12).asInt(), Int::min());
+    EXPECT_EQ(Value("-3000000000").asInt(), Int::min());
 }
 
 TEST(Value, CopiesAreDeep) {
