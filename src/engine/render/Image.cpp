@@ -33,7 +33,7 @@ bool Image::initWithFile(std::string_view file) {
     auto& files = FileUtils::getInstance();
     std::string path = files.fullPathForFilename(file);
     if (path.empty()) {
-        reportBadAsset(AssetKind::Image, file, "file not found");
+        reportMissing(AssetKind::Image, file);
         *this = Image();
         return false;
     }

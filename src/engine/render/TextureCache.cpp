@@ -34,7 +34,7 @@ std::string TextureCache::keyFor(const std::string& file) const {
 Texture2D* TextureCache::addImage(const std::string& file) {
     std::string key = keyFor(file);
     if (key.empty()) {
-        reportBadAsset(AssetKind::Image, file, "file not found");
+        reportMissing(AssetKind::Image, file);
         return nullptr;
     }
     if (auto it = textures_.find(key); it != textures_.end())
@@ -62,7 +62,7 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
 void TextureCache::addImageAsync(const std::string& file, Callback callback) {
     std::string key = keyFor(file);
     if (key.empty()) {
-        reportBadAsset(AssetKind::Image, file, "file not found");
+        reportMissing(AssetKind::Image, file);
         runOnEngineThread([callback] {
             if (callback)
                 callback(nullptr);

@@ -83,18 +83,18 @@ TEST_F(SpriteTest, WithoutATextureItHasASizeAndDrawsNothing) {
     EXPECT_EQ(renderer().getQuadCount(), 0u);
 }
 
-TEST_F(SpriteTest, AMissingImageIsReportedAndGivesAnEmptySprite) {
+TEST_F(SpriteTest, AMissingOrBrokenImageIsReportedAsSuchAndGivesAnEmptySprite) {
     Ref<Sprite> sprite = Sprite::create("nowhere/missing.png");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getTexture(), nullptr);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].rfind("bad:", 0), 0u) << reports[0];
-    EXPECT_NE(reports[0].find("nowhere/missing.png"), std::string::npos);
+    EXPECT_EQ(reports[0], "missing:" + std::string(assetKindName(AssetKind::Image)) + ":nowhere/missing.png");
 
     writeText("garbage.png", "this is not a picture");
     Ref<Sprite> broken = Sprite::create("garbage.png");
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->getTexture(), nullptr);
+    EXPECT_EQ(reports.back().rfind("bad:", 0), 0u) << reports.back();  // found, but not a picture
     EXPECT_NE(reports.back().find("garbage.png"), std::string::npos);
 }
 

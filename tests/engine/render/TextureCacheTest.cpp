@@ -76,6 +76,7 @@ TEST_F(TextureCacheTest, FailedAsyncLoadsReportAndCallBackWithNull) {
     ASSERT_TRUE(runFramesUntil([&] { return calls == 2; }));
     EXPECT_TRUE(allNull);
     ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].rfind("missing:", 0), 0u) << reports[0];
     EXPECT_NE(reports[0].find("absent.png"), std::string::npos);
     EXPECT_NE(reports[1].find("junk.png"), std::string::npos);
     EXPECT_EQ(reports[1].rfind("bad:", 0), 0u);
