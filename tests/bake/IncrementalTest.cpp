@@ -40,16 +40,14 @@ TEST(Incremental, UnchangedSourcesAreNotBakedAgainAndGoneOnesLeaveNothing) {
     EXPECT_EQ(second.baked, 0);
     EXPECT_EQ(second.unchanged, sources);
 
-    // Redrawing a frame re-bakes its sheet alone; renaming one also re-bakes the layouts, which check
-    // the names of every sheet's frames.
+    // Changing a sheet re-bakes it and the layouts, which check its frame names and show its pictures
+    // in their contact sheets; the text table and the sound stay as they are.
     tree.write(
         "sheets/b.svg",
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect id="b" width="19" height="9"/></svg>)");
-    EXPECT_EQ(tree.bake().baked, 1);
-    tree.write(
-        "sheets/b.svg",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect id="c" width="19" height="9"/></svg>)");
     EXPECT_EQ(tree.bake().baked, 2);
+    tree.write("strings.txt", "coin | coins | 金币\ndiamond | diamonds | 钻石\n");
+    EXPECT_EQ(tree.bake().baked, 1);
 
     // A file that was written and then lost is written again.
     fs::remove(tree.assets() / "strings_cn.xml");

@@ -11,6 +11,7 @@
 
 #include "Layout.h"
 #include "Plist.h"
+#include "Preview.h"
 #include "Rig.h"
 #include "Sheet.h"
 #include "Sound.h"
@@ -32,7 +33,8 @@ struct Job {
     std::string hash;
     fs::path source;
     std::function<std::vector<fs::path>()> run;
-    int cost = 1;  // bigger runs first, so that the slowest do not start last
+    int cost = 1;   // bigger runs first, so that the slowest do not start last
+    int phase = 0;  // later phases read what earlier ones write: layouts preview the baked atlases
 };
 
 std::vector<fs::path> filesUnder(const fs::path& folder, const std::string& extension) {
@@ -72,8 +74,16 @@ class Baker {
             }
         }
         removeStale(old);
-        std::stable_sort(pending.begin(), pending.end(), [](Job* a, Job* b) { return a->cost > b->cost; });
-        runAll(pending);
+        std::stable_sort(pending.begin(), pending.end(), [](Job* a, Job* b) {
+            return a->phase != b->phase ? a->phase < b->phase : a->cost > b->cost;
+        });
+        for (int phase = 0; phase < 2; ++phase) {
+            std::vector<Job*> now;
+            for (Job* job : pending)
+                if (job->phase == phase)
+                    now.push_back(job);
+            runAll(now);
+        }
         writeManifest();
         return finish();
     }
@@ -230,14 +240,25 @@ class Baker {
         std::string indexText;
         for (const auto& [frame, atlas] : index_.frames) indexText += frame + "\t" + atlas + "\n";
         for (const auto& file : index_.files) indexText += file + "\n";
+        // The contact sheets of layouts show the sheets' pictures, so a redrawn sheet redraws them.
+        for (const auto& job : jobs_)
+            if (job.key.rfind("sheet:", 0) == 0)
+                indexText += job.hash + "\n";
         for (const auto& file : filesUnder(layouts, ".layout")) {
             fs::path out = withExtension(fs::relative(file, layouts), ".ExportJson");
             jobs_.push_back({"layout:" + out.generic_string(),
                              sha256(kBakerVersion + readFile(file) + shared + indexText), file,
                              [this, file, out, layouts] {
-                                 writeFile(o_.output / out, translateLayout(file, layouts, index_));
+                                 std::string json = translateLayout(file, layouts, index_);
+                                 writeFile(o_.output / out, json);
+                                 for (bool english : {false, true}) {
+                                     fs::path preview = contact_ / out;
+                                     preview.replace_extension(english ? ".en.png" : ".cn.png");
+                                     writeLayoutPreview(json, o_.output, english, index_, preview);
+                                 }
                                  return std::vector<fs::path>{out};
-                             }});
+                             },
+                             1, 1});
         }
     }
 

@@ -103,6 +103,35 @@ Surface decodePng(const std::string& bytes) {
     return surface;
 }
 
+Surface decodeImage(const std::string& bytes) {
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = IMG_Load_RW(in, 1);
+    if (!loaded)
+        return Surface(nullptr, &cairo_surface_destroy);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb)
+        return Surface(nullptr, &cairo_surface_destroy);
+    Surface out = makeSurface(argb->w, argb->h);
+    cairo_surface_flush(out.get());
+    unsigned char* data = cairo_image_surface_get_data(out.get());
+    int stride = cairo_image_surface_get_stride(out.get());
+    for (int y = 0; y < argb->h; ++y) {
+        auto* from = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(argb->pixels) +
+                                                       y * argb->pitch);
+        auto* to = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < argb->w; ++x) {
+            uint32_t p = from[x], a = p >> 24;
+            auto premultiply = [a](uint32_t c) { return (c * a + 127) / 255; };
+            to[x] = (a << 24) | (premultiply((p >> 16) & 255) << 16) | (premultiply((p >> 8) & 255) << 8) |
+                    premultiply(p & 255);
+        }
+    }
+    cairo_surface_mark_dirty(out.get());
+    SDL_FreeSurface(argb);
+    return out;
+}
+
 void paintChecker(cairo_t* cr, int width, int height) {
     constexpr int kCell = 16;
     for (int y = 0; y < height; y += kCell)

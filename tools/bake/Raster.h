@@ -27,6 +27,8 @@ using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 /// The encoded file: PNG, or JPEG (quality 90) for `.jpg` and `.jpeg` paths.
 [[nodiscard]] std::string encodeImage(const Surface& surface, const fs::path& path);
 [[nodiscard]] Surface decodePng(const std::string& bytes);
+/// Any image SDL_image reads (JPEG included); null when it cannot.
+[[nodiscard]] Surface decodeImage(const std::string& bytes);
 /// A grey checkerboard, so that transparent pixels show in contact sheets.
 void paintChecker(cairo_t* cr, int width, int height);
 

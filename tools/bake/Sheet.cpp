@@ -140,10 +140,10 @@ void setRgb(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
 }
 
-/// Draws `text` centred in a frame of `w` x `h` points: the dark stroke beneath, then the fill, then a
-/// hairline of the fill's own top colour to keep the letters crisp. Text too wide for the frame shrinks.
-void drawCaption(cairo_t* cr, const CaptionStyle& style, const std::string& text, const fs::path& font,
-                 double w, double h) {
+}  // namespace
+
+void drawText(cairo_t* cr, const CaptionStyle& style, const std::string& text, const fs::path& font, double w,
+              double h) {
     auto& faces = FontFaces::instance();
     std::lock_guard lock(faces.mutex);
     cairo_save(cr);
@@ -198,9 +198,14 @@ void drawCaption(cairo_t* cr, const CaptionStyle& style, const std::string& text
     cairo_pattern_destroy(gradient);
     setRgb(cr, style.top);
     cairo_set_line_width(cr, 0.6);
-    cairo_stroke(cr);
+    if (style.strokeWidth > 0)
+        cairo_stroke(cr);
+    else
+        cairo_new_path(cr);
     cairo_restore(cr);
 }
+
+namespace {
 
 // ---- reading sheets ----------------------------------------------------------------------------------
 
@@ -579,8 +584,8 @@ std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& ca
                   std::tuple{&english, &caption->second.english, &fonts.english}}) {
                 auto cr = makeContext(*surface);
                 cairo_scale(cr.get(), kDensity, kDensity);
-                drawCaption(cr.get(), style, *text, *font, widthOf(*surface) / kDensity,
-                            heightOf(*surface) / kDensity);
+                drawText(cr.get(), style, *text, *font, widthOf(*surface) / kDensity,
+                         heightOf(*surface) / kDensity);
             }
             frames.push_back(made(source, "en_" + source.name, std::move(english)));
         }

@@ -83,6 +83,11 @@ std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& ca
 [[nodiscard]] std::map<std::string, std::shared_ptr<cairo_surface_t>> renderPictures(
     const SheetSource& sheet);
 
+/// Draws `text` centred in a box of `w` x `h` points (y down): the dark stroke beneath, then the fill, then
+/// a hairline of the fill's own top colour to keep the letters crisp. Text too wide for the box shrinks.
+void drawText(cairo_t* cr, const CaptionStyle& style, const std::string& text, const fs::path& font, double w,
+              double h);
+
 /// Pixels a point in every baked picture.
 constexpr double kDensity = 2.0;
 
