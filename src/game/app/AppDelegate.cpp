@@ -1,17 +1,40 @@
 #include "app/AppDelegate.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
+#include "Driver.h"
+#include "app/DriveHooks.h"
+#include "app/Settings.h"
+#include "data/Player.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Ref.h"
 #include "engine/render/GLView.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/system/Analytics.h"
 #include "engine/system/HostMain.h"
-
-AppDelegate::AppDelegate() = default;
-
-AppDelegate::~AppDelegate() = default;
+#include "platform/FmodAudioEngine.h"
+#include "platform/JniUtil.h"
+#include "util/GameConstants.h"
+#include "util/Util.h"
 
 namespace {
+
+constexpr const char* kAnalyticsTickKey = "analyticsTick";
+
+/// Passes each frame's time to the usage-analytics client. Made once at launch and ticked for the rest of
+/// the process.
+class AnalyticsTick : public eng::Object {
+  public:
+    void tick(float dt) { eng::Analytics::tick(dt); }
+};
+
+eng::Ref<AnalyticsTick>& analyticsTick() {
+    static eng::Ref<AnalyticsTick> tick;
+    return tick;
+}
 
 /// The desktop window made when nobody gave the engine a surface; it lives as long as the process.
 std::unique_ptr<eng::GLView>& ownWindow() {
@@ -25,28 +48,77 @@ void ensureDrawingSurface() {
         return;
     ownWindow() = eng::GLView::createWindow(AppDelegate::WINDOW_TITLE, AppDelegate::WINDOW_WIDTH,
                                             AppDelegate::WINDOW_HEIGHT);
-    if (ownWindow())
+    if (ownWindow()) {
         director->setOpenGLView(ownWindow().get());
+        director->setFrameSize({float(AppDelegate::WINDOW_WIDTH), float(AppDelegate::WINDOW_HEIGHT)});
+    }
+}
+
+void startAnalytics() {
+    auto* tick = new AnalyticsTick();
+    analyticsTick() = tick;
+    tick->release();
+    eng::Director::getInstance()->getScheduler()->schedule([tick](float dt) { tick->tick(dt); }, tick, 0.0f,
+                                                           eng::kRepeatForever, 0.0f, false,
+                                                           kAnalyticsTickKey);
+    eng::Analytics::start(Settings::analyticsKey(), AppDelegate::ANALYTICS_CHANNEL);
+}
+
+/// Milliseconds until stamina is full at five minutes a point, or 0 when it is full already.
+int millisecondsToFullStamina(const Player& player) {
+    std::int64_t missing = std::int64_t(player.getFullStamina()) - player.Stamina;
+    if (missing <= 0)
+        return 0;
+    std::int64_t milliseconds = missing * AppDelegate::STAMINA_NOTICE_MS_PER_POINT;
+    return milliseconds > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                          : static_cast<int>(milliseconds);
 }
 
 }  // namespace
 
+AppDelegate::AppDelegate() {
+    if (JniUtil::s_bAndroidLollipop.load())
+        FmodAudioEngine::Init();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::chooseLanguage() {
+    if (getCurrentLanguage() != eng::LanguageType::Chinese)
+        return;
+    Util::sUseEnglish = false;
+    GameConstants::s_ttfConifg = GameConstants::s_ttfConifgSystem;
+    GameConstants::FONT_RESOURCE.clear();
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     ensureDrawingSurface();
     eng::Director::getInstance()->setAnimationInterval(FRAME_INTERVAL);
+    chooseLanguage();
+    Player::getInstance()->Deserialize();
+    startAnalytics();
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    Player* player = Player::getInstance();
+    if (int milliseconds = millisecondsToFullStamina(*player); milliseconds > 0)
+        JniUtil::broadcastStamina(milliseconds);
+    player->save2Flash();
     eng::Director::getInstance()->stopAnimation();
+    eng::AudioEngine::getInstance().pauseBackgroundMusic();
     eng::Analytics::onBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    Player::getInstance()->restoreCurrentStamina();
     eng::Director::getInstance()->startAnimation();
+    eng::AudioEngine::getInstance().resumeBackgroundMusic();
     eng::Analytics::onForeground();
 }
 
 eng::Application* eng::createApplication() {
+    if (drive::isDriving())
+        installDriveHooks();
     return new AppDelegate();
 }

@@ -8,6 +8,7 @@
 /// background saves the profile, asks the host for a stamina notification and pauses the game.
 class AppDelegate : public eng::Application {
   public:
+    /// Starts the effect system when the host reported a device that has it.
     AppDelegate();
     ~AppDelegate() override;
 
@@ -15,10 +16,16 @@ class AppDelegate : public eng::Application {
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    /// The window title used when the engine has no drawing surface at launch (desktop runs).
+    /// The window made when the engine has no drawing surface at launch (desktop runs).
     static constexpr const char* WINDOW_TITLE = "My Game";
     static constexpr int WINDOW_WIDTH = 1136;
     static constexpr int WINDOW_HEIGHT = 640;
     static constexpr double FRAME_INTERVAL = 1.0 / 60;
     static constexpr const char* ANALYTICS_CHANNEL = "google-play";
+    /// The host's stamina notification counts five minutes a missing point.
+    static constexpr int STAMINA_NOTICE_MS_PER_POINT = 300000;
+
+  private:
+    /// On a Chinese device: Chinese texts and the system font, for the whole run.
+    void chooseLanguage();
 };
