@@ -227,10 +227,17 @@ shoot "$out/window-second-scene.png" "$window"
 ok "the second scene is drawn over the whole window" 'drawn window-second-scene'
 focus_key "$window" Escape
 ok "the back key leaves the second scene" 'wait_log real "SAMPLE_SCENE${T}SCENE${T}main"'
-sleep 0.8
-shoot "$out/window-back-again.png" "$window"
-ok "the first scene shows again, its notice hidden" \
-    '! changed window-1136x640 window-back-again 420x70+358+20 2>/dev/null'
+# The slide's frames may come slowly on a busy machine: look again until the top of the window settles.
+back_again() {
+    local i
+    for i in $(seq 1 10); do
+        sleep 0.4
+        shoot "$out/window-back-again.png" "$window"
+        ! changed window-1136x640 window-back-again 420x70+358+20 2>/dev/null && return 0
+    done
+    return 1
+}
+ok "the first scene shows again, its notice hidden" back_again
 
 DATA_HOME=$out/real/data run_host second -- --size 1136x640
 ok "a second copy on the same folder: a clear message and exit 5" '((status == 5)) && said second "^marvolt: "'
