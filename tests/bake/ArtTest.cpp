@@ -8,6 +8,7 @@
 #include "Sound.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/LayoutDesc.h"
 
 #ifndef MARVOLT_ART
@@ -54,7 +55,8 @@ TEST_F(Art, EveryAtlasFrameLiesInsideItsImage) {
     for (const auto& plist : atlases) {
         SCOPED_TRACE(plist.string());
         auto root = eng::FileUtils::getValueMapFromData(readFile(plist), plist.string());
-        ASSERT_TRUE(root.count("frames"));
+        if (!root.count("frames"))
+            continue;  // a particle file
         Surface image = decodePng(readFile(fs::path(plist).replace_extension(".png")));
         for (const auto& [name, value] : root.at("frames").asValueMap()) {
             const auto& f = value.asValueMap();
@@ -68,6 +70,19 @@ TEST_F(Art, EveryAtlasFrameLiesInsideItsImage) {
             EXPECT_LE(h, f.at("sourceHeight").asInt()) << name;
         }
     }
+}
+
+TEST_F(Art, EveryParticleFileLoadsWithItsTexture) {
+    int count = 0;
+    for (const auto& plist : baked(".plist")) {
+        if (eng::FileUtils::getValueMapFromData(readFile(plist), plist.string()).count("frames"))
+            continue;
+        ++count;
+        eng::ParticleConfig config;
+        EXPECT_TRUE(eng::ParticleSystem::parseConfig(plist.string(), config)) << plist;
+        EXPECT_TRUE(config.texture.empty() || fs::exists(plist.parent_path() / config.texture)) << plist;
+    }
+    EXPECT_GT(count, 0);
 }
 
 TEST_F(Art, EveryLayoutParses) {

@@ -88,6 +88,40 @@ TEST(TextTable, DuplicateKeysAndShortRowsNameTheLine) {
     }
 }
 
+const char* kSparkSheet =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" data-bake="images">
+<circle id="spark" cx="5" cy="5" r="4" fill="#fff"/>
+</svg>)";
+
+TEST(Particles, ARecipeBecomesTheParticleFileWithTypedValues) {
+    ArtTree tree;
+    tree.write("sheets/Fx/fx.svg", kSparkSheet);
+    tree.write("particles/Fx/burst.particles",
+               "maxParticles 50\nlifespan 1.5\nstartColor 1 0.5 0 1\nadditive true\ntexture spark.png\n");
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    std::string plist = tree.read("Fx/burst.plist");
+    EXPECT_NE(plist.find("<key>maxParticles</key><integer>50</integer>"), std::string::npos);
+    EXPECT_NE(plist.find("<key>lifespan</key><real>1.5</real>"), std::string::npos);
+    EXPECT_NE(plist.find("<key>g</key><real>0.5</real>"), std::string::npos);
+    EXPECT_NE(plist.find("<key>additive</key><true/>"), std::string::npos);
+    EXPECT_NE(plist.find("<key>texture</key><string>spark.png</string>"), std::string::npos);
+}
+
+TEST(Particles, RecipesTheEngineWouldRefuseNameTheLine) {
+    for (auto [recipe, line, message] :
+         {std::tuple{"speed 10\nsped 20\n", 2, "no particle setting 'sped'"},
+          std::tuple{"maxParticles 0\n", 1, "1 to 10000"}, std::tuple{"lifespan 0\n", 1, "above 0"},
+          std::tuple{"startColor 1 1 1\n", 1, "r g b a"},
+          std::tuple{"texture glow.png\n", 1, "no sheet writes the image 'glow.png'"},
+          std::tuple{"speed 1\nspeed 2\n", 2, "set twice"}}) {
+        ArtTree tree;
+        tree.write("sheets/Fx/fx.svg", kSparkSheet);
+        tree.write("particles/Fx/burst.particles", recipe);
+        expectError(tree.bake(), tree, "particles/Fx/burst.particles", line, message);
+    }
+}
+
 TEST(Fonts, TheGameFontAndTheSystemFontAreCopiedWithTheirLicences) {
     ArtTree tree;
     ASSERT_TRUE(tree.bake().errors.empty());

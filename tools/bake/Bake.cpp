@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Layout.h"
+#include "Particles.h"
 #include "Plist.h"
 #include "Preview.h"
 #include "Rig.h"
@@ -114,6 +115,21 @@ class Baker {
         addTextJobs();
         addSoundJobs();
         addLayoutJobs();
+        addParticleJobs();
+    }
+
+    void addParticleJobs() {
+        fs::path particles = o_.source / "particles";
+        std::string images;
+        for (const auto& file : index_.files) images += file + "\n";
+        for (const auto& file : filesUnder(particles, ".particles")) {
+            fs::path out = withExtension(fs::relative(file, particles), ".plist");
+            jobs_.push_back({"particles:" + out.generic_string(),
+                             sha256(kBakerVersion + readFile(file) + images), file, [this, file, out] {
+                                 writeFile(o_.output / out, translateParticles(file, out, index_.files));
+                                 return std::vector<fs::path>{out};
+                             }});
+        }
     }
 
     void indexFrames() {
