@@ -310,13 +310,13 @@ ok "1920x1080: a click on the button presses it" 'wait_log large "SAMPLE_CLICK${
 close_and_wait "$window"
 ok "-Xcheck:jni is silent (1920x1080)" 'jni_silent large'
 
-# No audio device: a warning, and the game goes on silently.
-AUDIO=no-such-driver host silent -- --size 1136x640
+# No audio device: a warning, and the game goes on silently. A Chinese locale makes the game Chinese.
+LANGUAGE= LC_ALL= LC_MESSAGES= LANG=zh_CN.UTF-8 AUDIO=no-such-driver host silent -- --size 1136x640
 window=$(wait_window Marvolt) || {
     fail "the window opens without an audio device"
     exit 1
 }
-wait_log silent "SAMPLE_LAUNCH" || true
+ok "without --lang the locale's language holds" 'wait_log silent "SAMPLE_LAUNCH${T}LANG${T}zh"'
 xdotool mousemove --window "$window" 568 320 click 1
 ok "no audio device: a warning only, and the game goes on" \
     'wait_log silent "SAMPLE_TAP${T}AT${T}568,320" && said silent "runs silently"'
