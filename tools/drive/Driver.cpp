@@ -604,6 +604,10 @@ std::string Driver::execute(const Command& command, std::ostream& out) {
 }
 
 int Driver::run(const Script& script, std::ostream& out, std::ostream& err) {
+    if (!state_->app) {
+        err << "the driver was not started\n";
+        return kExitStart;
+    }
     if (!script.errors.empty()) {
         for (const auto& problem : script.errors)
             err << "line " << problem.line << ": " << problem.message << '\n';
