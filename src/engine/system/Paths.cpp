@@ -53,7 +53,9 @@ std::string findAssets() {
         return value;
     std::error_code error;
     for (fs::path dir = engineBinary().parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (dir.filename() == "build" && fs::is_directory(dir / "assets", error))
+        // A build folder (build/<preset>, holding bin/ and lib/) keeps its own bake beside the binaries.
+        bool buildFolder = dir.filename() == "build" || fs::is_directory(dir / "bin", error);
+        if (buildFolder && fs::is_directory(dir / "assets", error))
             return dir / "assets";
         if (fs::is_directory(dir / "build" / "assets", error))
             return dir / "build" / "assets";
