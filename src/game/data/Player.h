@@ -10,8 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Ref.h"
 #include "data/People.h"
+#include "engine/core/Ref.h"
 
 class Card;
 class DailyMission;
@@ -109,6 +109,8 @@ class Player : public People {
     /// Loads the stored profile (once, at launch). A first run, or a document that its digest or its form
     /// refuses, gives the first-run profile; a refused document is first copied aside (`refusedCopyKeys`).
     void Deserialize();
+    /// Whether `Deserialize` has run on this profile.
+    [[nodiscard]] bool isLoaded() const { return loaded_; }
     [[nodiscard]] std::string Serialize();
     /// Stores the video keys; does not flush.
     void saveVideoCD();
@@ -229,7 +231,11 @@ class Player : public People {
     int Coin = 0;     ///< scrambled
 
   private:
+    bool loaded_ = false;
+
     void buildFirstRunProfile();
+    /// Asks the cloud to count a login day; the reply is not waited for.
+    void sendFirstLogin();
     void createFreshDailyMissions(std::size_t from);
     void createFreshPrimeMissions();
     void setRefusedDocumentAside(const std::string& document, const std::string& digest);
