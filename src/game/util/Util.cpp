@@ -1,5 +1,7 @@
 #include "util/Util.h"
 
+#include "util/Random.h"
+
 #include <utf8cpp/utf8.h>
 #include <cstdint>
 #include <limits>
@@ -11,109 +13,10 @@ bool Util::sUseEnglish = true;
 
 // ----- Random numbers -----
 
-namespace {
-
-/// The minimal-standard linear congruential generator: x' = x * 48271 mod (2^31 - 1).
-class MinimalStandard {
-  public:
-    static constexpr std::uint32_t kModulus = 2147483647u;
-    static constexpr std::uint32_t kMultiplier = 48271u;
-    static constexpr std::uint32_t kMin = 1;
-    static constexpr std::uint32_t kMax = kModulus - 1;
-
-    explicit MinimalStandard(std::uint32_t seed) : state_(seed % kModulus == 0 ? 1 : seed % kModulus) {}
-
-    std::uint32_t operator()() {
-        state_ = static_cast<std::uint32_t>(std::uint64_t(state_) * kMultiplier % kModulus);
-        return state_;
-    }
-
-  private:
-    std::uint32_t state_;
-};
-
-MinimalStandard& generator() {
-    static MinimalStandard engine(eng::randomDevice());
-    return engine;
-}
-
-int bitWidth(std::uint32_t value) {
-    int bits = 0;
-    while (value) {
-        ++bits;
-        value >>= 1;
-    }
-    return bits;
-}
-
-/// Uniform `bits`-bit values made of whole words of the generator, each word drawn again while it falls in
-/// the generator's incomplete top range, so that every candidate is equally likely.
-class IndependentBits {
-  public:
-    IndependentBits(MinimalStandard& engine, int bits) : engine_(engine), bits_(bits) {
-        words_ = bits_ / kEngineBits + (bits_ % kEngineBits != 0);
-        setWordBits();
-        if (kRange - limit0_ > limit0_ / std::uint64_t(words_)) {
-            ++words_;
-            setWordBits();
-        }
-        shortWords_ = words_ - bits_ % words_;
-    }
-
-    std::uint32_t operator()() {
-        std::uint64_t value = 0;
-        for (int k = 0; k < words_; ++k) {
-            bool isShort = k < shortWords_;
-            int width = isShort ? wordBits_ : wordBits_ + 1;
-            std::uint64_t limit = isShort ? limit0_ : limit1_;
-            std::uint64_t word;
-            do word = engine_() - MinimalStandard::kMin;
-            while (word >= limit);
-            value = (width < 32 ? value << width : 0) + (word & ((std::uint64_t(1) << width) - 1));
-        }
-        return static_cast<std::uint32_t>(value);
-    }
-
-  private:
-    static constexpr std::uint64_t kRange = MinimalStandard::kMax - MinimalStandard::kMin + 1;
-    /// Whole bits in one output of the generator.
-    static constexpr int kEngineBits = 30;
-
-    void setWordBits() {
-        wordBits_ = bits_ / words_;
-        limit0_ = wordBits_ < 32 ? (kRange >> wordBits_) << wordBits_ : 0;
-        limit1_ = wordBits_ < 31 ? (kRange >> (wordBits_ + 1)) << (wordBits_ + 1) : 0;
-    }
-
-    MinimalStandard& engine_;
-    int bits_;
-    int words_ = 1;
-    int wordBits_ = 0;
-    int shortWords_ = 1;
-    std::uint64_t limit0_ = 0;
-    std::uint64_t limit1_ = 0;
-};
-
-}  // namespace
-
 int Util::random(int a, int b) {
-    MinimalStandard& engine = generator();
-    if (a >= b)
-        return a;
-    std::uint32_t span = static_cast<std::uint32_t>(std::int64_t(b) - std::int64_t(a));
-    std::uint32_t candidate;
-    if (span == std::numeric_limits<std::uint32_t>::max()) {
-        candidate = IndependentBits(engine, 32)();
-    } else {
-        std::uint32_t count = span + 1;
-        int bits = bitWidth(count) - 1;
-        if ((count & ((std::uint32_t(1) << bits) - 1)) != 0)
-            ++bits;
-        IndependentBits draw(engine, bits);
-        do candidate = draw();
-        while (candidate > span);
-    }
-    return static_cast<int>(std::int64_t(a) + candidate);
+    // Seeded once, from the first call on, whichever thread makes it; only the engine's thread draws.
+    static MinimalStandardRandom generator(eng::randomDevice());
+    return generator.uniform(a, b);
 }
 
 // ----- Calendar -----
