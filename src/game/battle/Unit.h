@@ -1,0 +1,213 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Node.h"
+
+class Card;
+
+/// One fighter of a battle and, at the same time, the stat model of every card. A kind is a camp and an
+/// index within the camp; from the kind, a level and a star count the unit computes its hit points,
+/// attack, skill attack, defence, speed, range, attack timing and skill chance from the fixed tables below,
+/// and from those the card's gear score, ore cost and prices. Every `Card` owns one unit as the prototype of
+/// its stats; battle and arena units are separate units made by `createUnit`.
+///
+/// Per-kind tables have 28 entries addressed by slot = camp × 7 + index. Slot 13 (shooter 6) is empty and
+/// no kind uses it. Engine thread only.
+class Unit : public eng::Node {
+  public:
+    enum UnitCamp {
+        UNIT_CAMP_FOOTMAN = 0,
+        UNIT_CAMP_SHOOTER = 1,
+        UNIT_CAMP_RIDER = 2,
+        UNIT_CAMP_CHARIOT = 3
+    };
+    enum UnitProperty {
+        UNIT_PROPERTY_HP = 0,
+        UNIT_PROPERTY_ATK = 1,
+        UNIT_PROPERTY_DEF = 2,
+        UNIT_PROPERTY_SPEED = 3
+    };
+    enum UnitState {
+        UNIT_STATE_IDLE = 0,
+        UNIT_STATE_WALK = 1,
+        UNIT_STATE_WALK2 = 2,
+        UNIT_STATE_NORMAL_ATTACK = 3,
+        UNIT_STATE_SKILL_ATTACK = 4,
+        UNIT_STATE_CELEBRATE = 5,
+        UNIT_STATE_DEAD = 6,
+        UNIT_STATE_BE_ATTACKED = 7,
+    };
+
+    static constexpr int kCampCount = 4;
+    static constexpr int kKindsPerCamp = 7;
+    static constexpr int kSlotCount = kCampCount * kKindsPerCamp;
+
+    // ----- Tables (UnitTables.cpp) -----
+    /// The number of kinds of each camp.
+    static const std::array<int, kCampCount> camp_unit_num;
+    /// Base hit points, attack, defence and speed (pixels per second) of each slot.
+    static const std::array<std::array<float, 4>, kSlotCount> UINT_BASE_PROPS;
+    /// Base attack range in pixels.
+    static const std::array<int, kSlotCount> UINT_ATK_RANGE;
+    /// Attack cooldown and attack time in seconds.
+    static const std::array<float, kSlotCount> UNIT_ATTACK_CD;
+    static const std::array<float, kSlotCount> UNIT_ATK_TIME;
+    /// Skill attack ratio in the lane battle and in the arena.
+    static const std::array<float, kSlotCount> SKILL_ATK_RATIO;
+    static const std::array<float, kSlotCount> SKILL_ATK_RATIO_IN_PVP;
+    /// The highest star count of each kind (0 for the empty slot).
+    static const std::array<int, kSlotCount> UNIT_MAX_STAR;
+    /// The furthest campaign stage needed before draws of fewer than four stars may give the kind.
+    static const std::array<int, kSlotCount> UNIT_UNLOCK_STAGE;
+    /// Level cap of a card of 1 .. 5 stars.
+    static const std::array<int, 5> UNIT_LEVEL_CONSTRANS_BY_STARS;
+    /// Names of the kinds (UTF-8); empty for the empty slot.
+    static const std::array<const char*, kSlotCount> UNIT_NAMES_EN;
+    static const std::array<const char*, kSlotCount> UNIT_NAMES;
+    /// Camp names; the English ones begin with a space.
+    static const std::array<const char*, kCampCount> s_strCamps;
+    static const std::array<const char*, kCampCount> s_strCamps_en;
+    /// The animation played for each `UnitState`.
+    static const std::array<const char*, 8> ARMATURE_MOVEMENT_NAMES;
+    /// The armature path of each kind (the data file is the path and ".ExportJson"; the armature name is
+    /// its last component) and the bone the figure stands on.
+    static const std::array<const char*, kSlotCount> ARMATURE_FILE;
+    static const std::array<const char*, kSlotCount> ARMATURE_SHADOWNAME;
+    /// The skill description of each kind: a format with one "%d" for the skill chance in percent (the
+    /// pumpkin's: the experience it gives).
+    static const std::array<const char*, kSlotCount> NORMAL_SKILL_DES;
+    static const std::array<const char*, kSlotCount> NORMAL_SKILL_DES_EN;
+    /// Where a projectile leaves a ranged unit, for normal and for skill attacks.
+    static const std::array<eng::Vec2, kSlotCount> UNIT_ARROW_POSTION_OFFSET;
+    static const std::array<eng::Vec2, kSlotCount> UNIT_SKILL_ARROW_POSTION_OFFSET;
+
+    static constexpr float HEALTH_POWER_RATIO = 0.5f;
+    static constexpr float ATTACK_POWER_RATIO = 5.0f;
+    static constexpr float DEFENSE_POWER_RATIO = 5.0f;
+    static constexpr float MORTAL_RATIO = 1.5f;
+    static constexpr float ATTACK_RATIO_IN_PVP = 2.0f;
+
+    /// The slot of a kind: camp × 7 + index.
+    [[nodiscard]] static constexpr int slotOf(int camp, int index) { return camp * kKindsPerCamp + index; }
+    /// Whether (camp, index) names a kind that exists (not the empty slot).
+    [[nodiscard]] static bool isValidKind(int camp, int index);
+    /// The kind's highest star count; 0 for a pair that names no kind.
+    [[nodiscard]] static int getMaxStar(int camp, int index);
+    /// The level cap of a card of that many stars (clamped to 1 .. 5).
+    [[nodiscard]] static int getLevelCap(int stars);
+    /// The coins for a killed enemy: min(current stage / 25 + 5, 100).
+    [[nodiscard]] static int getEnemyKillCoin();
+
+    // ----- Construction and stats -----
+    [[nodiscard]] static Unit* create();
+    /// A unit of the kind at the level and stars (raised to 1 when 0 or less, stars lowered to the kind's
+    /// maximum, 5 for an enemy). An enemy's hit points and attack scale with the current campaign stage.
+    /// No body yet.
+    [[nodiscard]] static Unit* createUnit(int camp, int index, bool enemy, int level, int stars,
+                                          int speedBonus);
+    bool init() override;
+
+    /// Sets level and stars and recomputes the stats; the range is not redrawn.
+    void refreshProperty(int level, int stars);
+    void initBaseProperty();
+    /// range = base range = table range + 3 × a random 0-5.
+    void initAtkRange();
+    /// The value of a base stat at a level and star count (0 = this unit's own).
+    [[nodiscard]] int getPropertyByLevel(float base, int level, int stars) const;
+    /// The value of a property of this unit's kind at a level and stars; speed is the current speed.
+    [[nodiscard]] int calculatePropertyByLevel(int property, int level, int stars) const;
+    /// Current maximum hit points, attack, defence or speed; 0 for any other value.
+    [[nodiscard]] int getCurrentPropertyByName(int property) const;
+    [[nodiscard]] int getGearScore() const;
+    /// The ore cost of raising one unit of this card (on a card's prototype).
+    [[nodiscard]] int getMineCost() const;
+    [[nodiscard]] int getSellPrice() const;
+    [[nodiscard]] int getBuyPrice() const;
+    /// The experience a pumpkin of this unit's stars gives as feeding material.
+    [[nodiscard]] int getPumpkinProvidedXp() const;
+
+    [[nodiscard]] bool isDragon() const { return camp == UNIT_CAMP_RIDER && index == 6; }
+    [[nodiscard]] bool isPumpkin() const { return camp == UNIT_CAMP_CHARIOT && index == 4; }
+    [[nodiscard]] bool isEnemy() const { return direction == -1; }
+    [[nodiscard]] bool isSameCamp(const Unit* other) const { return other && other->camp == camp; }
+    /// The kind's name in UTF-8, English when `Util::sUseEnglish` is set.
+    [[nodiscard]] std::string getUnitName() const;
+    /// The kind's skill description with this unit's skill chance filled in, in the display language.
+    [[nodiscard]] std::string getSkillDescription() const;
+
+    // ----- Accessors -----
+    [[nodiscard]] int getCamp() const { return camp; }
+    [[nodiscard]] int getIndex() const { return index; }
+    [[nodiscard]] int getSlot() const { return slotOf(camp, index); }
+    [[nodiscard]] int getLevel() const { return level; }
+    [[nodiscard]] int getStars() const { return stars; }
+    [[nodiscard]] int getMaxStars() const { return maxStars; }
+    [[nodiscard]] int getMaxHp() const { return maxHp; }
+    [[nodiscard]] int getHp() const { return hp; }
+    [[nodiscard]] int getAttack() const { return attack; }
+    [[nodiscard]] int getSkillAttack() const { return skillAttack; }
+    [[nodiscard]] int getDefence() const { return defence; }
+    [[nodiscard]] int getSpeed() const { return speed; }
+    [[nodiscard]] int getRange() const { return range; }
+    [[nodiscard]] int getSkillChance() const { return skillChance; }
+    [[nodiscard]] float getHitFactor() const { return hitFactor; }
+
+    // ----- Fields, in the model's order -----
+    int maxHp = 0;
+    int hp = 0;
+    int attack = 0;
+    int skillAttack = 0;
+    int defence = 0;
+    int level = 1;
+    int maxStars = 1;
+    int stars = 1;
+    int speed = 0;
+    int speedBonus = 0;
+    /// Scaled by attack-speed research on card prototypes; nothing in battle reads it.
+    float researchFactor = 1.0f;
+    int range = 0;
+    float criticalRate = 0.1f;
+    bool immune = false;
+    int baseRange = 0;
+    /// The card an arena unit was made from.
+    Card* card = nullptr;
+    std::vector<Unit*> targets;
+    int direction = 1;
+    UnitState requestedState = UNIT_STATE_IDLE;
+    UnitState shownState = UNIT_STATE_IDLE;
+    int camp = -1;
+    int index = 0;
+    bool attackingFort = false;
+    bool attackingGate = false;
+    int normalAttackStreak = 0;
+    bool mayChooseAttack = true;
+    float hitFactor = 1.0f;
+    int pierce = 1;
+    /// The prototype of the card this unit was made from (own units only).
+    Unit* prototype = nullptr;
+    /// On a card's prototype: how many units made from the card are alive in the running battle.
+    int livingUnits = 0;
+    bool boss = false;
+    bool ready = true;
+    bool coolingDown = false;
+    float attackCooldown = 0;
+    float cooldownElapsed = 0;
+    bool arena = false;
+    bool debuffed = false;
+    float debuffTimeLeft = 0;
+    int debuffType = -1;
+    float debuffTickTime = 0;
+    /// 0 prototype or display unit, 1 lane unit, 2 arena unit.
+    int mode = 0;
+    float halfWidth = 0;
+    bool lastHitCritical = false;
+    int hitSparkToggle = 0;
+    std::array<int, 4> soundCounters{};
+    int debuffTurns = 0;
+    /// Percent; the pumpkin holds here the experience it gives.
+    int skillChance = 20;
+};
