@@ -288,6 +288,14 @@ shoot "$out/window-960x640.png" "$window"
 ok "960x640: the sample is drawn over the whole window" 'drawn window-960x640'
 xdotool mousemove --window "$window" 480 320 click 1
 ok "960x640: the window's centre is (480, 320) in points" 'wait_log scripted "SAMPLE_TAP${T}AT${T}480,320"'
+# Wider than before: the scene, laid out for 960 points, is drawn at the new scale of 720 pixels for its
+# 640 points; the strip the sample never filled is left out of the check.
+xdotool windowsize --sync "$window" 1280 720
+shoot "$out/window-resized-1280x720.png" "$window"
+convert "$out/window-resized-1280x720.png" -crop 1080x720+0+0 +repage "$out/window-resized-laid-out.png"
+ok "a window resized to 1280x720 is drawn at its new scale" 'drawn window-resized-laid-out'
+xdotool mousemove --window "$window" 640 360 click 1
+ok "after the resize a click still lands at its place in points" 'wait_log scripted "SAMPLE_TAP${T}AT${T}[0-9]+,320"'
 close_and_wait "$window"
 ok "-Xcheck:jni is silent (960x640)" 'jni_silent scripted'
 
