@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by ./play, ./test and ./bench: the packages, configuring and building. Sourced, not run.
 # MARVOLT_JOBS limits how many compilers run at once (default: one per core).
 
