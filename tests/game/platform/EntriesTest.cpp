@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/Player.h"
+#include "engine/system/MainThreadQueue.h"
+#include "menu/MainMenuScene.h"
+#include "platform/FmodAudioEngine.h"
+#include "platform/JniUtil.h"
+#include "rewards/VideoLayer.h"
+#include "shop/ShopLayer.h"
+
+namespace {
+
+class EntriesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Player::resetInstance();
+        eng::MainThreadQueue::instance().drain();
+        MainMenuScene::s_bGotOfferwallReward = false;
+        ShopLayer::s_nPaymentDoneIndex = -1;
+        VideoLayer::s_bVideoReady = false;
+        VideoLayer::s_bVideoWatched = false;
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(EntriesTest, OfferWallCurrencyReachesTheProfileOnTheEngineThread) {
+    Player* player = Player::getInstance();
+    int coins = player->getCoin();
+    int diamonds = player->getDiamond();
+    JniUtil::onAddCoin(500);
+    JniUtil::onAddCrystal(30);
+    EXPECT_EQ(player->getCoin(), coins) << "applied on the host's thread";
+    EXPECT_FALSE(MainMenuScene::s_bGotOfferwallReward);
+
+    eng::MainThreadQueue::instance().drain();
+    EXPECT_EQ(player->getCoin(), coins + 500);
+    EXPECT_EQ(player->getDiamond(), diamonds + 30);
+    EXPECT_TRUE(MainMenuScene::s_bGotOfferwallReward);
+
+    // Nothing pending: a later drain raises nothing again.
+    MainMenuScene::s_bGotOfferwallReward = false;
+    eng::MainThreadQueue::instance().drain();
+    EXPECT_FALSE(MainMenuScene::s_bGotOfferwallReward);
+}
+
+TEST_F(EntriesTest, EntriesFromManyHostThreadsAddUpExactly) {
+    Player* player = Player::getInstance();
+    int coins = player->getCoin();
+    std::vector<std::thread> hosts;
+    for (int t = 0; t < 4; ++t) {
+        hosts.emplace_back([] {
+            for (int i = 0; i < 100; ++i) {
+                JniUtil::onAddCoin(1);
+                JniUtil::onSetVideoState(i % 2 == 0);
+                JniUtil::onAddPayment(i);
+            }
+        });
+    }
+    // The engine's thread drains while the host threads report.
+    for (int i = 0; i < 50; ++i) {
+        eng::MainThreadQueue::instance().drain();
+        (void)ShopLayer::s_nPaymentDoneIndex.load();
+        (void)VideoLayer::s_bVideoReady.load();
+    }
+    for (auto& host : hosts) host.join();
+    eng::MainThreadQueue::instance().drain();
+    EXPECT_EQ(player->getCoin(), coins + 400);
+    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, 99);
+}
+
+TEST_F(EntriesTest, FlagEntriesWriteTheirStatics) {
+    JniUtil::onAddVideoReward();
+    EXPECT_TRUE(VideoLayer::s_bVideoWatched);
+    JniUtil::onSetVideoState(true);
+    EXPECT_TRUE(VideoLayer::s_bVideoReady);
+    JniUtil::onSetVideoState(false);
+    EXPECT_FALSE(VideoLayer::s_bVideoReady);
+    // Mixer calls before the effect system exists do nothing.
+    if (!FmodAudioEngine::gSystem.load()) {
+        JniUtil::onSetStateStop();
+        JniUtil::onSetStateStart();
+    }
+    Player* player = Player::getInstance();
+    int coins = player->getCoin();
+    JniUtil::onSetMusic();
+    eng::MainThreadQueue::instance().drain();
+    EXPECT_EQ(player->getCoin(), coins);
+    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, -1);
+    EXPECT_FALSE(MainMenuScene::s_bGotOfferwallReward);
+}
+
+TEST_F(EntriesTest, TheDriversHostCommandNamesAnEntryAndItsArgument) {
+    EXPECT_EQ(JniUtil::runEntry("addPayment", "3"), "");
+    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, 3);
+    EXPECT_EQ(JniUtil::runEntry("setVideoState", "true"), "");
+    EXPECT_TRUE(VideoLayer::s_bVideoReady);
+    EXPECT_EQ(JniUtil::runEntry("addVideoReward", ""), "");
+    EXPECT_TRUE(VideoLayer::s_bVideoWatched);
+    EXPECT_EQ(JniUtil::runEntry("setMusic", "on"), "");
+
+    struct Bad {
+        std::string name, argument;
+    };
+    for (const Bad& bad : {Bad{"addPayment", ""}, Bad{"addCoin", "lots"}, Bad{"addCrystal", "3x"},
+                           Bad{"setVideoState", "maybe"}, Bad{"addVideoReward", "1"}, Bad{"nativeRun", ""}})
+        EXPECT_NE(JniUtil::runEntry(bad.name, bad.argument), "") << bad.name << " " << bad.argument;
+    EXPECT_EQ(eng::MainThreadQueue::instance().pending(), 0u);
+}
+
+}  // namespace
