@@ -49,6 +49,13 @@ class Util {
     /// The daily reset of the profile's counters, missions and chances; saves the profile.
     static void refreshDaily();
 
+    // ----- Stars (the profile's star lists; stage n counts from 1 across all chapters) -----
+    /// The stars of stage n of a difficulty (`Chapter::GameDifficulty`: 0 normal, 1 hard, any other value
+    /// hell); 0 for n <= 0 or beyond the list.
+    static int getStageStarNumber(int difficulty, int n);
+    /// The stars of the fifteen stages of chapter c of a difficulty.
+    static int getChapterStarNumber(int difficulty, int c);
+
     // ----- Base64 (RFC 4648, standard alphabet, padded) -----
     static std::string base64EncodeFunc(const unsigned char* data, int length);
     static std::string base64EncodeFunc(const std::vector<unsigned char>& data);
