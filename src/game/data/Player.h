@@ -234,8 +234,6 @@ class Player : public People {
     bool loaded_ = false;
 
     void buildFirstRunProfile();
-    /// Asks the cloud to count a login day; the reply is not waited for.
-    void sendFirstLogin();
     void createFreshDailyMissions(std::size_t from);
     void createFreshPrimeMissions();
     void setRefusedDocumentAside(const std::string& document, const std::string& digest);

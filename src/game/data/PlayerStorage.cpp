@@ -345,7 +345,6 @@ void Player::buildFirstRunProfile() {
     createFreshDailyMissions(0);
     createFreshPrimeMissions();
     save2Flash();
-    sendFirstLogin();
 }
 
 void Player::DeserializeBasicInfo(const json& doc) {
