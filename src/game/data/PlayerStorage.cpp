@@ -371,8 +371,6 @@ void Player::DeserializeBasicInfo(const json& doc) {
         }
     }
     applyLoadedLimits();
-    if (LoginCounter < 1)
-        sendFirstLogin();
     if (MonthPay)
         STAMINA_RECOVER_INTERVAL = kMonthCardRecoverInterval;
 }
