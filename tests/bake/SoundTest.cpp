@@ -36,6 +36,37 @@ TEST(Effects, BrokenRecipesNameTheLine) {
     }
 }
 
+TEST(Effects, InstrumentLayersPlayNotesOfTheSoundFont) {
+    ArtTree tree;
+    // A trumpet call over a drum hit, mixed with a synthesised layer.
+    tree.write("audio/BattleField/call.sfx",
+               "layer instrument 56 120 c2e2g4z4 fade 0 0 0.3\n"
+               "layer at 0.25 instrument drums 120 C,,2z6\n"
+               "layer 0.1 sine 600 gain -10\n");
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    fs::path call = tree.assets() / "Audio/BattleField/call.ogg";
+    Levels levels = measure(call);
+    EXPECT_LT(levels.peakDb, -0.5);
+    EXPECT_GT(levels.rmsDb, -26);  // the drum's peak may hold the level below the target
+    // Twelve eighths at 120 a minute: the notes and their rest set the length.
+    EXPECT_NEAR(levels.seconds, 3.0, 0.05);
+    // The last note, a sustained g from 1 s on, is heard: it is the instrument, not the short sine.
+    fs::path late = tree.root() / "late.wav";
+    runProgram({"sox", call.string(), late.string(), "trim", "1.1", "0.5"}, call);
+    EXPECT_GT(measure(late).rmsDb, -40);
+
+    for (auto [recipe, line, message] :
+         {std::tuple{"layer instrument 200 120 c2\n", 1, "an instrument is a program"},
+          std::tuple{"layer instrument 0 fast c2\n", 1, "a tempo is"},
+          std::tuple{"layer instrument 0 120\n", 1, "an instrument layer is"},
+          std::tuple{"layer 0.1 sine 440\nlayer instrument 0 120 c2[V:9\n", 2, "abc2midi"}}) {
+        ArtTree broken;
+        broken.write("audio/x.sfx", recipe);
+        expectError(broken.bake(), broken, "audio/x.sfx", line, message);
+    }
+}
+
 const char* kScore = R"(X:1
 T:test
 M:4/4

@@ -230,9 +230,10 @@ class Baker {
         fs::path audio = o_.source / "audio";
         for (const auto& file : filesUnder(audio, ".sfx")) {
             fs::path out = fs::path("Audio") / withExtension(fs::relative(file, audio), ".ogg");
-            jobs_.push_back({"effect:" + out.generic_string(), sha256(kBakerVersion + readFile(file)), file,
+            jobs_.push_back({"effect:" + out.generic_string(),
+                             sha256(kBakerVersion + readFile(file) + o_.soundFont.string()), file,
                              [this, file, out] {
-                                 bakeEffect(file, o_.output / out);
+                                 bakeEffect(file, o_.output / out, o_.soundFont);
                                  return std::vector<fs::path>{out};
                              },
                              20});

@@ -59,7 +59,46 @@ Levels measure(const fs::path& file) {
 
 // ---- effects -----------------------------------------------------------------------------------------
 
-void bakeEffect(const fs::path& recipe, const fs::path& output) {
+namespace {
+
+/// Renders `notes` (ABC notes of an eighth each, one word) on a General MIDI instrument of the sound font:
+/// a program number, or `drums` for the percussion channel. The layer lasts as long as the notes and their
+/// rests: a rest at the end lets the last notes ring.
+void renderNotes(const std::string& instrument, const std::string& tempo, const std::string& notes,
+                 const fs::path& soundFont, const fs::path& wav, const fs::path& work, const fs::path& recipe,
+                 int line) {
+    static const std::regex number(R"([0-9]{1,3})");
+    std::string voice;
+    if (instrument == "drums")
+        voice = "%%MIDI channel 10\n";
+    else if (std::regex_match(instrument, number) && std::stoi(instrument) < 128)
+        voice = "%%MIDI program " + instrument + "\n";
+    else
+        throw SourceError(recipe, line, "an instrument is a program from 0 to 127 or 'drums'");
+    if (!std::regex_match(tempo, number) || std::stoi(tempo) < 20)
+        throw SourceError(recipe, line, "a tempo is quarter notes a minute, 20 or more");
+    std::string stem = wav.stem().string();
+    fs::path score = work / (stem + ".abc"), midi = work / (stem + ".mid"), rendered = work / (stem + "-synth.wav");
+    writeFile(score, "X:1\nL:1/8\nQ:1/4=" + tempo + "\nK:C\n" + voice + notes + "|\n");
+    std::string output;
+    runProgram({"abc2midi", score.string(), "-o", midi.string()}, recipe, &output);
+    static const std::regex error(R"(Error in line-char \d+-\d+ : ([^\n]*))");
+    std::smatch m;
+    if (std::regex_search(output, m, error) || !fs::exists(midi))
+        throw SourceError(recipe, line, "abc2midi: " + (m.empty() ? trim(output) : m[1].str()));
+    runProgram({"fluidsynth", "-n", "-i", "-q", "-g", "0.5", "-r", std::to_string(kSampleRate), "-O", "float",
+                "-T", "wav", "-F", rendered.string(), soundFont.string(), midi.string()},
+               recipe);
+    // The score's own length, rests included, ends the layer, with a short fade against a click.
+    std::string seconds = fixed(midiSeconds(readFile(midi), recipe));
+    runProgram({"sox", "-R", rendered.string(), "-c", "1", wav.string(), "trim", "0", seconds, "fade", "0",
+                seconds, "0.02"},
+               recipe);
+}
+
+}  // namespace
+
+void bakeEffect(const fs::path& recipe, const fs::path& output, const fs::path& soundFont) {
     TemporaryFolder work;
     std::istringstream in(readFile(recipe));
     std::string raw;
@@ -81,12 +120,22 @@ void bakeEffect(const fs::path& recipe, const fs::path& output) {
             }
             if (rest.empty())
                 throw SourceError(recipe, line, "a layer needs synth arguments");
-            std::vector<std::string> argv = {
-                "sox", "-R", "-n", "-r", std::to_string(kSampleRate), "-c", "1", "-e", "floating-point",
-                "-b",  "32"};
+            std::vector<std::string> argv = {"sox", "-R", "-n", "-r", std::to_string(kSampleRate), "-c", "1"};
             fs::path layer = work.path() / ("layer" + std::to_string(layers.size()) + ".wav");
+            if (rest[0] == "instrument") {
+                // layer [at SECONDS] instrument PROGRAM TEMPO NOTES [EFFECTS]
+                if (rest.size() < 4)
+                    throw SourceError(recipe, line, "an instrument layer is 'instrument PROGRAM TEMPO NOTES'");
+                fs::path notes = work.path() / ("notes" + std::to_string(layers.size()) + ".wav");
+                renderNotes(rest[1], rest[2], rest[3], soundFont, notes, work.path(), recipe, line);
+                argv[2] = notes.string();
+                argv.erase(argv.begin() + 3, argv.end());
+                rest.erase(rest.begin(), rest.begin() + 4);
+            }
+            for (const char* word : {"-e", "floating-point", "-b", "32"}) argv.push_back(word);
             argv.push_back(layer.string());
-            argv.push_back("synth");
+            if (argv[2] == "-n")
+                argv.push_back("synth");
             for (const auto& t : rest) {
                 if (t == "|")
                     continue;

@@ -12,8 +12,9 @@ constexpr double kMusicRmsDb = -19.0;
 constexpr double kPeakDb = -1.0;
 constexpr int kSampleRate = 44100;
 
-/// Synthesises an effect recipe (`.sfx`) with SoX into the Ogg Vorbis file `output`.
-void bakeEffect(const fs::path& recipe, const fs::path& output);
+/// Synthesises an effect recipe (`.sfx`) with SoX, and its instrument layers with the sound font, into the
+/// Ogg Vorbis file `output`.
+void bakeEffect(const fs::path& recipe, const fs::path& output, const fs::path& soundFont);
 
 /// Renders an ABC score with abc2midi and FluidSynth into the Ogg Vorbis file `output`, one pass of the
 /// tune cut from the middle of three so that the end flows into the start without a seam.
