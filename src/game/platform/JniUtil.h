@@ -7,10 +7,12 @@
 #include <string>
 
 /// The bridge to the host activity, both ways. Outward, static methods of the host class are called
-/// through JNI on the engine's thread (a missing class or method is skipped silently); while the driver
-/// runs the game, each call is recorded for it instead. Inward, the host's nine entry points (exported in
-/// JniExports.cpp) land in the `on...` handlers below, which may run on any host thread: they only record
-/// what the host said, in atomics or as work queued for the engine's thread. A class without instances.
+/// through JNI on the engine's thread (a missing class or method is skipped silently, and a Java exception
+/// left by a call is cleared); while the driver runs the game, each call is recorded for it instead, under
+/// the host method's name with its arguments as text (the three of `eventLog` joined by spaces). Inward, the
+/// host's nine entry points (exported in JniExports.cpp) land in the `on...` handlers below, which may run on
+/// any host thread: they only record what the host said, in atomics or as work queued for the engine's
+/// thread. A class without instances.
 class JniUtil {
   public:
     JniUtil() = delete;
