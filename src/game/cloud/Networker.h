@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,12 @@ class Networker {
     /// (setting "cloudRestKey"). Never logged.
     static const std::string Application_Id;
     static const std::string REST_API_Key;
+
+    /// The random-name tables: a new player's name joins one prefix and one suffix of one language.
+    static const std::vector<std::wstring> PREFIX_NAME;
+    static const std::vector<std::wstring> SUFFIX_NAME;
+    static const std::vector<std::wstring> PREFIX_NAME_EN;
+    static const std::vector<std::wstring> SUFFIX_NAME_EN;
 
     /// Tag and z-order of the waiting panel under the calling node.
     static constexpr int WAITING_PANEL_TAG = 41627;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "cloud/Networker.h"
 #include "data/People.h"
 #include "engine/core/Ref.h"
 
@@ -26,7 +27,7 @@ class ResearchItem;
 ///
 /// `Coin` and `Diamond` are held scrambled, in memory and in storage alike: read and change them only through
 /// `getCoin`, `getDiamond`, `updateCoin` and `updateDiamond`.
-class Player : public People {
+class Player : public People, public Networker {
   public:
     using CardList = std::vector<eng::Ref<Card>>;
     /// Research levels reached: `ResearchItem::ResearchType` -> `ResearchItem::EffectType` -> level.
