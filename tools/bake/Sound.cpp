@@ -78,7 +78,8 @@ void renderNotes(const std::string& instrument, const std::string& tempo, const 
     if (!std::regex_match(tempo, number) || std::stoi(tempo) < 20)
         throw SourceError(recipe, line, "a tempo is quarter notes a minute, 20 or more");
     std::string stem = wav.stem().string();
-    fs::path score = work / (stem + ".abc"), midi = work / (stem + ".mid"), rendered = work / (stem + "-synth.wav");
+    fs::path score = work / (stem + ".abc"), midi = work / (stem + ".mid"),
+             rendered = work / (stem + "-synth.wav");
     writeFile(score, "X:1\nL:1/8\nQ:1/4=" + tempo + "\nK:C\n" + voice + notes + "|\n");
     std::string output;
     runProgram({"abc2midi", score.string(), "-o", midi.string()}, recipe, &output);
@@ -125,7 +126,8 @@ void bakeEffect(const fs::path& recipe, const fs::path& output, const fs::path& 
             if (rest[0] == "instrument") {
                 // layer [at SECONDS] instrument PROGRAM TEMPO NOTES [EFFECTS]
                 if (rest.size() < 4)
-                    throw SourceError(recipe, line, "an instrument layer is 'instrument PROGRAM TEMPO NOTES'");
+                    throw SourceError(recipe, line,
+                                      "an instrument layer is 'instrument PROGRAM TEMPO NOTES'");
                 fs::path notes = work.path() / ("notes" + std::to_string(layers.size()) + ".wav");
                 renderNotes(rest[1], rest[2], rest[3], soundFont, notes, work.path(), recipe, line);
                 argv[2] = notes.string();

@@ -36,7 +36,8 @@ void reportMissing(AssetKind kind, std::string_view name);
 void reportBadAsset(AssetKind kind, std::string_view file, std::string_view what);
 
 /// Who hears the reports (the driver, tests). `bad` is false for a missing asset, true for a broken one.
-using AssetListener = std::function<void(AssetKind kind, const std::string& name, const std::string& what, bool bad)>;
+using AssetListener =
+    std::function<void(AssetKind kind, const std::string& name, const std::string& what, bool bad)>;
 void setAssetListener(AssetListener listener);
 
 }  // namespace eng

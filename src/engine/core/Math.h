@@ -102,8 +102,14 @@ struct Color4F {
     constexpr bool operator==(const Color4F&) const = default;
 };
 
-inline constexpr float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline constexpr float degreesToRadians(float d) { return d * 0.01745329252f; }
-inline constexpr float radiansToDegrees(float r) { return r * 57.29577951f; }
+inline constexpr float clampf(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline constexpr float degreesToRadians(float d) {
+    return d * 0.01745329252f;
+}
+inline constexpr float radiansToDegrees(float r) {
+    return r * 57.29577951f;
+}
 
 }  // namespace eng

@@ -8,13 +8,15 @@ namespace eng {
 Object::~Object() {
     if (weak_) {
         weak_->target = nullptr;
-        if (weak_->weakRefs == 0) delete weak_;
+        if (weak_->weakRefs == 0)
+            delete weak_;
     }
 }
 
 void Object::release() {
     assert(refs_ > 0);
-    if (--refs_ == 0) delete this;
+    if (--refs_ == 0)
+        delete this;
 }
 
 Object* Object::autorelease() {
@@ -31,7 +33,8 @@ detail::WeakBlock* weakBlockOf(Object* object) {
 }
 
 void releaseWeakBlock(detail::WeakBlock* block) {
-    if (--block->weakRefs == 0 && block->target == nullptr) delete block;
+    if (--block->weakRefs == 0 && block->target == nullptr)
+        delete block;
 }
 
 struct ReleasePool::Impl {
@@ -48,7 +51,9 @@ ReleasePool& ReleasePool::current() {
     return pool;
 }
 
-void ReleasePool::add(Object* object) { impl()->objects.push_back(object); }
+void ReleasePool::add(Object* object) {
+    impl()->objects.push_back(object);
+}
 
 void ReleasePool::drain() {
     auto& objects = impl()->objects;
@@ -60,6 +65,8 @@ void ReleasePool::drain() {
     }
 }
 
-std::size_t ReleasePool::size() const { return const_cast<ReleasePool*>(this)->impl()->objects.size(); }
+std::size_t ReleasePool::size() const {
+    return const_cast<ReleasePool*>(this)->impl()->objects.size();
+}
 
 }  // namespace eng

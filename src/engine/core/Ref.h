@@ -14,7 +14,7 @@ struct WeakBlock;
 /// `autorelease` hands to the release pool: the object then lives to the end of the frame unless a `Ref`
 /// holds it. Objects belong to the engine's thread; nothing here is thread-safe.
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -26,7 +26,7 @@ public:
     Object* autorelease();
     [[nodiscard]] int referenceCount() const { return refs_; }
 
-private:
+  private:
     friend struct detail::WeakBlock;
     friend detail::WeakBlock* weakBlockOf(Object* object);
     int refs_ = 1;
@@ -36,11 +36,12 @@ private:
 /// A held reference: retains on construction and assignment, releases on destruction.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : p_(object) {
-        if (p_) p_->retain();
+        if (p_)
+            p_->retain();
     }
     Ref(const Ref& other) : Ref(other.p_) {}
     Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
@@ -57,14 +58,16 @@ public:
         return *this;
     }
     Ref& operator=(T* object) {
-        if (object) object->retain();
+        if (object)
+            object->retain();
         reset();
         p_ = object;
         return *this;
     }
 
     void reset() {
-        if (T* old = std::exchange(p_, nullptr)) old->release();
+        if (T* old = std::exchange(p_, nullptr))
+            old->release();
     }
     [[nodiscard]] T* get() const { return p_; }
     T* operator->() const { return p_; }
@@ -72,7 +75,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     operator T*() const { return p_; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -90,14 +93,16 @@ void releaseWeakBlock(detail::WeakBlock* block);
 /// A reference that may die: reads null once its object is destroyed. Holds nothing alive.
 template <class T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
     WeakRef(T* object) : block_(object ? weakBlockOf(object) : nullptr) {
-        if (block_) ++block_->weakRefs;
+        if (block_)
+            ++block_->weakRefs;
     }
     WeakRef(const WeakRef& other) : block_(other.block_) {
-        if (block_) ++block_->weakRefs;
+        if (block_)
+            ++block_->weakRefs;
     }
     WeakRef(WeakRef&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
     ~WeakRef() { reset(); }
@@ -113,7 +118,8 @@ public:
     WeakRef& operator=(T* object) { return *this = WeakRef(object); }
 
     void reset() {
-        if (auto* block = std::exchange(block_, nullptr)) releaseWeakBlock(block);
+        if (auto* block = std::exchange(block_, nullptr))
+            releaseWeakBlock(block);
     }
     /// The object, or null once it has been destroyed.
     [[nodiscard]] T* get() const { return block_ ? static_cast<T*>(block_->target) : nullptr; }
@@ -121,7 +127,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     [[nodiscard]] Ref<T> lock() const { return Ref<T>(get()); }
 
-private:
+  private:
     detail::WeakBlock* block_ = nullptr;
 };
 
@@ -140,14 +146,14 @@ template <class T, class... Args>
 
 /// Objects whose creation reference was handed over with `autorelease`; drained at the end of each frame.
 class ReleasePool {
-public:
+  public:
     static ReleasePool& current();
     void add(Object* object);
     /// Releases every object added so far, including those added while draining.
     void drain();
     [[nodiscard]] std::size_t size() const;
 
-private:
+  private:
     ReleasePool() = default;
     struct Impl;
     Impl* impl();
