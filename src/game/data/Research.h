@@ -34,7 +34,7 @@ class ResearchItem {
     enum ResearchState { RESEARCH_STATE_DONE = 4 };
 
     /// The 50 steps, in their fixed order.
-    static const std::vector<ResearchItem> AllItems;
+    static std::vector<ResearchItem> AllItems;
 
     /// The row of `AllItems` for a stored (type, effect, level); -1 when it names no row.
     [[nodiscard]] static int getIndexOfItems(int type, int effect, int level);

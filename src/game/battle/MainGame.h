@@ -1,0 +1,9 @@
+#pragma once
+
+/// The battle scene. For now only the kind of battle being prepared or run, which the enemy cards read.
+class MainGame {
+  public:
+    enum MainGameType { MAIN_GAME_CAMPAIGN = 0, MAIN_GAME_TRIAL = 2 };
+    /// The kind of the battle being prepared or run.
+    static inline int s_mainGameType = MAIN_GAME_CAMPAIGN;
+};
