@@ -155,7 +155,7 @@ TEST_F(Art, EverySoundIsLevelledNeverClipsAndIsNotSilent) {
     ASSERT_FALSE(sounds.empty());
     for (const auto& file : sounds) {
         Levels levels = measure(file);
-        EXPECT_LT(levels.peakDb, -0.3) << file;
+        EXPECT_LT(levels.peakDb, -1.0) << file;  // as decoded, after the lossy encoding
         EXPECT_GT(levels.rmsDb, -24) << file;
     }
 }

@@ -18,7 +18,7 @@ TEST(Effects, LayersAreMixedAndLevelledWithoutClipping) {
     for (const char* name : {"Audio/BattleField/boom.ogg", "Audio/MainMenu/tick.ogg"}) {
         SCOPED_TRACE(name);
         Levels levels = measure(tree.assets() / name);
-        EXPECT_LT(levels.peakDb, -0.5);
+        EXPECT_LT(levels.peakDb, -1.0);
         EXPECT_GT(levels.rmsDb, -21);  // loud or quiet, the recipes come out even
         EXPECT_LT(levels.rmsDb, -13);
     }
@@ -47,7 +47,7 @@ TEST(Effects, InstrumentLayersPlayNotesOfTheSoundFont) {
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     fs::path call = tree.assets() / "Audio/BattleField/call.ogg";
     Levels levels = measure(call);
-    EXPECT_LT(levels.peakDb, -0.5);
+    EXPECT_LT(levels.peakDb, -1.0);
     EXPECT_GT(levels.rmsDb, -26);  // the drum's peak may hold the level below the target
     // Twelve eighths at 120 a minute: the notes and their rest set the length.
     EXPECT_NEAR(levels.seconds, 3.0, 0.05);
@@ -87,7 +87,7 @@ TEST(Music, OnePassOfTheScoreLoopsWithoutASeam) {
     fs::path music = tree.assets() / "Audio/Cover/title.ogg";
     Levels levels = measure(music);
     EXPECT_NEAR(levels.seconds, 4.0, 0.01);  // two bars of four beats at 120 a minute
-    EXPECT_LT(levels.peakDb, -0.5);
+    EXPECT_LT(levels.peakDb, -1.0);
     EXPECT_GT(levels.rmsDb, -25);
     // The last notes ring on into the start: the first tenth of a second is not silent.
     fs::path start = tree.root() / "start.wav";

@@ -28,13 +28,20 @@ void levelAndEncode(const fs::path& input, const fs::path& output, double rmsTar
     if (levels.rmsDb < -60)
         throw SourceError(source, 0, "is silent (RMS " + fixed(levels.rmsDb) + " dB)");
     double gain = std::min(rmsTarget - levels.rmsDb, kPeakDb - levels.peakDb);
-    fs::path leveled = work / "leveled.wav";
-    runProgram({"sox", "-R", "-D", input.string(), "-r", std::to_string(kSampleRate), "-c",
-                std::to_string(channels), "-b", "16", leveled.string(), "gain", fixed(gain)},
-               source);
-    fs::path encoded = work / "out.ogg";
-    runProgram({"oggenc", "-Q", "-q", "5", "-s", serialFor(output), "-o", encoded.string(), leveled.string()},
-               source);
+    fs::path leveled = work / "leveled.wav", encoded = work / "out.ogg";
+    // Lossy encoding moves the peaks: what is decoded is measured, and the gain lowered by any excess.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        runProgram({"sox", "-R", "-D", input.string(), "-r", std::to_string(kSampleRate), "-c",
+                    std::to_string(channels), "-b", "16", leveled.string(), "gain", fixed(gain)},
+                   source);
+        runProgram(
+            {"oggenc", "-Q", "-q", "5", "-s", serialFor(output), "-o", encoded.string(), leveled.string()},
+            source);
+        double peak = measure(encoded).peakDb;
+        if (peak <= kPeakDb - 0.05)
+            break;
+        gain -= peak - kPeakDb + 0.1;
+    }
     writeFile(output, readFile(encoded));
 }
 
