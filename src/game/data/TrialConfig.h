@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "data/Chapter.h"
@@ -25,6 +26,10 @@ class TrialConfig {
     static std::vector<EnemyList> TRIAL_SHOOTER_ENEMY;
     /// The 25 cards of the endless trial.
     static EnemyList TRIAL_NO_END_ENEMY;
+    /// By difficulty 0-5: the rank level that unlocks a camp trial (0 stands for a difficulty not chosen).
+    static const std::array<int, kDifficultyCount + 1> CAMP_TRIAL_UNLOCK_LEVEL;
+    /// The rank level that unlocks the endless trial.
+    static constexpr int kNoEndUnlockLevel = 20;
 
     /// The rank level that unlocks trial kind `kind` (`TheTrialLayer::TrialType`) at `difficulty`; -1 for a
     /// kind that is no trial.
