@@ -44,13 +44,19 @@ class Networker {
     static const CloudParam s_CloudParam;
 
     /// Class addresses: the service's base address (setting "cloudBaseUrl") and "/1/classes/<Class>".
-    static const std::string Cloud_Url_Player;
-    static const std::string Cloud_Url_Login;
-    static const std::string Cloud_Url_GiftCode;
+    /// Only an https address, or plain http on the loopback interface, is used; any other leaves the
+    /// addresses empty, and every exchange then fails.
+    static std::string Cloud_Url_Player;
+    static std::string Cloud_Url_Login;
+    static std::string Cloud_Url_GiftCode;
     /// Whole header lines carrying the application id (setting "cloudApplicationId") and the REST key
     /// (setting "cloudRestKey"). Never logged.
-    static const std::string Application_Id;
-    static const std::string REST_API_Key;
+    static std::string Application_Id;
+    static std::string REST_API_Key;
+    /// Builds the five texts above from the settings; the first send does it when nothing has yet.
+    static void loadSettings();
+    /// Whether a base address may carry the keys: https, or http to the loopback interface.
+    [[nodiscard]] static bool isAllowedBaseUrl(const std::string& url);
 
     /// The random-name tables: a new player's name joins one prefix and one suffix of one language.
     static const std::vector<std::wstring> PREFIX_NAME;
@@ -101,9 +107,10 @@ class Networker {
     static std::time_t cloudDate(const Json& node, const std::string& name);
 
   protected:
-    /// Runs the handler of the tag on a reply already read as one JSON object or array. A tag without a
-    /// handler ends the exchange without calling the callback.
-    void decodeResponseData(const std::string& body, const std::string& tag);
+    /// Reads the reply text as JSON and runs the handler of the tag. A reply that is unfit for its handler
+    /// (see `isUsableReply`) calls the pending callback with (false, null) instead and changes nothing;
+    /// returns false then. A tag without a handler ends the exchange without calling the callback.
+    bool decodeResponseData(const std::string& body, const std::string& tag);
 
     /// Calls the pending callback of the reply being handled, once; later calls do nothing.
     void callPendingCallback(bool success, void* payload);
