@@ -1,12 +1,14 @@
 #pragma once
 
+#include "cloud/Networker.h"
 #include "engine/scene/Application.h"
 
 /// The game's application delegate: the one application object of the process, made by the engine's
 /// creation hook and kept until the process ends. It chooses the language and font of the whole game at
 /// launch, loads the profile before the first scene, starts the usage analytics, and on every trip to the
-/// background saves the profile, asks the host for a stamina notification and pauses the game.
-class AppDelegate : public eng::Application {
+/// background saves the profile, asks the host for a stamina notification and pauses the game. It is a
+/// cloud sender like the screens, but sends nothing itself.
+class AppDelegate : public eng::Application, public Networker {
   public:
     /// Starts the effect system when the host reported a device that has it.
     AppDelegate();
