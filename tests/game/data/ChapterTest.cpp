@@ -85,6 +85,7 @@ TEST(ChapterTables, EveryStageHasItsCodeNameAndEnemies) {
                   std::to_string(chapter) + "-" + std::to_string(mission));
         EXPECT_TRUE(Chapter::MISSION_NAME_EN[i].second.empty());
         EXPECT_FALSE(Chapter::MISSION_NAME[i].first.empty()) << i;
+        EXPECT_FALSE(Chapter::MISSION_NAME[i].second.empty()) << i;
         // The stage panel has six enemy places.
         const Chapter::EnemyList& enemies = Chapter::MISSION_ENEMY[i];
         EXPECT_GE(enemies.size(), 2u) << i;
