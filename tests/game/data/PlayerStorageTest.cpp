@@ -6,6 +6,7 @@
 #include "data/Card.h"
 #include "data/DailyMission.h"
 #include "data/PrimeMission.h"
+#include "data/Research.h"
 
 namespace profile_test {
 namespace {
@@ -242,6 +243,33 @@ TEST_F(PlayerStorage, LeaderIsTheCardInTheLowestNormalSlot) {
     EXPECT_EQ(loaded.leaderCamp, 2);
     EXPECT_EQ(loaded.leaderKind, 5);
     EXPECT_EQ(loaded.CardInBox[1]->getSlotIndexByType(0), 2);  // the collection keeps its order
+}
+
+TEST_F(PlayerStorage, CardsOfAnOlderVersionLoseTheSoldBitAndSaveInTheCurrentForm) {
+    const std::string soldCard = std::to_string(21102592ull + (1ull << 46));
+    storeSigned(R"({"_7":"1.3","_73":[")" + soldCard + R"("]})");
+    ASSERT_EQ(relaunch().CardInShop.size(), 1u);
+    EXPECT_TRUE(player().CardInShop[0]->sold);
+
+    storeSigned(R"({"_7":"1.0","_73":[")" + soldCard + R"("]})");
+    ASSERT_EQ(relaunch().CardInShop.size(), 1u);
+    EXPECT_FALSE(player().CardInShop[0]->sold);
+    player().save2Flash();
+    EXPECT_EQ(storedDocument()["_7"], "1.3");
+    EXPECT_EQ(storedDocument()["_73"], json::array({"21102592"}));
+}
+
+TEST_F(PlayerStorage, StoredResearchLevelsAreRecordedAndUnknownOnesIgnored) {
+    const ResearchItem& step = ResearchItem::AllItems.front();
+    const int stored = step.type + step.effect * 64 + step.level * 4096;
+    const int unknown = 4 + 0 * 64 + 3 * 4096;  // the fortress has no attack research
+    ASSERT_LT(ResearchItem::getIndexOfItems(4, 0, 3), 0);
+    storeSigned(R"({"_7":"1.3","_25":[)" + std::to_string(stored) + "," + std::to_string(unknown) + "]}");
+    Player& loaded = relaunch();
+    EXPECT_EQ(loaded.Research.size(), 1u);
+    EXPECT_EQ(loaded.Research[step.type][step.effect], step.level);
+    loaded.save2Flash();
+    EXPECT_EQ(storedDocument()["_25"], json::array({stored}));
 }
 
 // --- Faults that must not cost the profile
