@@ -8,7 +8,8 @@ class VipLayer {
   public:
     static constexpr int kMaxVipLevel = 10;
     /// The VIP points that levels 1 to 10 need.
-    static constexpr std::array<int, kMaxVipLevel> VIP_PRICE = {10, 30, 60, 100, 150, 200, 250, 300, 400, 500};
+    static constexpr std::array<int, kMaxVipLevel> VIP_PRICE = {10,  30,  60,  100, 150,
+                                                                200, 250, 300, 400, 500};
 
     /// The highest level whose threshold the profile's `VIPPoint` reaches, else 0.
     [[nodiscard]] static int getCurVipLv();
