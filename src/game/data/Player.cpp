@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "battle/Unit.h"
 #include "data/Card.h"
@@ -34,8 +35,10 @@ constexpr int kPurchaseMission = 9;
 // The digest's salt. Any fixed text serves, as long as every build writes and reads with the same one.
 constexpr const char* kDigestSalt = "marvolt.profile.7f3c1e";
 
-std::unique_ptr<Player>& instanceSlot() {
-    static std::unique_ptr<Player> instance;
+// The profile is never destroyed: at exit its cards would be released into an engine that is already
+// torn down. The slot keeps it reachable to the end.
+Player*& instanceSlot() {
+    static Player* instance = nullptr;
     return instance;
 }
 
@@ -54,14 +57,14 @@ std::int64_t lastIntervalBoundary(std::int64_t now) {
 int Player::STAMINA_RECOVER_INTERVAL = kInitialRecoverInterval;
 
 Player* Player::getInstance() {
-    auto& slot = instanceSlot();
+    Player*& slot = instanceSlot();
     if (!slot)
-        slot = std::make_unique<Player>();
-    return slot.get();
+        slot = new Player();
+    return slot;
 }
 
 void Player::resetInstance() {
-    instanceSlot() = std::make_unique<Player>();
+    delete std::exchange(instanceSlot(), new Player());
 }
 
 Player::Player() : StaminaReviveTime(STAMINA_RECOVER_INTERVAL), digestSalt(kDigestSalt) {}

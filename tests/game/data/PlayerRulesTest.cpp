@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "PlayerTestSupport.h"
+#include "shop/VipLayer.h"
 
 namespace profile_test {
 namespace {
@@ -148,6 +149,15 @@ TEST_F(PlayerRules, TheTopRankGainsNoLevelAndKeepsItsCloudRecord) {
     EXPECT_EQ(player().updateRankExp(10), 0);
     EXPECT_EQ(player().Rank, 220);
     EXPECT_EQ(player().ID, "");
+}
+
+TEST_F(PlayerRules, VipLevelFollowsThePoints) {
+    const std::pair<int, int> cases[] = {{0, 0},  {9, 0},   {10, 1},   {29, 1},
+                                         {30, 2}, {399, 8}, {500, 10}, {9999, 10}};
+    for (const auto& [points, level] : cases) {
+        player().VIPPoint = points;
+        EXPECT_EQ(VipLayer::getCurVipLv(), level) << points << " points";
+    }
 }
 
 TEST_F(PlayerRules, StagesTrialsPurchasesVideosAndOnlineTime) {
