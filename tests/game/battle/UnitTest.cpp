@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/Unit.h"
+#include "data/Chapter.h"
+#include "engine/core/Ref.h"
+#include "util/Util.h"
+
+namespace {
+
+class UnitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Chapter::s_nCurChapter = 1;
+        Chapter::s_nCurMission = 1;
+        Util::sUseEnglish = true;
+    }
+    void TearDown() override {
+        Chapter::s_nCurChapter = 1;
+        Chapter::s_nCurMission = 1;
+    }
+
+    static eng::Ref<Unit> make(int camp, int index, int level, int stars, bool enemy = false) {
+        return eng::Ref<Unit>(Unit::createUnit(camp, index, enemy, level, stars, 0));
+    }
+};
+
+struct StatCase {
+    int camp, index, level, stars;
+    int hp, attack, defence, skillAttack;
+};
+
+TEST_F(UnitTest, StatsFollowLevelAndStars) {
+    const StatCase cases[] = {
+        {0, 0, 1, 1, 500, 40, 10, 54},     // swordsman at the start
+        {0, 0, 10, 1, 667, 53, 13, 71},    // ten levels
+        {0, 0, 10, 2, 1000, 80, 20, 108},  // and a second star
+        {0, 0, 30, 1, 1533, 123, 31, 166}, {0, 0, 60, 2, 6125, 490, 123, 661},
+        {0, 3, 1, 1, 435, 45, 5, -89},  // the monk's skill heals
+    };
+    for (const StatCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.camp) + "/" + std::to_string(c.index) + " L" + std::to_string(c.level) +
+                     " " + std::to_string(c.stars) + "*");
+        const auto unit = make(c.camp, c.index, c.level, c.stars);
+        EXPECT_EQ(unit->getMaxHp(), c.hp);
+        EXPECT_EQ(unit->getHp(), c.hp);
+        EXPECT_EQ(unit->getAttack(), c.attack);
+        EXPECT_EQ(unit->getDefence(), c.defence);
+        EXPECT_EQ(unit->getSkillAttack(), c.skillAttack);
+        EXPECT_EQ(unit->getSkillChance(), c.stars * 5 + 15);
+    }
+}
+
+TEST_F(UnitTest, LevelTenTwoStarSwordsmanPricesAndScore) {
+    const auto unit = make(0, 0, 10, 2);
+    EXPECT_EQ(unit->getMaxHp(), 1000);
+    EXPECT_EQ(unit->getAttack(), 80);
+    EXPECT_EQ(unit->getDefence(), 20);
+    EXPECT_EQ(unit->getSkillAttack(), 108);
+    EXPECT_EQ(unit->getGearScore(), 1000);
+    EXPECT_EQ(unit->getMineCost(), 11);
+    EXPECT_EQ(unit->getSellPrice(), 333);
+    EXPECT_EQ(unit->getBuyPrice(), 1700);
+
+    const auto fresh = make(0, 0, 1, 1);
+    EXPECT_EQ(fresh->getGearScore(), 500);
+    EXPECT_EQ(fresh->getMineCost(), 10);
+    EXPECT_EQ(fresh->getSellPrice(), 166);
+    EXPECT_EQ(fresh->getBuyPrice(), 900);
+}
+
+TEST_F(UnitTest, PropertyPreviewAndCurrentValues) {
+    const auto unit = make(0, 0, 1, 1);
+    EXPECT_EQ(unit->calculatePropertyByLevel(Unit::UNIT_PROPERTY_HP, 10, 2), 1000);
+    EXPECT_EQ(unit->calculatePropertyByLevel(Unit::UNIT_PROPERTY_ATK, 30, 1), 123);
+    EXPECT_EQ(unit->calculatePropertyByLevel(Unit::UNIT_PROPERTY_SPEED, 50, 5), 53);
+    EXPECT_EQ(unit->getPropertyByLevel(40, 0, 0), 40);  // 0 means the unit's own level and stars
+    EXPECT_EQ(unit->getCurrentPropertyByName(Unit::UNIT_PROPERTY_DEF), 10);
+    EXPECT_EQ(unit->getCurrentPropertyByName(7), 0);
+    unit->refreshProperty(10, 2);
+    EXPECT_EQ(unit->getMaxHp(), 1000);
+    EXPECT_EQ(unit->getLevel(), 10);
+}
+
+TEST_F(UnitTest, OreCostGrowsWithGearScoreAndLivingUnits) {
+    const auto unit = make(0, 0, 1, 1);
+    struct Case {
+        int gear, living;
+        bool dragon;
+        int cost;
+    };
+    const Case cases[] = {
+        {599, 0, false, 10},  {599, 10, false, 15},  {599, 12, false, 18}, {599, 14, false, 21},
+        {1000, 0, false, 11}, {13000, 0, false, 40}, {13000, 0, true, 50},
+    };
+    const auto dragon = make(2, 6, 1, 1);
+    for (const Case& c : cases) {
+        Unit& u = c.dragon ? *dragon : *unit;
+        u.maxHp = c.gear * 2;  // gear score = HP × 0.5 with no attack or defence
+        u.attack = u.defence = 0;
+        u.livingUnits = c.living;
+        ASSERT_EQ(u.getGearScore(), c.gear);
+        EXPECT_EQ(u.getMineCost(), c.cost) << c.gear << " with " << c.living << " alive";
+    }
+}
+
+TEST_F(UnitTest, ShopPricesByStarsDragonAndPumpkin) {
+    struct Case {
+        int camp, index, stars, gear, price;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 9000, 2000}, {0, 0, 2, 9000, 3300}, {0, 0, 2, 13000, 4000}, {0, 0, 3, 9000, 200},
+        {0, 0, 4, 9000, 700},  {0, 0, 5, 9000, 2500}, {2, 6, 1, 1000, 2000},  {2, 6, 3, 1000, 400},
+        {2, 6, 5, 1000, 5000}, {3, 4, 1, 2, 1000},    {3, 4, 2, 2, 2000},     {3, 4, 3, 2, 100},
+        {3, 4, 4, 2, 300},
+    };
+    for (const Case& c : cases) {
+        const auto unit = make(c.camp, c.index, 1, 1);
+        unit->stars = c.stars;
+        unit->maxHp = c.gear * 2;
+        unit->attack = unit->defence = 0;
+        EXPECT_EQ(unit->getBuyPrice(), c.price) << c.camp << "/" << c.index << " " << c.stars << "*";
+    }
+    const auto rich = make(0, 0, 1, 1);
+    rich->maxHp = 4000;
+    rich->attack = rich->defence = 0;
+    EXPECT_EQ(rich->getSellPrice(), 600);
+}
+
+TEST_F(UnitTest, CreationBoundsStarsAndLevels) {
+    const auto player = make(0, 0, 0, 7);  // swordsman: at most 4 stars
+    EXPECT_EQ(player->getLevel(), 1);
+    EXPECT_EQ(player->getStars(), 4);
+    EXPECT_EQ(player->getMaxStars(), 4);
+    EXPECT_FALSE(player->isEnemy());
+    const auto enemy = make(0, 0, 1, 7, true);
+    EXPECT_EQ(enemy->getStars(), 5);
+    EXPECT_TRUE(enemy->isEnemy());
+    EXPECT_EQ(make(0, 0, 5, -2)->getStars(), 1);
+
+    const auto camel = make(2, 4, 1, 1);
+    EXPECT_EQ(camel->pierce, 3);
+    EXPECT_EQ(make(2, 3, 1, 1)->pierce, 1);
+
+    for (int i = 0; i < 40; ++i) {
+        const auto archer = make(1, 2, 1, 1);
+        EXPECT_EQ(archer->getRange(), archer->baseRange);
+        EXPECT_GE(archer->getRange(), 300);
+        EXPECT_LE(archer->getRange(), 315);
+        EXPECT_EQ((archer->getRange() - 300) % 3, 0);
+    }
+}
+
+TEST_F(UnitTest, EnemiesScaleWithTheCurrentStage) {
+    const auto own = make(0, 0, 10, 2);
+    Chapter::s_nCurChapter = 1;
+    Chapter::s_nCurMission = 10;
+    const auto early = make(0, 0, 10, 2, true);
+    EXPECT_EQ(early->getMaxHp(), 1100);  // × 1.1
+    EXPECT_EQ(early->getHp(), 1100);
+    EXPECT_EQ(early->getAttack(), 72);  // × 0.9
+    EXPECT_EQ(early->getDefence(), own->getDefence());
+    EXPECT_EQ(early->getSkillAttack(), own->getSkillAttack());
+
+    Chapter::s_nCurChapter = 3;
+    Chapter::s_nCurMission = 10;  // stage 40
+    const auto later = make(0, 0, 10, 2, true);
+    EXPECT_EQ(later->getMaxHp(), 1400);
+    EXPECT_EQ(later->getAttack(), 112);
+}
+
+TEST_F(UnitTest, KillCoinsByStage) {
+    const std::pair<int, int> cases[] = {{1, 5},  {24, 5}, {25, 6}, {49, 6},
+                                         {50, 7}, {74, 7}, {75, 8}, {90, 8}};
+    for (const auto& [stage, coins] : cases) {
+        const auto [chapter, mission] = Chapter::convertStage2ChapterAndMission(stage);
+        Chapter::s_nCurChapter = chapter;
+        Chapter::s_nCurMission = mission;
+        EXPECT_EQ(Unit::getEnemyKillCoin(), coins) << "stage " << stage;
+    }
+}
+
+TEST_F(UnitTest, PumpkinGivesExperienceInsteadOfSkillChance) {
+    const int experience[] = {1000, 5000, 24000, 100000};
+    for (int stars = 1; stars <= 4; ++stars) {
+        const auto pumpkin = make(3, 4, 1, stars);
+        EXPECT_TRUE(pumpkin->isPumpkin());
+        EXPECT_EQ(pumpkin->getPumpkinProvidedXp(), experience[stars - 1]);
+        EXPECT_EQ(pumpkin->getSkillChance(), experience[stars - 1]);
+    }
+    const auto pumpkin = make(3, 4, 1, 3);
+    EXPECT_EQ(pumpkin->getSkillDescription(), "Provide 24000 XP as upgrade \nmaterial.");
+}
+
+TEST_F(UnitTest, KindsNamesAndTexts) {
+    EXPECT_TRUE(Unit::isValidKind(1, 5));
+    EXPECT_FALSE(Unit::isValidKind(1, 6));  // the empty slot
+    EXPECT_FALSE(Unit::isValidKind(4, 0));
+    EXPECT_FALSE(Unit::isValidKind(0, -1));
+    EXPECT_EQ(Unit::getMaxStar(2, 0), 3);
+    EXPECT_EQ(Unit::getMaxStar(1, 6), 0);
+    for (int camp = 0; camp < Unit::kCampCount; ++camp) {
+        for (int index = 0; index < Unit::kKindsPerCamp; ++index) {
+            const int slot = Unit::slotOf(camp, index);
+            const bool valid = Unit::isValidKind(camp, index);
+            EXPECT_EQ(std::string(Unit::UNIT_NAMES_EN[slot]).empty(), !valid) << slot;
+            EXPECT_EQ(Unit::UNIT_MAX_STAR[slot] > 0, valid) << slot;
+        }
+    }
+
+    const auto swordsman = make(0, 0, 1, 1);
+    EXPECT_EQ(swordsman->getUnitName(), "SWORDMAN");
+    EXPECT_EQ(swordsman->getSkillDescription(), "20% rate shield bash to stun \nenemies.");
+    Util::sUseEnglish = false;
+    EXPECT_EQ(swordsman->getUnitName(), "单手剑士");
+    EXPECT_EQ(make(0, 0, 1, 5)->getSkillDescription(), "35%几率释放盾击并眩晕敌人");
+    EXPECT_EQ(make(2, 6, 1, 1)->getSkillDescription(), "释放龙息对多个敌人造成伤害");
+    Util::sUseEnglish = true;
+
+    EXPECT_EQ(Unit::UNIT_ARROW_POSTION_OFFSET[0], (eng::Vec2{10, -10}));
+    EXPECT_EQ(Unit::UNIT_SKILL_ARROW_POSTION_OFFSET[23], (eng::Vec2{-25, 45}));
+    EXPECT_EQ(Unit::UNIT_ARROW_POSTION_OFFSET[27], (eng::Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(make(1, 5, 1, 1)->getHitFactor(), 1.05f);
+}
+
+}  // namespace
