@@ -62,7 +62,11 @@ Networker& Networker::operator=(const Networker& /*other*/) {
     return *this;
 }
 
-Networker::~Networker() = default;
+Networker::~Networker() {
+    // An exchange may be running this object's completion right now (its callback destroyed us): it
+    // holds the token and sees from it that this object is gone.
+    *m_self = nullptr;
+}
 
 bool Networker::isAllowedBaseUrl(const std::string& url) {
     if (url.rfind("https://", 0) == 0)
@@ -80,7 +84,7 @@ bool Networker::isAllowedBaseUrl(const std::string& url) {
     // 127.0.0.0/8, written as four decimal parts.
     if (host.rfind("127.", 0) != 0)
         return false;
-    int parts = 1;
+    int parts = 2;
     bool digit = false;
     for (std::size_t i = 4; i < host.size(); ++i) {
         if (host[i] == '.') {
@@ -144,7 +148,7 @@ void Networker::sendCloudCommand(int type, const std::string& path, const std::s
     if (!body.empty())
         request->setRequestData(body.data(), body.size());
     request->setResponseCallback([exchange](eng::HttpClient* client, eng::HttpResponse* response) {
-        if (auto sender = exchange->sender.lock()) {
+        if (auto sender = exchange->sender.lock(); sender && *sender) {
             (*sender)->onHttpRequestCompleted(client, response, *exchange);
             return;
         }
@@ -170,7 +174,7 @@ void Networker::onHttpRequestCompleted(eng::HttpClient* /*client*/, eng::HttpRes
     eng::Ref<eng::Node> node = exchange.node.lock();
     BackkeyInterface::s_bBackkeyHandled = false;
 
-    std::weak_ptr<Networker*> alive = m_self;
+    std::shared_ptr<Networker*> alive = m_self;
     Callback previous = std::exchange(m_pendingCallback, std::move(exchange.callback));
     int previousType = std::exchange(m_replyType, exchange.type);
 
@@ -183,7 +187,7 @@ void Networker::onHttpRequestCompleted(eng::HttpClient* /*client*/, eng::HttpRes
         callPendingCallback(false, nullptr);
     }
     // The callback may have destroyed this object.
-    if (!alive.expired()) {
+    if (*alive) {
         m_pendingCallback = std::move(previous);
         m_replyType = previousType;
     }
