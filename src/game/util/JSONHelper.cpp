@@ -1,6 +1,5 @@
 #include "util/JSONHelper.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -35,7 +34,6 @@ std::optional<double> numberOf(const Json& value) {
         if (text.empty())
             return std::nullopt;
         char* end = nullptr;
-        errno = 0;
         double number = std::strtod(text.c_str(), &end);
         if (end != text.c_str() + text.size())
             return std::nullopt;

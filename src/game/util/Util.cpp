@@ -1,13 +1,10 @@
 #include "util/Util.h"
 
-#include "util/Random.h"
-
 #include <utf8cpp/utf8.h>
-#include <cstdint>
-#include <limits>
 
 #include "engine/io/Base64.h"
 #include "engine/system/Clock.h"
+#include "util/Random.h"
 
 bool Util::sUseEnglish = true;
 
