@@ -327,7 +327,7 @@ TEST_F(PlayerStorage, ARightDigestAroundAbsurdValuesLoadsSafely) {
         R"({"_7":"1.3","_8":"12x","_10":42,"_13":-5,"_14":1e300,"_15":-77,)"
         R"("_16":99999999999999,"_19":-3,"_24":123,"_51":"@@@@","_26":{"a":1},)"
         R"("_29":"4294967295","_85":"-1","_28":[1,"","abc","18446744073709551615",)"
-        R"("999999999999999999999",null,{},"21102592"],"_73":"nope","_25":[-1,"x",262143,1e20],)"
+        R"("999999999999999999999",null,{},"1073610752","0","21102592"],"_73":"nope","_25":[-1,"x",262143,1e20],)"
         R"("_105":-50,"_66":"%%%"})";
     storeSigned(absurd);
     Player& loaded = relaunch();
@@ -348,6 +348,14 @@ TEST_F(PlayerStorage, ARightDigestAroundAbsurdValuesLoadsSafely) {
     EXPECT_EQ(loaded.CardInBox.back()->Serialize(), "21102592");
     loaded.save2Flash();  // and the profile saves and loads again
     EXPECT_EQ(relaunch().CardInBox.size(), loaded.CardInBox.size());
+
+    // More missions and achievement lines than there are kinds, every bit set.
+    storeSigned(
+        R"({"_7":"1.3","_24":"//////////////////////////8=","_51":"//////////////////////////////////////////////////////////////////////////////////////////////////////////8="})");
+    Player& crowded = relaunch();
+    EXPECT_EQ(crowded.Mission.size(), 12u);
+    EXPECT_EQ(crowded.PrimeMission.size(), 15u);
+    EXPECT_EQ(crowded.Mission[11]->progress, 127);
 }
 
 }  // namespace
