@@ -291,9 +291,18 @@ ok "960x640: the window's centre is (480, 320) in points" 'wait_log scripted "SA
 # Wider than before: the scene, laid out for 960 points, is drawn at the new scale of 720 pixels for its
 # 640 points; the strip the sample never filled is left out of the check.
 xdotool windowsize --sync "$window" 1280 720
-shoot "$out/window-resized-1280x720.png" "$window"
-convert "$out/window-resized-1280x720.png" -crop 1080x720+0+0 +repage "$out/window-resized-laid-out.png"
-ok "a window resized to 1280x720 is drawn at its new scale" 'drawn window-resized-laid-out'
+# The new size reaches the game a few frames later, which may come slowly on a busy machine: look again.
+resized_drawn() {
+    local i
+    for i in $(seq 1 10); do
+        shoot "$out/window-resized-1280x720.png" "$window"
+        convert "$out/window-resized-1280x720.png" -crop 1080x720+0+0 +repage "$out/window-resized-laid-out.png"
+        drawn window-resized-laid-out 2>/dev/null && return 0
+        sleep 0.4
+    done
+    drawn window-resized-laid-out
+}
+ok "a window resized to 1280x720 is drawn at its new scale" resized_drawn
 xdotool mousemove --window "$window" 640 360 click 1
 ok "after the resize a click still lands at its place in points" 'wait_log scripted "SAMPLE_TAP${T}AT${T}[0-9]+,320"'
 close_and_wait "$window"

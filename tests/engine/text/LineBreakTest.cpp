@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"a trailing break ends with an empty line", "ab\n", 0, {"ab", ""}},
         WrapCase{"trailing spaces at the end stay", "ab  ", 0, {"ab  "}},
         WrapCase{"trailing spaces never force a wrap", "abcd   ", 45, {"abcd   "}},
-        WrapCase{"a wrap width narrower than a letter still moves on", "abc", 5, {"a", "b", "c"}}));
+        WrapCase{"a wrap width narrower than a letter still moves on", "abc", 5, {"a", "b", "c"}}),
+    // Each case is named after its description, so a failure reads as the rule it broke.
+    [](const testing::TestParamInfo<WrapCase>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(LineBreak, EmptyTextHasNoLines) {
     EXPECT_TRUE(breakLines(U"", {}, 100).empty());
