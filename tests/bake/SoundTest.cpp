@@ -67,16 +67,22 @@ TEST(Effects, InstrumentLayersPlayNotesOfTheSoundFont) {
     }
 }
 
+// Held strings and a running hi-hat sound right across the loop's seam, where two rendered passes differ.
 const char* kScore = R"(X:1
 T:test
 M:4/4
-L:1/4
+L:1/8
 Q:1/4=120
 K:C
-V:1 program=0
-V:2 program=32
-[V:1] c e g e | d f a f |
-[V:2] C,4 | D,4 |
+V:1
+%%MIDI program 48
+[ceg]8 | [dfa]8 |
+V:2
+%%MIDI program 32
+C,2G,,2C,2G,,2 | D,2A,,2D,2A,,2 |
+V:3
+%%MIDI channel 10
+[C,,^F,,]^F,,[D,,^F,,]^F,, [C,,^F,,]^F,,[D,,^F,,]^F,, | [C,,^F,,]^F,,[D,,^F,,]^F,, [C,,^F,,]^F,,[D,,^F,,]^F,, |
 )";
 
 TEST(Music, OnePassOfTheScoreLoopsWithoutASeam) {

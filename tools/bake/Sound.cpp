@@ -306,10 +306,32 @@ void bakeMusic(const fs::path& score, const fs::path& output, const fs::path& so
                score);
     // The middle pass carries the tail of the first one's last notes, just as the loop's start will.
     long start = std::lround(pass * kSampleRate);
-    fs::path cut = work.path() / "cut.wav";
-    runProgram({"sox", "-R", rendered.string(), "-e", "floating-point", "-b", "32", cut.string(), "trim",
-                std::to_string(start) + "s", std::to_string(start) + "s"},
-               score);
+    // The synthesiser's modulations do not repeat with the tune, so two passes never match sample for sample.
+    // The start is faded in from what follows the middle pass's end, the third pass's start, so that the
+    // loop's last sample runs on into its first as it was rendered.
+    long blend = std::min(start / 4, long(kSampleRate / 4));
+    auto samples = [](long n) { return std::to_string(n) + "s"; };
+    fs::path after = work.path() / "after.wav", head = work.path() / "head.wav",
+             rest = work.path() / "rest.wav", joined = work.path() / "joined.wav", cut = work.path() / "cut.wav";
+    std::vector<std::string> floating = {"-e", "floating-point", "-b", "32"};
+    auto piece = [&](const fs::path& to, long from, long length, std::vector<std::string> effects) {
+        std::vector<std::string> argv = {"sox", "-R", rendered.string()};
+        argv.insert(argv.end(), floating.begin(), floating.end());
+        argv.insert(argv.end(), {to.string(), "trim", samples(from), samples(length)});
+        argv.insert(argv.end(), effects.begin(), effects.end());
+        runProgram(argv, score);
+    };
+    piece(after, 2 * start, blend, {"fade", "t", "0", samples(blend), samples(blend)});
+    piece(head, start, blend, {"fade", "t", samples(blend)});
+    piece(rest, start + blend, start - blend, {});
+    std::vector<std::string> mix = {"sox", "-R", "-m", "-v", "1", after.string(), "-v", "1", head.string()};
+    mix.insert(mix.end(), floating.begin(), floating.end());
+    mix.push_back(joined.string());
+    runProgram(mix, score);
+    std::vector<std::string> concat = {"sox", "-R", joined.string(), rest.string()};
+    concat.insert(concat.end(), floating.begin(), floating.end());
+    concat.push_back(cut.string());
+    runProgram(concat, score);
     levelAndEncode(cut, output, kMusicRmsDb, score, work.path(), 2);
 }
 
