@@ -8,6 +8,9 @@
 #include "engine/scene/Node.h"
 
 class Card;
+namespace eng {
+class Sprite;
+}
 
 /// One fighter of a battle and, at the same time, the stat model of every card. A kind is a camp and an
 /// index within the camp; from the kind, a level and a star count the unit computes its hit points,
@@ -139,6 +142,22 @@ class Unit : public eng::Node {
     /// The kind's skill description with this unit's skill chance filled in, in the display language.
     [[nodiscard]] std::string getSkillDescription() const;
 
+    // ----- Display (children of the unit; a prototype has none) -----
+    /// 2 when `other` counters this unit, 1 when this unit counters `other`, 0 otherwise: riders counter
+    /// footmen, footmen shooters, shooters riders; chariots neither counter nor are countered.
+    [[nodiscard]] int unitRelationWithOther(const Unit* other) const;
+    /// Creates the hidden cry and laugh faces at (point x, point y + 18).
+    void createUnitFace(const eng::Vec2& point);
+    /// Enemies only: the laugh face when this unit counters `other`, the cry face when `other` counters it.
+    void showUnitFace(const Unit* other);
+    void hideUnitFace();
+    /// Makes the unit a boss: a dragon doubles, any other kind is drawn at 1.6 and triples its maximum and
+    /// current hit points, attack and skill attack; the hit-point bar shows, with the boss badge.
+    void setBoss();
+    void hideStarBoard();
+    /// A new sprite of the star frame "card_star_<stars>.png".
+    [[nodiscard]] static eng::Sprite* getPvPStarSprite(int stars);
+
     // ----- Accessors -----
     [[nodiscard]] int getCamp() const { return camp; }
     [[nodiscard]] int getIndex() const { return index; }
@@ -210,4 +229,10 @@ class Unit : public eng::Node {
     int debuffTurns = 0;
     /// Percent; the pumpkin holds here the experience it gives.
     int skillChance = 20;
+    eng::Sprite* hpBar = nullptr;
+    eng::Sprite* hpBarBackground = nullptr;
+    eng::Sprite* laughFace = nullptr;
+    eng::Sprite* cryFace = nullptr;
+    /// The arena badge of stars and level; null outside the arena.
+    eng::Sprite* starBadge = nullptr;
 };

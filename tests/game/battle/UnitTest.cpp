@@ -5,6 +5,7 @@
 #include "battle/Unit.h"
 #include "data/Chapter.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 #include "util/Util.h"
 
 namespace {
@@ -222,6 +223,63 @@ TEST_F(UnitTest, KindsNamesAndTexts) {
     EXPECT_EQ(Unit::UNIT_SKILL_ARROW_POSTION_OFFSET[23], (eng::Vec2{-25, 45}));
     EXPECT_EQ(Unit::UNIT_ARROW_POSTION_OFFSET[27], (eng::Vec2{0, 0}));
     EXPECT_FLOAT_EQ(make(1, 5, 1, 1)->getHitFactor(), 1.05f);
+}
+
+TEST_F(UnitTest, CounterRelations) {
+    // Rows: this unit's camp; columns: the other's camp.
+    const int relation[4][4] = {
+        {0, 1, 2, 0},  // footmen counter shooters and are countered by riders
+        {2, 0, 1, 0},
+        {1, 2, 0, 0},
+        {0, 0, 0, 0},  // chariots neither counter nor are countered
+    };
+    for (int a = 0; a < 4; ++a) {
+        for (int b = 0; b < 4; ++b) {
+            EXPECT_EQ(make(a, 0, 1, 1)->unitRelationWithOther(make(b, 0, 1, 1)), relation[a][b])
+                << a << " vs " << b;
+        }
+    }
+}
+
+TEST_F(UnitTest, FacesShowOverEnemiesOnly) {
+    const auto enemy = make(0, 0, 1, 1, true);
+    enemy->createUnitFace({4, 30});
+    ASSERT_TRUE(enemy->laughFace && enemy->cryFace);
+    EXPECT_EQ(enemy->cryFace->getPosition(), (eng::Vec2{4, 48}));
+    EXPECT_FALSE(enemy->laughFace->isVisible());
+
+    enemy->showUnitFace(make(1, 0, 1, 1));  // the enemy footman counters a dragged shooter
+    EXPECT_TRUE(enemy->laughFace->isVisible());
+    EXPECT_FALSE(enemy->cryFace->isVisible());
+    enemy->showUnitFace(make(2, 0, 1, 1));  // a rider counters it
+    EXPECT_FALSE(enemy->laughFace->isVisible());
+    EXPECT_TRUE(enemy->cryFace->isVisible());
+    enemy->hideUnitFace();
+    EXPECT_FALSE(enemy->cryFace->isVisible());
+
+    const auto own = make(0, 0, 1, 1);
+    own->createUnitFace({0, 0});
+    own->showUnitFace(make(2, 0, 1, 1));
+    EXPECT_FALSE(own->cryFace->isVisible());
+    make(0, 0, 1, 1)->hideUnitFace();  // no faces: nothing to hide
+}
+
+TEST_F(UnitTest, BossesGrow) {
+    const auto boss = make(0, 0, 10, 2);
+    boss->setBoss();
+    EXPECT_TRUE(boss->boss);
+    EXPECT_EQ(boss->getMaxHp(), 3000);
+    EXPECT_EQ(boss->getHp(), 3000);
+    EXPECT_EQ(boss->getAttack(), 240);
+    EXPECT_EQ(boss->getSkillAttack(), 324);
+    EXPECT_EQ(boss->getDefence(), 20);
+    EXPECT_FLOAT_EQ(boss->getScale(), 1.6f);
+
+    const auto dragon = make(2, 6, 1, 1);
+    dragon->setBoss();
+    EXPECT_EQ(dragon->getMaxHp(), 2000);
+    EXPECT_EQ(dragon->getAttack(), 160);
+    EXPECT_FLOAT_EQ(dragon->getScale(), 1.0f);
 }
 
 }  // namespace
