@@ -73,8 +73,7 @@ Player::Player(const Player& other) = default;
 
 Player::~Player() = default;
 
-// --- Currencies
-// ---------------------------------------------------------------------------------------------
+// --- Currencies ---
 
 int Player::encryptMemoryInt(int value) {
     // Within each byte, swap bit 0 with bit 7, 1 with 6, 2 with 5 and 3 with 4: a reversal of every byte,
@@ -104,8 +103,7 @@ void Player::updateDiamond(int amount) {
         Diamond = encryptMemoryInt(saturatedSum(getDiamond(), amount));
 }
 
-// --- Stamina
-// ------------------------------------------------------------------------------------------------
+// --- Stamina ---
 
 int Player::getFullStamina() const {
     return CastleLayer::getCurrentStamina() + std::min((Rank + kRankStaminaBase) * 2, kRankStaminaCap);
@@ -138,8 +136,7 @@ void Player::updateStamina(int delta, bool force) {
     }
 }
 
-// --- Rank
-// ---------------------------------------------------------------------------------------------------
+// --- Rank ---
 
 int Player::getNextLevelExp() const {
     int need = kRankNeedBase;
@@ -172,8 +169,7 @@ int Player::updateRankExp(int amount) {
     return gained;
 }
 
-// --- Progress
-// -----------------------------------------------------------------------------------------------
+// --- Progress ---
 
 int Player::getNormalStage() const {
     return normalChapter * kStagesPerChapter + normalMission - kStagesPerChapter;
@@ -214,8 +210,7 @@ void Player::setTrialChance(int chance) {
         *slot = chance;
 }
 
-// --- Purchases, videos, online time
-// -------------------------------------------------------------------------
+// --- Purchases, videos, online time ---
 
 bool Player::addShopSpendMoney(int amount) {
     const int before = VipLayer::getCurVipLv();
@@ -238,8 +233,7 @@ void Player::onUpdate(float seconds) {
     ActiveTime = std::min(ActiveTime + seconds, kMaxActiveTime);
 }
 
-// --- New profiles
-// -------------------------------------------------------------------------------------------
+// --- New profiles ---
 
 void Player::genInitialCards() {
     static constexpr std::pair<int, int> kStarters[] = {{0, 0}, {2, 1}, {2, 0}, {0, 1}};

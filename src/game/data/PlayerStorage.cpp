@@ -1,10 +1,12 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "battle/Unit.h"
 #include "data/Card.h"
@@ -30,8 +32,10 @@ constexpr int kMaxChapter = 6;
 constexpr int kStagesPerChapter = 15;
 constexpr int kByte = 256;
 constexpr int kHellChapterShift = 65536;
+// A stored research level: type and effect in 6 bits each, then the level in 4.
 constexpr int kFieldBits = 6;
-constexpr int kLevelBits = 4;
+constexpr int kFieldMask = (1 << kFieldBits) - 1;
+constexpr int kLevelMask = 0xF;
 
 // Achievement words: the current layout, and the one of profiles written before it.
 constexpr int kPrimeLevelBits = 8, kPrimeOldLevelBits = 4;
@@ -117,8 +121,7 @@ std::string withZeroByte(const std::string& text) {
 
 }  // namespace
 
-// --- Keys and digest
-// ----------------------------------------------------------------------------------------
+// --- Keys and digest ---
 
 std::string Player::TAG(std::string_view name) {
     const auto it = std::find(JSON_TAG.begin(), JSON_TAG.end(), name);
@@ -144,8 +147,7 @@ std::pair<std::string, std::string> Player::refusedCopyKeys(int n) {
     return {TAG("Player") + suffix, TAG("PlayerMD5") + suffix};
 }
 
-// --- Writing
-// ------------------------------------------------------------------------------------------------
+// --- Writing ---
 
 void Player::save2Flash() {
     const std::string document = Serialize();
@@ -186,9 +188,13 @@ void Player::SerializeBasicInfo(json& doc) {
             case PlayerFieldCoding::Base64Text:
                 value = withZeroByte(this->*field.text);
                 break;
-            case PlayerFieldCoding::TruncatedFloat:
-                value = clampToInt(static_cast<long long>(std::trunc(this->*field.real)));
+            case PlayerFieldCoding::TruncatedFloat: {
+                const float real = this->*field.real;
+                value = std::isfinite(real)
+                            ? clampToInt(static_cast<long long>(std::clamp(real, -3e9f, 3e9f)))
+                            : 0;
                 break;
+            }
         }
     }
 }
@@ -271,8 +277,8 @@ void Player::SerializeResearchState(json& doc) {
     json levels = json::array();
     for (const auto& [type, effects] : Research) {
         for (const auto& [effect, level] : effects) {
-            levels.push_back((type & 0x3F) | (effect & 0x3F) << kFieldBits |
-                             (level & 0xF) << (2 * kFieldBits));
+            levels.push_back((type & kFieldMask) | (effect & kFieldMask) << kFieldBits |
+                             (level & kLevelMask) << (2 * kFieldBits));
         }
     }
     if (!levels.empty())
@@ -298,8 +304,7 @@ void Player::saveStamina() {
     store().flush();
 }
 
-// --- Reading
-// ------------------------------------------------------------------------------------------------
+// --- Reading ---
 
 void Player::Deserialize() {
     const std::string document = store().getStringForKey(TAG("Player"));
@@ -529,9 +534,9 @@ void Player::DeserializeResearchState(const json& doc) {
         const auto value = numberOf(element);
         if (!value || *value < 0)
             continue;
-        const int type = static_cast<int>(*value % 64);
-        const int effect = static_cast<int>(*value / 64 % 64);
-        const int level = static_cast<int>(*value / 4096 % 16);
+        const int type = static_cast<int>(*value & kFieldMask);
+        const int effect = static_cast<int>(*value >> kFieldBits & kFieldMask);
+        const int level = static_cast<int>(*value >> (2 * kFieldBits) & kLevelMask);
         ResearchItem* item = ResearchItem::itemAt(ResearchItem::getIndexOfItems(type, effect, level));
         if (!item)
             continue;  // a stored level that names no step
