@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "engine/scene/Node.h"
+#include "engine/system/HostMain.h"
 #include "ui/common/BackkeyInterface.h"
 
 const Networker::CloudParam Networker::s_CloudParam = {10, -5, 0.15f, 0.3f, 0, ""};
@@ -102,7 +103,10 @@ bool Networker::isAllowedBaseUrl(const std::string& url) {
 }
 
 void Networker::loadSettings() {
-    std::string base = Settings::get("cloudBaseUrl");
+    // A service named on the host's command line comes before the setting.
+    const std::string& mode = eng::host::cloudMode();
+    std::string base =
+        mode.empty() || mode == "off" || mode == "local" ? Settings::get("cloudBaseUrl") : mode;
     while (!base.empty() && base.back() == '/') base.pop_back();
     if (!isAllowedBaseUrl(base)) {
         Cloud_Url_Player.clear();

@@ -43,7 +43,8 @@ class Networker {
     };
     static const CloudParam s_CloudParam;
 
-    /// Class addresses: the service's base address (setting "cloudBaseUrl") and "/1/classes/<Class>".
+    /// Class addresses: the service's base address and "/1/classes/<Class>". The base address is the URL
+    /// that the host's `--cloud` option names, else the setting "cloudBaseUrl".
     /// Only an https address, or plain http on the loopback interface, is used; any other leaves the
     /// addresses empty, and every exchange then fails.
     static std::string Cloud_Url_Player;
