@@ -51,29 +51,31 @@ std::optional<bool> parseFlag(const std::string& text) {
 
 // Members outside the document's basic information that a script may arrange: the ones stored under
 // their own keys, and the campaign progress by its members' names.
-int* separateMember(Player& player, const std::string& name) {
-    if (name == "Stamina")
-        return &player.Stamina;
-    if (name == "StaminaReviveTime")
-        return &player.StaminaReviveTime;
-    if (name == "VideoCD")
-        return &player.VideoCD;
-    if (name == "VideoCDTime")
-        return &player.VideoCDTime;
-    if (name == "VideoWatchTimes")
-        return &player.VideoWatchTimes;
-    if (name == "normalChapter")
-        return &player.normalChapter;
-    if (name == "normalMission")
-        return &player.normalMission;
-    if (name == "hardChapter")
-        return &player.hardChapter;
-    if (name == "hardMission")
-        return &player.hardMission;
-    if (name == "hellChapter")
-        return &player.hellChapter;
-    if (name == "hellMission")
-        return &player.hellMission;
+struct SeparateMember {
+    std::string_view name;
+    int Player::*member;
+    bool ownKey;  ///< stored under a key of its own rather than in the document
+};
+
+constexpr SeparateMember kSeparateMembers[] = {
+    {"Stamina", &Player::Stamina, true},
+    {"StaminaReviveTime", &Player::StaminaReviveTime, true},
+    {"VideoCD", &Player::VideoCD, true},
+    {"VideoCDTime", &Player::VideoCDTime, true},
+    {"VideoWatchTimes", &Player::VideoWatchTimes, true},
+    {"normalChapter", &Player::normalChapter, false},
+    {"normalMission", &Player::normalMission, false},
+    {"hardChapter", &Player::hardChapter, false},
+    {"hardMission", &Player::hardMission, false},
+    {"hellChapter", &Player::hellChapter, false},
+    {"hellMission", &Player::hellMission, false},
+};
+
+const SeparateMember* separateMember(std::string_view name) {
+    for (const SeparateMember& entry : kSeparateMembers) {
+        if (entry.name == name)
+            return &entry;
+    }
     return nullptr;
 }
 
@@ -89,7 +91,7 @@ std::string checkSet(const std::vector<std::string>& args) {
     if (name == "Version")
         return "set Version: every save writes the version";
     const PlayerField* field = findPlayerField(name);
-    if (!field && !separateMember(*Player::getInstance(), name))
+    if (!field && !separateMember(name))
         return "set: no profile member named " + name;
     if (field && isText(*field))
         return {};
@@ -130,12 +132,11 @@ void applySet(const std::vector<std::string>& args) {
     if (const PlayerField* field = findPlayerField(name)) {
         setBasicField(player, *field, args[1]);
     } else {
+        const SeparateMember& entry = *separateMember(name);
         const int value = *parseInt(args[1]);
-        *separateMember(player, name) = value;
-        // Stamina and the video counters live under keys of their own; the campaign is in the document.
-        if (name.starts_with("Stamina") || name.starts_with("Video")) {
+        player.*entry.member = value;
+        if (entry.ownKey)
             eng::KeyValueStore::getInstance().setIntegerForKey(Player::TAG(name), value);
-        }
     }
     player.save2Flash();
 }
@@ -220,11 +221,7 @@ std::string profileLine() {
     json out = json::object();
     for (const PlayerField& field : playerBasicFields())
         out[std::string(field.name)] = basicFieldValue(player, field);
-    for (const char* name :
-         {"Stamina", "StaminaReviveTime", "VideoCD", "VideoCDTime", "VideoWatchTimes", "normalChapter",
-          "normalMission", "hardChapter", "hardMission", "hellChapter", "hellMission"}) {
-        out[name] = *separateMember(const_cast<Player&>(player), name);
-    }
+    for (const SeparateMember& entry : kSeparateMembers) out[std::string(entry.name)] = player.*entry.member;
     out["FullStamina"] = player.getFullStamina();
     out["leaderCamp"] = player.leaderCamp;
     out["leaderKind"] = player.leaderKind;
