@@ -9,8 +9,9 @@
 
 class Card;
 namespace eng {
+class Armature;
 class Sprite;
-}
+}  // namespace eng
 
 /// One fighter of a battle and, at the same time, the stat model of every card. A kind is a camp and an
 /// index within the camp; from the kind, a level and a star count the unit computes its hit points,
@@ -143,6 +144,10 @@ class Unit : public eng::Node {
     [[nodiscard]] std::string getSkillDescription() const;
 
     // ----- Display (children of the unit; a prototype has none) -----
+    /// Builds the body from the kind's loaded armature data: the figure standing on its shadow bone, facing
+    /// its side, playing the requested state's animation; the hidden hit-point bar above it; for an arena
+    /// unit (`arena` set before) the badge of stars and level.
+    void loadUnitArmature(bool enemy);
     /// 2 when `other` counters this unit, 1 when this unit counters `other`, 0 otherwise: riders counter
     /// footmen, footmen shooters, shooters riders; chariots neither counter nor are countered.
     [[nodiscard]] int unitRelationWithOther(const Unit* other) const;
@@ -229,6 +234,8 @@ class Unit : public eng::Node {
     int debuffTurns = 0;
     /// Percent; the pumpkin holds here the experience it gives.
     int skillChance = 20;
+    /// The skeletal figure.
+    eng::Armature* body = nullptr;
     eng::Sprite* hpBar = nullptr;
     eng::Sprite* hpBarBackground = nullptr;
     eng::Sprite* laughFace = nullptr;

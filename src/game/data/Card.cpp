@@ -11,6 +11,7 @@
 #include "cards/CardEvolveLayer.h"
 #include "data/Player.h"
 #include "data/PrimeMission.h"
+#include "engine/armature/Armature.h"
 #include "menu/TheTrialLayer.h"
 #include "util/Util.h"
 
@@ -257,6 +258,22 @@ void Card::removeCardFromPlayer(Card* card) {
     box.erase(std::remove_if(box.begin(), box.end(),
                              [card](const eng::Ref<Card>& held) { return held.get() == card; }),
               box.end());
+}
+
+// ----- Units -----
+
+Unit* Card::createDragUnitInMainGame() const {
+    if (!prototype)
+        return nullptr;
+    Unit* unit = Unit::createUnit(prototype->getCamp(), prototype->getIndex(), false, level, stars, 0);
+    unit->loadUnitArmature(false);
+    const float scale = UNIT_ARMATURE_SCALE[unit->getSlot()];
+    if (unit->body)
+        unit->body->setScale(scale);
+    const eng::Size size = unit->getContentSize();
+    unit->setContentSize(eng::Size(size.width * scale, size.height * scale));
+    unit->mode = 1;
+    return unit;
 }
 
 // ----- Codes -----

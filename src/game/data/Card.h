@@ -101,6 +101,11 @@ class Card : public eng::Node {
     [[nodiscard]] static int getEnemyLevel(bool boss);
     [[nodiscard]] static int getEnemyStars(bool boss);
 
+    // ----- Units -----
+    /// The unit shown while the card is dragged onto the battlefield: the card's kind, level and stars on
+    /// the player's side, with its body at the kind's scale; the caller places it.
+    [[nodiscard]] Unit* createDragUnitInMainGame() const;
+
     // ----- Codes -----
     /// The 47-bit save code, as the decimal text of a JSON string.
     [[nodiscard]] nlohmann::ordered_json Serialize() const;

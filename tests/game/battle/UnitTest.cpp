@@ -4,6 +4,7 @@
 
 #include "battle/Unit.h"
 #include "data/Chapter.h"
+#include "engine/armature/Armature.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "util/Util.h"
@@ -280,6 +281,52 @@ TEST_F(UnitTest, BossesGrow) {
     EXPECT_EQ(dragon->getMaxHp(), 2000);
     EXPECT_EQ(dragon->getAttack(), 160);
     EXPECT_FLOAT_EQ(dragon->getScale(), 1.0f);
+}
+
+TEST_F(UnitTest, BodyFacesItsSideWithAHiddenBar) {
+    struct Case {
+        int camp, index;
+        bool enemy;
+        float skew;
+    };
+    const Case cases[] = {{0, 0, false, 0}, {0, 0, true, 180}, {2, 6, false, 180}, {2, 6, true, 0}};
+    for (const Case& c : cases) {
+        const auto unit = make(c.camp, c.index, 1, 1, c.enemy);
+        unit->loadUnitArmature(c.enemy);
+        ASSERT_NE(unit->body, nullptr);
+        EXPECT_EQ(unit->body->getParent(), unit.get());
+        EXPECT_FLOAT_EQ(unit->body->getRotationSkewY(), c.skew) << c.camp << "/" << c.index << " " << c.enemy;
+        ASSERT_NE(unit->hpBarBackground, nullptr);
+        EXPECT_FALSE(unit->hpBarBackground->isVisible());
+        EXPECT_EQ(unit->hpBar->getParent(), unit->hpBarBackground);
+        EXPECT_EQ(unit->hpBar->getAnchorPoint(), (eng::Vec2{0, 0.5f}));
+        EXPECT_EQ(unit->starBadge, nullptr);
+        EXPECT_EQ(unit->direction, c.enemy ? -1 : 1);
+    }
+    const auto pikeman = make(0, 2, 1, 1);
+    pikeman->loadUnitArmature(false);
+    EXPECT_FLOAT_EQ(pikeman->halfWidth, 35.0f);
+    const auto dragon = make(2, 6, 1, 1);
+    dragon->loadUnitArmature(false);
+    EXPECT_FLOAT_EQ(dragon->hpBarBackground->getScale(), 1.1f);
+    EXPECT_FLOAT_EQ(dragon->hpBarBackground->getPosition().y, -40.0f);  // the figure's height is 0 here
+    dragon->setBoss();
+    EXPECT_TRUE(dragon->hpBarBackground->isVisible());
+    EXPECT_EQ(dragon->hpBarBackground->getChildrenCount(), 2u);  // the bar and the badge
+}
+
+TEST_F(UnitTest, ArenaUnitsWearTheirStarsAndLevel) {
+    const auto unit = make(0, 1, 12, 3);
+    unit->arena = true;
+    unit->loadUnitArmature(false);
+    ASSERT_NE(unit->starBadge, nullptr);
+    EXPECT_FLOAT_EQ(unit->hpBarBackground->getPosition().y, -27.0f * 1.2f);
+    EXPECT_FLOAT_EQ(unit->starBadge->getPosition().y, unit->hpBarBackground->getPosition().y);
+    EXPECT_FLOAT_EQ(unit->starBadge->getScale(), 0.8f);
+    EXPECT_EQ(unit->starBadge->getChildrenCount(), 3u);  // stars, label and digits
+    EXPECT_TRUE(unit->starBadge->isVisible());
+    unit->hideStarBoard();
+    EXPECT_FALSE(unit->starBadge->isVisible());
 }
 
 }  // namespace

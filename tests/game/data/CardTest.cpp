@@ -7,6 +7,7 @@
 #include "data/Card.h"
 #include "data/Player.h"
 #include "data/PrimeMission.h"
+#include "engine/armature/Armature.h"
 #include "menu/TheTrialLayer.h"
 
 namespace {
@@ -327,6 +328,27 @@ TEST_F(CardTest, CloudCodes) {
     EXPECT_EQ(kindOf(4, 0), std::make_pair(-1, -1));
     eng::Ref<Card> junk = Card::create();
     EXPECT_FALSE(junk->DeserializeFromCloud("12,3"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CardTest, DragUnitIsANewPlayerUnitOfTheCard) {
+    const auto card = Card::createMyCard(1, 3, 20, 2);
+    card->prototype->attack = 1;  // research or the like on the prototype does not reach it
+    eng::Ref<Unit> unit = card->createDragUnitInMainGame();
+    ASSERT_TRUE(unit);
+    EXPECT_NE(unit.get(), card->prototype.get());
+    EXPECT_EQ(unit->getCamp(), 1);
+    EXPECT_EQ(unit->getIndex(), 3);
+    EXPECT_EQ(unit->getLevel(), 20);
+    EXPECT_EQ(unit->getStars(), 2);
+    EXPECT_EQ(unit->getAttack(), unit->calculatePropertyByLevel(Unit::UNIT_PROPERTY_ATK, 20, 2));
+    EXPECT_FALSE(unit->isEnemy());
+    EXPECT_EQ(unit->mode, 1);
+    ASSERT_NE(unit->body, nullptr);
+    EXPECT_FLOAT_EQ(unit->body->getScale(), Card::UNIT_ARMATURE_SCALE[10]);
 }
 
 }  // namespace
