@@ -314,8 +314,9 @@ bool Card::Deserialize(const nlohmann::ordered_json& element) {
     const int storedStars = static_cast<int>(bits(code, 17, 4));
     const int storedLevel = static_cast<int>(bits(code, 21, 9));
     prototype = Unit::createUnit(camp, index, false, storedLevel, storedStars, 0);
-    level = storedLevel;
-    stars = storedStars;
+    // A stored 0 is read as the prototype reads it: level 0 would need no experience to level up.
+    level = std::max(storedLevel, 1);
+    stars = std::max(storedStars, 1);
     exp = static_cast<int>(bits(code, 30, 16));
     normalSlot = static_cast<int>(bits(code, 0, 3));
     arenaSlot = static_cast<int>(bits(code, 3, 3));
@@ -357,8 +358,9 @@ bool Card::DeserializeFromCloud(const std::string& text) {
     const int storedStars = static_cast<int>(bits(code, 14, 4));
     const int storedLevel = static_cast<int>(bits(code, 18, 9));
     prototype = Unit::createUnit(unitCamp, index, true, storedLevel, storedStars, 0);
-    level = storedLevel;
-    stars = storedStars;
+    // A stored 0 is read as the prototype reads it: level 0 would need no experience to level up.
+    level = std::max(storedLevel, 1);
+    stars = std::max(storedStars, 1);
     arenaSlot = static_cast<int>(bits(code, 0, 3));
     arenaPosition = static_cast<int>(bits(code, 3, 3));
     return true;

@@ -292,6 +292,16 @@ TEST_F(CardTest, SaveCodesThatNameNoCardAreRefused) {
         eng::Ref<Card> card = Card::create();
         EXPECT_FALSE(card->Deserialize(element)) << element.dump();
     }
+    // Level and stars of 0 read as 1, so that feeding such a card ends.
+    eng::Ref<Card> zero = Card::create();
+    ASSERT_TRUE(zero->Deserialize(std::to_string(5ull << 13)));
+    EXPECT_EQ(zero->level, 1);
+    EXPECT_EQ(zero->stars, 1);
+    EXPECT_EQ(zero->updateExp(120), 1);
+    eng::Ref<Card> zeroCloud = Card::create();
+    ASSERT_TRUE(zeroCloud->DeserializeFromCloud("0"));
+    EXPECT_EQ(zeroCloud->level, 1);
+
     eng::Ref<Card> number = Card::create();
     EXPECT_TRUE(number->Deserialize(21102592));
     EXPECT_EQ(number->level, 10);
