@@ -144,6 +144,8 @@ class Unit : public eng::Node {
     [[nodiscard]] std::string getSkillDescription() const;
 
     // ----- Display (children of the unit; a prototype has none) -----
+    /// Registers the kind's armature data file for the loading screen, unless it was loaded this run.
+    void add2ToBeLoadedArmature() const;
     /// Builds the body from the kind's loaded armature data: the figure standing on its shadow bone, facing
     /// its side, playing the requested state's animation; the hidden hit-point bar above it; for an arena
     /// unit (`arena` set before) the badge of stars and level.

@@ -6,6 +6,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/TextAtlas.h"
+#include "menu/TessaruneLoading.h"
 
 namespace {
 
@@ -46,6 +47,15 @@ float barScale(const Unit& unit) {
 }
 
 }  // namespace
+
+void Unit::add2ToBeLoadedArmature() const {
+    if (!isValidKind(camp, index))
+        return;
+    const std::string file = std::string(ARMATURE_FILE[getSlot()]) + ".ExportJson";
+    if (TessaruneLoading::s_LoadedArmatureFiles.insert(file).second) {
+        TessaruneLoading::s_ToBeLoadedArmatureFiles.insert(file);
+    }
+}
 
 void Unit::loadUnitArmature(bool enemy) {
     const int k = getSlot();

@@ -7,6 +7,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
+#include "menu/TessaruneLoading.h"
 #include "util/Util.h"
 
 namespace {
@@ -327,6 +328,24 @@ TEST_F(UnitTest, ArenaUnitsWearTheirStarsAndLevel) {
     EXPECT_TRUE(unit->starBadge->isVisible());
     unit->hideStarBoard();
     EXPECT_FALSE(unit->starBadge->isVisible());
+}
+
+TEST_F(UnitTest, ArmatureFilesAreQueuedOncePerRun) {
+    TessaruneLoading::s_LoadedArmatureFiles.clear();
+    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
+    const std::string file = "UnitArmature/Rider/Dragon/Dragon.ExportJson";
+    make(2, 6, 1, 1)->add2ToBeLoadedArmature();
+    EXPECT_EQ(TessaruneLoading::s_LoadedArmatureFiles.count(file), 1u);
+    EXPECT_EQ(TessaruneLoading::s_ToBeLoadedArmatureFiles.count(file), 1u);
+    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();  // the loading screen has loaded it
+    make(2, 6, 40, 3, true)->add2ToBeLoadedArmature();
+    EXPECT_TRUE(TessaruneLoading::s_ToBeLoadedArmatureFiles.empty());
+    make(3, 4, 1, 1)->add2ToBeLoadedArmature();
+    EXPECT_EQ(TessaruneLoading::s_ToBeLoadedArmatureFiles.count(
+                  "UnitArmature/Foot/nanguadonghua/nanguadonghua1.ExportJson"),
+              1u);
+    TessaruneLoading::s_LoadedArmatureFiles.clear();
+    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
 }
 
 }  // namespace
