@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "Layout.h"
@@ -52,6 +53,23 @@ std::vector<fs::path> filesUnder(const fs::path& folder, const std::string& exte
 fs::path withExtension(fs::path path, const std::string& extension) {
     path.replace_extension(extension);
     return path;
+}
+
+/// A fragment shader is the body that the engine prefixes with its own precision line: a `#version`
+/// of its own would stand after that prefix, which no compiler accepts, and a body without `main`
+/// writing `gl_FragColor` draws nothing.
+void checkShader(const fs::path& file, const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        auto first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line.compare(first, 8, "#version") == 0)
+            throw SourceError(file, number, "leave out '#version': the engine puts its own lines first");
+    }
+    if (text.find("void main") == std::string::npos)
+        throw SourceError(file, 1, "has no 'void main'");
+    if (text.find("gl_FragColor") == std::string::npos)
+        throw SourceError(file, 1, "never writes gl_FragColor");
 }
 
 class Baker {
@@ -116,6 +134,21 @@ class Baker {
         addSoundJobs();
         addLayoutJobs();
         addParticleJobs();
+        addShaderJobs();
+    }
+
+    void addShaderJobs() {
+        fs::path shaders = o_.source / "shaders";
+        for (const auto& file : filesUnder(shaders, ".fsh")) {
+            fs::path out = fs::path("Shader") / fs::relative(file, shaders);
+            jobs_.push_back({"shader:" + out.generic_string(), sha256(kBakerVersion + readFile(file)), file,
+                             [this, file, out] {
+                                 std::string text = readFile(file);
+                                 checkShader(file, text);
+                                 writeFile(o_.output / out, text);
+                                 return std::vector<fs::path>{out};
+                             }});
+        }
     }
 
     void addParticleJobs() {
