@@ -70,13 +70,36 @@ TEST_F(Kit, EachSharedFrameIsInTheSheetThatIsLoadedWhereItShows) {
     // in sheets that are never unloaded; the stone borders only frame menu screens.
     const std::map<std::string, std::vector<std::string>> sheets = {
         {"Game/cardview.plist",
-         {"card_board.png", "card_front_board_1.png", "card_front_board_2.png", "card_front_board_3.png",
-          "card_front_board_4.png", "card_front_board_5.png", "footman_camp_board.png", "shooter_camp_board.png",
-          "rider_camp_board.png", "chariot_camp_board.png", "card_level_board.png", "card_star.png",
-          "card_star_dark.png", "card_tick.png", "cd.png", "card_cant_use_tip.png", "card_mine_cost_board.png",
-          "card_xp_progress_bg.png", "card_xp_progress_bar.png", "cardview_xp.png", "card_head_unknown.png",
-          "CardLight1.png", "CardLight8.png", "LoadingBarBG.png", "LoadingBar.png", "coin.png", "diamond.png",
-          "physical_power.png", "mission_xp.png", "mission_vp.png"}},
+         {"card_board.png",
+          "card_front_board_1.png",
+          "card_front_board_2.png",
+          "card_front_board_3.png",
+          "card_front_board_4.png",
+          "card_front_board_5.png",
+          "footman_camp_board.png",
+          "shooter_camp_board.png",
+          "rider_camp_board.png",
+          "chariot_camp_board.png",
+          "card_level_board.png",
+          "card_star.png",
+          "card_star_dark.png",
+          "card_tick.png",
+          "cd.png",
+          "card_cant_use_tip.png",
+          "card_mine_cost_board.png",
+          "card_xp_progress_bg.png",
+          "card_xp_progress_bar.png",
+          "cardview_xp.png",
+          "card_head_unknown.png",
+          "CardLight1.png",
+          "CardLight8.png",
+          "LoadingBarBG.png",
+          "LoadingBar.png",
+          "coin.png",
+          "diamond.png",
+          "physical_power.png",
+          "mission_xp.png",
+          "mission_vp.png"}},
         {"tutorial.plist",
          {"tutorial_circle.png", "tutorial_arrow_down.png", "tutorial_finger.png", "CompleteSpot.png",
           "toast_layer_bg.png", "net_connection_bar.png", "scroll_bar.png", "tutorial_mine_need_tip.png",
@@ -165,11 +188,10 @@ TEST_F(Kit, DigitCellsLeaveRoomForTheirNegativeSpacing) {
         int cellW, cellH;
         int spacing;  // the most negative character spacing that code gives the map
     };
-    for (const Map& map : {Map{"Game/card_level_number.png", 30, 50, -3},
-                           Map{"Game/card_mine_cost_atlas.png", 24, 31, -5},
-                           Map{"Game/cardview_xp_atlas.png", 30, 50, -2},
-                           Map{"UI/Common/res_digits.png", 24, 34, -3},
-                           Map{"UI/Common/res_digits_gold.png", 24, 34, -3}}) {
+    for (const Map& map :
+         {Map{"Game/card_level_number.png", 30, 50, -3}, Map{"Game/card_mine_cost_atlas.png", 24, 31, -5},
+          Map{"Game/cardview_xp_atlas.png", 30, 50, -2}, Map{"UI/Common/res_digits.png", 24, 34, -3},
+          Map{"UI/Common/res_digits_gold.png", 24, 34, -3}}) {
         SCOPED_TRACE(map.file);
         Surface digits = image(map.file);
         ASSERT_EQ(widthOf(digits), 2 * map.cellW * 10);

@@ -116,7 +116,7 @@ TEST_F(WidgetTest, OwnRenderersRunTheirSchedulesWhileTheWidgetIsShown) {
     EXPECT_EQ(ticks, 2);
 }
 
-TEST(LoadingBar, PercentIsClampedToZeroToHundred) {
+TEST_F(WidgetTest, LoadingBarPercentIsClampedToZeroToHundred) {
     Ref<LoadingBar> bar = LoadingBar::create();
     for (auto [given, kept] :
          {std::pair{50.f, 50.f}, {-10.f, 0.f}, {130.f, 100.f}, {0.f, 0.f}, {100.f, 100.f}}) {
