@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Player.h"
+#include "engine/core/Ref.h"
 #include "engine/system/MainThreadQueue.h"
 #include "menu/MainMenuScene.h"
 #include "platform/FmodAudioEngine.h"
@@ -18,6 +19,7 @@ class EntriesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Player::resetInstance();
+        eng::ReleasePool::current().drain();
         eng::MainThreadQueue::instance().drain();
         MainMenuScene::s_bGotOfferwallReward = false;
         ShopLayer::s_nPaymentDoneIndex = -1;

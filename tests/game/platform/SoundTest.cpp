@@ -53,6 +53,9 @@ class SoundTest : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         FmodAudioEngine::stopAllEffects();
+        // Sounds stay cached for the process's life; the tests free theirs so that nothing is left.
+        while (!FmodAudioEngine::gSound.empty())
+            FmodAudioEngine::unloadEffect(FmodAudioEngine::gSound.begin()->first.c_str());
         fs::remove_all(assets_);
     }
     void SetUp() override {

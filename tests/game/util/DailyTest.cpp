@@ -8,6 +8,7 @@
 
 #include "data/DailyMission.h"
 #include "data/Player.h"
+#include "engine/core/Ref.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/system/Clock.h"
 #include "util/Util.h"
@@ -36,6 +37,7 @@ class DailyTest : public ::testing::Test {
     void TearDown() override {
         eng::wallclock::useSystem();
         Player::resetInstance();
+        eng::ReleasePool::current().drain();
         eng::KeyValueStore::close();
         fs::remove_all(folder_);
     }
