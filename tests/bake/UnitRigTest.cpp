@@ -1,0 +1,121 @@
+// The units' rigs as the fight plays them: every kind's file, its shadow bone, the lengths of its attacks
+// and how many blows each deals, read back by the engine's parser from a bake of the repository's rigs.
+#include <cmath>
+
+#include "BakeTest.h"
+#include "engine/armature/ArmatureData.h"
+
+#ifndef MARVOLT_ART
+#error "MARVOLT_ART names the art folder"
+#endif
+
+namespace bake::testing {
+namespace {
+
+struct Kind {
+    const char* path;    // the armature path the game loads, without ".ExportJson"
+    const char* shadow;  // the bone the figure stands on
+    double normal, skill;
+    int normalBlows, skillBlows;
+};
+
+// Lengths in seconds are the arena's waits; blows are damage events.
+const Kind kKinds[] = {
+    {"UnitArmature/Foot/SwordMan/jianshi", "jianshi_yinying", 0.8125, 1, 1, 1},
+    {"UnitArmature/Foot/TwoHanded/shuangshoujianshi", "shuangshoujianshi_yinying", 0.786, 1.143, 1, 1},
+    {"UnitArmature/Foot/PikeMan/changqiangbing", "changqiangbing_yinying", 0.625, 1.714, 1, 3},
+    {"UnitArmature/Foot/Monk/senglv", "senglv_yinying", 1, 2.6, 1, 1},
+    {"UnitArmature/Foot/Samurai/ribenwushi", "ribenwushi_yinying", 1, 1.615, 1, 3},
+    {"UnitArmature/Foot/Berserk/weijingkuangzhanshi", "weijingkuangzhanshi_yinying", 0.857, 1, 1, 1},
+    {"UnitArmature/Foot/Militia/minbing", "minbing_yinying", 0.62, 1, 1, 1},
+    {"UnitArmature/Shooter/CrossBowMan/nubing", "nubing_yinying", 0.69, 0.923, 1, 1},
+    {"UnitArmature/Shooter/Skirmisher/zhimaobing", "zhimaobing_yinying", 1, 1.154, 1, 1},
+    {"UnitArmature/Shooter/Archer/gongjianshou", "gongjianshou_yinying", 1.3, 1.36, 1, 1},
+    {"UnitArmature/Shooter/Musketeer/xibanyahuoqiangshou", "xibanyahuoqiangshou_yinying", 0.857, 1.214, 1, 1},
+    {"UnitArmature/Shooter/Grenadier/zhidanbing", "zhidanbing_yinying", 1, 1.17, 1, 1},
+    {"UnitArmature/Shooter/Zhuge/zhugenu", "zhugenu_yinying", 1.417, 2.06, 3, 6},
+};
+
+class UnitRigs : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        tree_ = new ArtTree;
+        fs::create_directories(tree_->art());
+        fs::copy(fs::path(MARVOLT_ART) / "rigs", tree_->art() / "rigs", fs::copy_options::recursive);
+        Result result = tree_->bake();
+        errors_ = new std::vector<std::string>(result.errors);
+    }
+    static void TearDownTestSuite() {
+        delete errors_;
+        delete tree_;
+    }
+    static ArtTree* tree_;
+    static std::vector<std::string>* errors_;
+};
+ArtTree* UnitRigs::tree_ = nullptr;
+std::vector<std::string>* UnitRigs::errors_ = nullptr;
+
+int count(const eng::MovementData& movement, const std::string& event) {
+    int n = 0;
+    for (const auto& e : movement.events) n += e.name == event;
+    return n;
+}
+
+TEST_F(UnitRigs, EveryKindBakesWithItsShadowLengthsAndBlows) {
+    ASSERT_TRUE(errors_->empty()) << (*errors_)[0];
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.path);
+        std::string file = std::string(kind.path) + ".ExportJson";
+        ASSERT_TRUE(tree_->has(file));
+        std::string error;
+        auto rig = eng::parseArmatureData(tree_->read(file), file, error);
+        ASSERT_TRUE(rig) << error;
+        EXPECT_EQ(rig->name, fs::path(kind.path).filename().string());
+
+        // Effects and menus place by the origin: the shadow bone is a root at 0,0 showing the shadow.
+        int shadow = rig->findBone(kind.shadow);
+        ASSERT_GE(shadow, 0);
+        const auto& bone = rig->bones[static_cast<size_t>(shadow)];
+        EXPECT_EQ(bone.parent, -1);
+        EXPECT_FLOAT_EQ(bone.rest.transform.x, 0);
+        EXPECT_FLOAT_EQ(bone.rest.transform.y, 0);
+        ASSERT_EQ(bone.displays.size(), 1u);
+        EXPECT_NE(bone.displays[0].find("shadow"), std::string::npos) << bone.displays[0];
+
+        for (auto [name, seconds, blows, event] :
+             {std::tuple{"normal_attack", kind.normal, kind.normalBlows, "normalATKDamage"},
+              std::tuple{"skill_attack", kind.skill, kind.skillBlows, "skillATKDamage"}}) {
+            SCOPED_TRACE(name);
+            const auto* movement = rig->findMovement(name);
+            ASSERT_TRUE(movement);
+            EXPECT_TRUE(movement->loop);
+            EXPECT_NEAR(movement->duration / rig->frameRate, seconds, 1.0 / rig->frameRate);
+            EXPECT_EQ(count(*movement, event), blows);
+            // Blows fall inside the movement, none in its first tenth of a second, one per frame.
+            int last = -1;
+            for (const auto& e : movement->events) {
+                if (e.name != event)
+                    continue;
+                EXPECT_GE(e.frame, 0.1 * rig->frameRate);
+                EXPECT_LE(e.frame, movement->duration);
+                EXPECT_GT(e.frame, last);
+                last = e.frame;
+            }
+        }
+        // Only the musketeer takes aim, once, about a second before its careful shot.
+        bool musketeer = std::string(kind.path).ends_with("xibanyahuoqiangshou");
+        for (const auto& movement : rig->movements) {
+            int aims = count(movement, "startAimEnemy");
+            EXPECT_EQ(aims, musketeer && movement.name == "skill_attack" ? 1 : 0) << movement.name;
+        }
+        if (musketeer) {
+            const auto* skill = rig->findMovement("skill_attack");
+            int aim = 0, shot = 0;
+            for (const auto& e : skill->events) (e.name == "startAimEnemy" ? aim : shot) = e.frame;
+            EXPECT_NEAR((shot - aim) / rig->frameRate, 1.0, 0.2);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bake::testing
