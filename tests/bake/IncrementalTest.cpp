@@ -54,11 +54,82 @@ TEST(Incremental, UnchangedSourcesAreNotBakedAgainAndGoneOnesLeaveNothing) {
     EXPECT_EQ(tree.bake().baked, 1);
     EXPECT_TRUE(tree.has("strings_cn.xml"));
 
+    // A gone source takes its contact sheets with it, as it does its assets.
+    const fs::path contact = tree.root() / "contact";
+    ASSERT_TRUE(fs::exists(contact / "b.png"));
+    ASSERT_TRUE(fs::exists(contact / "l.cn.png"));
     tree.remove("sheets/b.svg");
     EXPECT_TRUE(tree.bake().errors.empty());
     EXPECT_FALSE(tree.has("b.plist"));
     EXPECT_FALSE(tree.has("b.png"));
+    EXPECT_FALSE(fs::exists(contact / "b.png"));
     EXPECT_TRUE(tree.has("a.plist"));
+    EXPECT_TRUE(fs::exists(contact / "a.png"));
+
+    tree.remove("layouts/l.layout");
+    EXPECT_TRUE(tree.bake().errors.empty());
+    EXPECT_FALSE(tree.has("l.ExportJson"));
+    EXPECT_FALSE(fs::exists(contact / "l.cn.png"));
+    EXPECT_FALSE(fs::exists(contact / "l.en.png"));
+}
+
+TEST(Incremental, FilesASourceNoLongerWritesAreRemoved) {
+    ArtTree tree;
+    const std::string head =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50" data-bake="images">)";
+    tree.write("sheets/Bg/land.svg", head + R"(<rect id="sun" width="9" height="9"/></svg>)");
+    ASSERT_TRUE(tree.bake().errors.empty());
+    ASSERT_TRUE(tree.has("Bg/sun.png"));
+    tree.write("sheets/Bg/land.svg", head + R"(<rect id="moon" width="9" height="9"/></svg>)");
+    ASSERT_TRUE(tree.bake().errors.empty());
+    EXPECT_FALSE(tree.has("Bg/sun.png"));
+    EXPECT_TRUE(tree.has("Bg/moon.png"));
+
+    // From images to an atlas: the atlas's contact sheet appears; back again, it goes.
+    tree.write("sheets/Bg/land.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect id="moon" width="9" height="9"/></svg>)");
+    ASSERT_TRUE(tree.bake().errors.empty());
+    EXPECT_FALSE(tree.has("Bg/moon.png"));
+    EXPECT_TRUE(tree.has("Bg/land.png"));
+    EXPECT_TRUE(fs::exists(tree.root() / "contact/Bg/land.png"));
+    tree.write("sheets/Bg/land.svg", head + R"(<rect id="moon" width="9" height="9"/></svg>)");
+    ASSERT_TRUE(tree.bake().errors.empty());
+    EXPECT_FALSE(tree.has("Bg/land.png"));
+    EXPECT_FALSE(fs::exists(tree.root() / "contact/Bg/land.png"));
+}
+
+TEST(Incremental, AManifestOfAnotherBakerVersionRebakesAllAndStillClearsGoneSources) {
+    ArtTree tree;
+    writeArt(tree);
+    auto first = tree.bake();
+    ASSERT_TRUE(first.errors.empty()) << first.errors[0];
+    std::string manifest = readFile(tree.assets() / ".bake-manifest.json");
+    const std::string version = "\"baker\": \"";
+    auto at = manifest.find(version);
+    ASSERT_NE(at, std::string::npos);
+    manifest.insert(at + version.size(), "older ");
+    writeFile(tree.assets() / ".bake-manifest.json", manifest);
+    tree.remove("sheets/b.svg");
+    auto again = tree.bake();
+    EXPECT_TRUE(again.errors.empty());
+    EXPECT_EQ(again.unchanged, 0);
+    EXPECT_EQ(again.baked, first.baked - 1);
+    EXPECT_FALSE(tree.has("b.png"));
+    EXPECT_FALSE(fs::exists(tree.root() / "contact/b.png"));
+}
+
+TEST(Incremental, AFailingSourceKeepsItsLastFilesUntilItIsGone) {
+    ArtTree tree;
+    writeArt(tree);
+    ASSERT_TRUE(tree.bake().errors.empty());
+    tree.write("sheets/b.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><g id="b"/></svg>)");
+    EXPECT_EQ(tree.bake().errors.size(), 1u);
+    EXPECT_TRUE(tree.has("b.png"));
+    tree.remove("sheets/b.svg");
+    EXPECT_TRUE(tree.bake().errors.empty());
+    EXPECT_FALSE(tree.has("b.png"));
+    EXPECT_FALSE(fs::exists(tree.root() / "contact/b.png"));
 }
 
 TEST(Incremental, AFailedSourceIsTriedAgainNextTime) {

@@ -121,6 +121,10 @@ TEST(Sheet, BrokenSheetsNameTheFileAndLine) {
         {"bad box", head + "<rect id=\"a\" width=\"9\" height=\"9\" data-box=\"0 0 -1\"/>\n</svg>", 2,
          "data-box"},
         {"no frames", head + "<rect width=\"9\" height=\"9\"/>\n</svg>", 0, "has no frames"},
+        {"bad caption shift",
+         head + "<rect id=\"a\" width=\"9\" height=\"9\"/>\n<rect id=\"b\" width=\"9\" height=\"9\" "
+                "data-caption-dy=\"down\"/>\n</svg>",
+         3, "data-caption-dy 'down' is not a number"},
         {"opaque jpeg",
          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
          "data-bake=\"images\">\n<circle id=\"a.jpg\" r=\"5\" cx=\"9\" cy=\"9\"/>\n</svg>",
@@ -131,6 +135,85 @@ TEST(Sheet, BrokenSheetsNameTheFileAndLine) {
         ArtTree tree;
         tree.write("sheets/s.svg", c.sheet);
         expectError(tree.bake(), tree, "sheets/s.svg", c.line, c.message);
+    }
+}
+
+TEST(Sheet, AtlasesTakeTheSmallestPowerOfTwoShapeHoweverFlat) {
+    struct Case {
+        const char* what;
+        std::string frames;  // inside a 3000 x 3000 point sheet, at 2 pixels a point
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        // Two long borders of 2840 x 120 pixels: a low strip, not a 4096 x 2048 square-ish texture.
+        {"wide strips",
+         R"(<rect id="top" width="1420" height="60" fill="#888"/>
+<rect id="bottom" y="100" width="1420" height="60" fill="#777"/>)",
+         4096, 256},
+        // A tall backdrop of 240 x 2200 pixels stands in a narrow texture.
+        {"tall backdrop", R"(<rect id="back" width="120" height="1100" fill="#963"/>)", 256, 4096},
+        // A small icon gets a small texture.
+        {"tiny icon", R"(<rect id="dot" width="5" height="5" fill="#fc0"/>)", 16, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArtTree tree;
+        tree.write("sheets/s.svg",
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3000\" height=\"3000\">\n" + c.frames +
+                       "\n</svg>\n");
+        auto result = tree.bake();
+        ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+        Surface atlas = decodePng(tree.read("s.png"));
+        EXPECT_EQ(widthOf(atlas), c.width);
+        EXPECT_EQ(heightOf(atlas), c.height);
+        // Every frame still lies whole inside it.
+        for (const auto& [name, frame] : framesOf(tree.read("s.plist"))) {
+            EXPECT_LE(frame.at("x") + frame.at("width"), c.width) << name;
+            EXPECT_LE(frame.at("y") + frame.at("height"), c.height) << name;
+        }
+    }
+}
+
+/// The box of the pixels in a frame of an atlas that differ from `background`.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Ink inkOf(const Surface& atlas, const std::map<std::string, double>& frame, uint32_t background) {
+    Ink ink;
+    int x0 = static_cast<int>(frame.at("x")), y0 = static_cast<int>(frame.at("y"));
+    for (int y = 0; y < frame.at("height"); ++y)
+        for (int x = 0; x < frame.at("width"); ++x)
+            if (pixel(atlas, x0 + x, y0 + y) != background) {
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+TEST(Sheet, ACaptionShiftsByItsFramesOffsetInBothLanguages) {
+    ArtTree tree;
+    tree.write("sheets/ui.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="100">
+<rect id="up" width="120" height="40" fill="#2060c0" data-trim="no"/>
+<rect id="down" x="150" width="120" height="40" fill="#2060c0" data-trim="no"
+      data-caption-dx="-5" data-caption-dy="3.5"/>
+</svg>)svg");
+    tree.write("captions.txt",
+               "@s | 20 | #ffffff | #3a2213 | 4\nup.png | s | Go | 走\ndown.png | s | Go | 走\n");
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    auto frames = framesOf(tree.read("ui.plist"));
+    Surface atlas = decodePng(tree.read("ui.png"));
+    for (const char* prefix : {"", "en_"}) {
+        SCOPED_TRACE(prefix);
+        Ink up = inkOf(atlas, frames.at(prefix + std::string("up.png")), 0xff2060c0u);
+        Ink down = inkOf(atlas, frames.at(prefix + std::string("down.png")), 0xff2060c0u);
+        ASSERT_GT(up.right, up.left);
+        EXPECT_EQ(down.left - up.left, -10);
+        EXPECT_EQ(down.right - up.right, -10);
+        EXPECT_EQ(down.top - up.top, 7);
+        EXPECT_EQ(down.bottom - up.bottom, 7);
     }
 }
 

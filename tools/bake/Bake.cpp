@@ -26,7 +26,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 /// Changes whenever the baker's output for the same inputs changes, so that a new baker re-bakes all.
-constexpr const char* kBakerVersion = "marvolt-bake 3";
+constexpr const char* kBakerVersion = "marvolt-bake 4";
 constexpr const char* kManifest = ".bake-manifest.json";
 
 /// One unit of work: the key it is remembered by, the hash of everything it reads, and what it does.
@@ -37,6 +37,7 @@ struct Job {
     std::function<std::vector<fs::path>()> run;
     int cost = 1;   // bigger runs first, so that the slowest do not start last
     int phase = 0;  // later phases read what earlier ones write: layouts preview the baked atlases
+    std::vector<fs::path> contacts = {};  // the contact sheets it draws, relative to the contact folder
 };
 
 std::vector<fs::path> filesUnder(const fs::path& folder, const std::string& extension) {
@@ -52,6 +53,11 @@ std::vector<fs::path> filesUnder(const fs::path& folder, const std::string& exte
 
 fs::path withExtension(fs::path path, const std::string& extension) {
     path.replace_extension(extension);
+    return path;
+}
+
+fs::path withSuffix(fs::path path, const std::string& suffix) {
+    path += suffix;
     return path;
 }
 
@@ -92,7 +98,6 @@ class Baker {
                 pending.push_back(&job);
             }
         }
-        removeStale(old);
         std::stable_sort(pending.begin(), pending.end(), [](Job* a, Job* b) {
             return a->phase != b->phase ? a->phase < b->phase : a->cost > b->cost;
         });
@@ -101,8 +106,9 @@ class Baker {
             for (Job* job : pending)
                 if (job->phase == phase)
                     now.push_back(job);
-            runAll(now);
+            runAll(now, old);
         }
+        removeStale(old);
         writeManifest();
         return finish();
     }
@@ -211,7 +217,9 @@ class Baker {
                                   (captionText.empty() ? "" : fontHash));
         jobs_.push_back({"sheet:" + sheet.output.generic_string(), hash, sheet.file,
                          [this, &sheet] { return bakeSheet(sheet, captions_, fonts_, o_.output, contact_); },
-                         static_cast<int>(sheet.frames.size())});
+                         static_cast<int>(sheet.frames.size()), 0,
+                         sheet.atlas ? std::vector<fs::path>{withSuffix(sheet.output, ".png")}
+                                     : std::vector<fs::path>{}});
     }
 
     void addRigJobs(const std::string& library, const fs::path& libraryFile) {
@@ -231,7 +239,8 @@ class Baker {
                              [this, file, rigs, out, library, libraryFile] {
                                  return bakeRig(file, rigs, out, library, libraryFile, o_.output, contact_);
                              },
-                             50});
+                             50, 0,
+                             {withSuffix(out, "0.png"), withSuffix(out, "_movements.png")}});
         }
     }
 
@@ -308,7 +317,8 @@ class Baker {
                                  }
                                  return std::vector<fs::path>{out};
                              },
-                             1, 1});
+                             1, 1,
+                             {withExtension(out, ".cn.png"), withExtension(out, ".en.png")}});
         }
     }
 
@@ -323,21 +333,41 @@ class Baker {
         }
     }
 
-    void runAll(const std::vector<Job*>& pending) {
+    static Json filesOf(const Job& job, const std::vector<fs::path>& outputs) {
+        Json record = {{"hash", job.hash}, {"outputs", Json::array()}, {"contact", Json::array()}};
+        for (const auto& out : outputs) record["outputs"].push_back(out.generic_string());
+        for (const auto& sheet : job.contacts) record["contact"].push_back(sheet.generic_string());
+        return record;
+    }
+
+    void runAll(const std::vector<Job*>& pending, const Json& old) {
         int threads =
             o_.jobs > 0 ? o_.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         std::atomic<size_t> next{0};
         auto worker = [&] {
             for (size_t i; (i = next++) < pending.size();) {
                 Job& job = *pending[i];
+                bool done = false;
                 guard([&] {
-                    auto outputs = job.run();
-                    Json record = {{"hash", job.hash}, {"outputs", Json::array()}};
-                    for (const auto& out : outputs) record["outputs"].push_back(out.generic_string());
+                    Json record = filesOf(job, job.run());
                     std::lock_guard lock(mutex_);
                     manifest_[job.key] = std::move(record);
                     ++result_.baked;
+                    done = true;
                 });
+                if (!done) {
+                    // A failed source is baked again next time; until then its files, old and new, stay
+                    // its own, so that they are neither lost nor left behind unowned.
+                    Json record = filesOf(job, {});
+                    record["hash"] = "";
+                    auto before = old["jobs"].find(job.key);
+                    if (before != old["jobs"].end())
+                        for (const char* list : {"outputs", "contact"})
+                            for (const auto& file : before->value(list, Json::array()))
+                                record[list].push_back(file);
+                    std::lock_guard lock(mutex_);
+                    manifest_[job.key] = std::move(record);
+                }
             }
         };
         std::vector<std::thread> pool;
@@ -349,11 +379,15 @@ class Baker {
 
     // ---- the manifest ----
 
+    /// The last bake's record. One by another version of the baker still says which files were written,
+    /// so that those of gone sources are removed, but none of its sources counts as unchanged.
     Json readManifest() {
         try {
             Json old = Json::parse(readFile(o_.output / kManifest));
-            if (old.value("baker", "") == kBakerVersion && old.contains("jobs") && old["jobs"].is_object())
+            if (old.contains("jobs") && old["jobs"].is_object()) {
+                reusable_ = old.value("baker", "") == kBakerVersion;
                 return old;
+            }
         } catch (const std::exception&) {
             // No manifest or a broken one: everything is baked again.
         }
@@ -361,6 +395,8 @@ class Baker {
     }
 
     bool unchanged(const Json& old, const Job& job) {
+        if (!reusable_)
+            return false;
         auto found = old["jobs"].find(job.key);
         if (found == old["jobs"].end() || found->value("hash", "") != job.hash)
             return false;
@@ -370,16 +406,25 @@ class Baker {
         return true;
     }
 
+    /// Removes every file, asset or contact sheet, that the last bake wrote and this one does not claim: those
+    /// of gone sources and those that a changed source no longer writes.
     void removeStale(const Json& old) {
-        std::set<std::string> keys;
-        for (const auto& job : jobs_) keys.insert(job.key);
+        std::set<std::string> claimed[2];
+        for (const auto& [key, record] : manifest_)
+            for (int i = 0; i < 2; ++i)
+                for (const auto& file : record.value(i ? "contact" : "outputs", Json::array()))
+                    if (file.is_string())
+                        claimed[i].insert(file.get<std::string>());
         for (const auto& [key, record] : old["jobs"].items()) {
-            if (keys.count(key))
+            if (!record.is_object())
                 continue;
-            for (const auto& out : record["outputs"]) {
-                std::error_code ignored;
-                fs::remove(o_.output / out.get<std::string>(), ignored);
-            }
+            for (int i = 0; i < 2; ++i)
+                for (const auto& file : record.value(i ? "contact" : "outputs", Json::array())) {
+                    if (!file.is_string() || claimed[i].count(file.get<std::string>()))
+                        continue;
+                    std::error_code ignored;
+                    fs::remove((i ? contact_ : o_.output) / file.get<std::string>(), ignored);
+                }
         }
     }
 
@@ -398,6 +443,7 @@ class Baker {
 
     const Options& o_;
     fs::path contact_;
+    bool reusable_ = false;  // the last bake's manifest is this baker's: its unchanged sources are kept
     CaptionFonts fonts_;
     CaptionTable captions_;
     std::vector<SheetSource> sheets_;

@@ -308,6 +308,10 @@ SheetSource readSheet(const fs::path& file, const fs::path& output, const std::s
             frame.box = parseBox(box.value(), file, frame.line);
         }
         frame.trim = sheet.atlas && std::string(node.attribute("data-trim").as_string("yes")) != "no";
+        if (auto dx = node.attribute("data-caption-dx"))
+            frame.captionDx = parseNumber(dx.value(), file, frame.line, "data-caption-dx");
+        if (auto dy = node.attribute("data-caption-dy"))
+            frame.captionDy = parseNumber(dy.value(), file, frame.line, "data-caption-dy");
         if (!names.insert(frame.name).second)
             throw SourceError(file, frame.line, "frame '" + frame.name + "' is defined twice in this sheet");
         sheet.frames.push_back(std::move(frame));
@@ -465,17 +469,39 @@ Rendered made(const FrameSource& source, std::string name, Surface picture) {
 
 constexpr int kPadding = 2;
 
+constexpr int kSmallestSide = 16, kLargestSide = 4096;
+
+std::vector<std::pair<int, int>> atlasShapes() {
+    // Every power-of-two shape, however flat: a strip of wide borders needs a wide, low texture, and
+    // texture memory is what the game runs short of. Of equal areas the squarer comes first, then the
+    // narrower.
+    std::vector<std::pair<int, int>> sizes;
+    for (int w = kSmallestSide; w <= kLargestSide; w *= 2)
+        for (int h = kSmallestSide; h <= kLargestSide; h *= 2) sizes.emplace_back(w, h);
+    std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
+        long areaA = long(a.first) * a.second, areaB = long(b.first) * b.second;
+        if (areaA != areaB)
+            return areaA < areaB;
+        int longA = std::max(a.first, a.second), longB = std::max(b.first, b.second);
+        if (longA != longB)
+            return longA < longB;
+        return a.first < b.first;
+    });
+    return sizes;
+}
+
 /// Packs the frames into the smallest atlas, trying sizes by growing area. Returns the atlas size.
 std::pair<int, int> pack(std::vector<Rendered>& frames, const fs::path& file) {
-    std::vector<std::pair<int, int>> sizes;
-    for (int w = 64; w <= 4096; w *= 2)
-        for (int h = w / 2; h <= w * 2 && h <= 4096; h *= 2) sizes.emplace_back(w, h);
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](auto a, auto b) { return a.first * a.second < b.first * b.second; });
+    static const auto sizes = atlasShapes();
     long area = 0;
-    for (const auto& f : frames) area += long(f.trimW + 2 * kPadding) * (f.trimH + 2 * kPadding);
+    int widest = 0, tallest = 0;
+    for (const auto& f : frames) {
+        area += long(f.trimW + 2 * kPadding) * (f.trimH + 2 * kPadding);
+        widest = std::max(widest, f.trimW + 2 * kPadding);
+        tallest = std::max(tallest, f.trimH + 2 * kPadding);
+    }
     for (auto [w, h] : sizes) {
-        if (long(w) * h < area)
+        if (long(w) * h < area || w < widest || h < tallest)
             continue;
         std::vector<stbrp_rect> rects(frames.size());
         for (size_t i = 0; i < frames.size(); ++i) {
@@ -584,6 +610,7 @@ std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& ca
                   std::tuple{&english, &caption->second.english, &fonts.english}}) {
                 auto cr = makeContext(*surface);
                 cairo_scale(cr.get(), kDensity, kDensity);
+                cairo_translate(cr.get(), source.captionDx, source.captionDy);
                 drawText(cr.get(), style, *text, *font, widthOf(*surface) / kDensity,
                          heightOf(*surface) / kDensity);
             }

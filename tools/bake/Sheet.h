@@ -51,6 +51,7 @@ struct FrameSource {
     Box box;
     bool trim = true;      // nine-slice plates and tiles are stored whole, edges extruded
     bool centred = false;  // a rig part: its box is centred on the joint at 0,0
+    double captionDx = 0, captionDy = 0;  // the caption's shift from the box's centre, in points (y down)
 };
 
 /// A parsed sheet. `output` is its path under the assets without extension ("UI/MainMenu/mainmenu_btns");
