@@ -34,6 +34,8 @@ const Kind kKinds[] = {
     {"UnitArmature/Shooter/Musketeer/xibanyahuoqiangshou", "xibanyahuoqiangshou_yinying", 0.857, 1.214, 1, 1},
     {"UnitArmature/Shooter/Grenadier/zhidanbing", "zhidanbing_yinying", 1, 1.17, 1, 1},
     {"UnitArmature/Shooter/Zhuge/zhugenu", "zhugenu_yinying", 1.417, 2.06, 3, 6},
+    {"UnitArmature/Rider/Cavalry/qingqibing", "qingqibing_yinying", 0.857, 1.545, 1, 1},
+    {"UnitArmature/Rider/Knight/zhongjiaqibing", "zhongjiaqibing_yinying", 1, 1.57, 1, 1},
 };
 
 class UnitRigs : public ::testing::Test {
