@@ -1,6 +1,7 @@
 // The repository's own art, baked and read back by the engine's parsers: what the game will load.
 #include <cairo.h>
 
+#include <map>
 #include <set>
 
 #include "BakeTest.h"
@@ -132,7 +133,14 @@ TEST_F(Art, EveryRigHasTheMovementsTheGamePlays) {
             EXPECT_GE(events, 1) << movement;
         }
         // The shadow bone stands at the origin, alone, showing only the shadow.
-        int shadow = rig->findBone(rig->name + "_yinying");
+        // Most figures stand on NAME_yinying; the game names these others' bones otherwise.
+        static const std::map<std::string, std::string> kShadowOf = {
+            {"qibingsheshou", "qingqibing_yinying"},
+            {"qingqihuoqiangshou", "qingqihuoqiangbing_yinying"},
+            {"Dragon", "long-yinying"},
+            {"nanguadonghua1", "nanguayy"}};
+        auto named = kShadowOf.find(rig->name);
+        int shadow = rig->findBone(named != kShadowOf.end() ? named->second : rig->name + "_yinying");
         ASSERT_GE(shadow, 0);
         const auto& bone = rig->bones[static_cast<size_t>(shadow)];
         EXPECT_EQ(bone.parent, -1);

@@ -36,6 +36,9 @@ const Kind kKinds[] = {
     {"UnitArmature/Shooter/Zhuge/zhugenu", "zhugenu_yinying", 1.417, 2.06, 3, 6},
     {"UnitArmature/Rider/Cavalry/qingqibing", "qingqibing_yinying", 0.857, 1.545, 1, 1},
     {"UnitArmature/Rider/Knight/zhongjiaqibing", "zhongjiaqibing_yinying", 1, 1.57, 1, 1},
+    // Two riders stand on bones named otherwise than their figures.
+    {"UnitArmature/Rider/CavalryArcher/qibingsheshou", "qingqibing_yinying", 1.154, 1.31, 1, 1},
+    {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", "qingqihuoqiangbing_yinying", 1, 1.58, 1, 3},
 };
 
 class UnitRigs : public ::testing::Test {
