@@ -39,6 +39,7 @@ const Kind kKinds[] = {
     // Two riders stand on bones named otherwise than their figures.
     {"UnitArmature/Rider/CavalryArcher/qibingsheshou", "qingqibing_yinying", 1.154, 1.31, 1, 1},
     {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", "qingqihuoqiangbing_yinying", 1, 1.58, 1, 3},
+    {"UnitArmature/Rider/Camel/bosiluotuobing", "bosiluotuobing_yinying", 1.154, 2.6, 1, 1},
 };
 
 class UnitRigs : public ::testing::Test {
@@ -106,6 +107,10 @@ TEST_F(UnitRigs, EveryKindBakesWithItsShadowLengthsAndBlows) {
                 EXPECT_GT(e.frame, last);
                 last = e.frame;
             }
+        }
+        if (std::string(kind.path).ends_with("bosiluotuobing")) {
+            for (const auto& e : rig->findMovement("skill_attack")->events)
+                EXPECT_LE(e.frame / rig->frameRate, 1.1) << "the knife must be thrown by 1.1 s";
         }
         // Only the musketeer takes aim, once, about a second before its careful shot.
         bool musketeer = std::string(kind.path).ends_with("xibanyahuoqiangshou");
