@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -125,6 +126,22 @@ TemporaryFolder::~TemporaryFolder() {
     fs::remove_all(path_, ignored);
 }
 
+namespace {
+
+// The tools run with the baker's environment, less what preloads libraries into it: a sanitized baker's
+// preload would otherwise load the sanitizer's runtime into them, whose leak report fails their exit.
+std::vector<char*> toolEnvironment() {
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "LD_PRELOAD=", 11) != 0)
+            environment.push_back(*entry);
+    }
+    environment.push_back(nullptr);
+    return environment;
+}
+
+}  // namespace
+
 void runProgram(const std::vector<std::string>& argv, const fs::path& source, std::string* output,
                 std::string* errorsOut) {
     std::string errorTemplate = (fs::temp_directory_path() / "marvolt-bake-XXXXXX").string();
@@ -148,7 +165,8 @@ void runProgram(const std::vector<std::string>& argv, const fs::path& source, st
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    std::vector<char*> environment = toolEnvironment();
+    int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (output) {
         close(outPipe[1]);
