@@ -184,11 +184,11 @@ TEST_F(World, TheArenaFindsProjectilesAndHitEffectsInItsTwoSheets) {
     // The arena loads only these two sheets, so whatever a unit fires or shows there lives in them.
     auto remote = frames("UnitArmature/RemoteAttackEffects");
     for (const char* name :
-         {"arrow.png", "skill_arrow.png", "skirmisher_sphere.png", "skill_skirmisher_sphere.png", "archer_arrow.png",
-          "skill_iceArrow.png", "bullet.png", "grenadier_bottle.png", "grenadier_bomb.png", "zhuge_arrow.png",
-          "qibingsheshou_jian.png", "qibingsheshou_texian_skill_jian.png", "nuche_jian.png",
-          "xiaopao_texiao_normal_attack_tieqiu.png", "toushiche_dashitou.png", "kerean_arrow.png",
-          "senglv_attack.png", "camel_sword.png"})
+         {"arrow.png", "skill_arrow.png", "skirmisher_sphere.png", "skill_skirmisher_sphere.png",
+          "archer_arrow.png", "skill_iceArrow.png", "bullet.png", "grenadier_bottle.png",
+          "grenadier_bomb.png", "zhuge_arrow.png", "qibingsheshou_jian.png",
+          "qibingsheshou_texian_skill_jian.png", "nuche_jian.png", "xiaopao_texiao_normal_attack_tieqiu.png",
+          "toushiche_dashitou.png", "kerean_arrow.png", "senglv_attack.png", "camel_sword.png"})
         EXPECT_TRUE(remote.count(name)) << name;
     auto debuff = frames("UnitArmature/Debuff_BeAttacked");
     for (const char* name : {"blood.png", "ghost.png", "shoujitexiao_bingdong_01.png"})

@@ -49,8 +49,8 @@ struct FrameSource {
     int line = 0;
     bool hasBox = false;  // a `data-box` given by the artist, else the element's ink box
     Box box;
-    bool trim = true;      // nine-slice plates and tiles are stored whole, edges extruded
-    bool centred = false;  // a rig part: its box is centred on the joint at 0,0
+    bool trim = true;                     // nine-slice plates and tiles are stored whole, edges extruded
+    bool centred = false;                 // a rig part: its box is centred on the joint at 0,0
     double captionDx = 0, captionDy = 0;  // the caption's shift from the box's centre, in points (y down)
 };
 

@@ -312,7 +312,8 @@ void bakeMusic(const fs::path& score, const fs::path& output, const fs::path& so
     long blend = std::min(start / 4, long(kSampleRate / 4));
     auto samples = [](long n) { return std::to_string(n) + "s"; };
     fs::path after = work.path() / "after.wav", head = work.path() / "head.wav",
-             rest = work.path() / "rest.wav", joined = work.path() / "joined.wav", cut = work.path() / "cut.wav";
+             rest = work.path() / "rest.wav", joined = work.path() / "joined.wav",
+             cut = work.path() / "cut.wav";
     std::vector<std::string> floating = {"-e", "floating-point", "-b", "32"};
     auto piece = [&](const fs::path& to, long from, long length, std::vector<std::string> effects) {
         std::vector<std::string> argv = {"sox", "-R", rendered.string()};
