@@ -40,6 +40,7 @@ const Kind kKinds[] = {
     {"UnitArmature/Rider/CavalryArcher/qibingsheshou", "qingqibing_yinying", 1.154, 1.31, 1, 1},
     {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", "qingqihuoqiangbing_yinying", 1, 1.58, 1, 3},
     {"UnitArmature/Rider/Camel/bosiluotuobing", "bosiluotuobing_yinying", 1.154, 2.6, 1, 1},
+    {"UnitArmature/Rider/WarElephant/zhanxiang", "zhanxiang_yinying", 1, 1.385, 1, 1},
 };
 
 class UnitRigs : public ::testing::Test {
