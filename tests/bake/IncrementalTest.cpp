@@ -118,6 +118,23 @@ TEST(Incremental, AManifestOfAnotherBakerVersionRebakesAllAndStillClearsGoneSour
     EXPECT_FALSE(fs::exists(tree.root() / "contact/b.png"));
 }
 
+TEST(Incremental, ABakeThatStartsOverClearsContactSheetsNoManifestRecorded) {
+    ArtTree tree;
+    writeArt(tree);
+    writeFile(tree.root() / "contact/Old/gone.png", "left by a sheet removed long ago");
+    writeFile(tree.root() / "contact/notes.txt", "not a contact sheet");
+    ASSERT_TRUE(tree.bake().errors.empty());
+    EXPECT_FALSE(fs::exists(tree.root() / "contact/Old/gone.png"));
+    EXPECT_TRUE(fs::exists(tree.root() / "contact/notes.txt"));
+    EXPECT_TRUE(fs::exists(tree.root() / "contact/a.png"));
+    EXPECT_TRUE(fs::exists(tree.root() / "contact/l.en.png"));
+
+    // An incremental bake leaves alone what it did not write.
+    writeFile(tree.root() / "contact/mine.png", "kept");
+    ASSERT_TRUE(tree.bake().errors.empty());
+    EXPECT_TRUE(fs::exists(tree.root() / "contact/mine.png"));
+}
+
 TEST(Incremental, AFailingSourceKeepsItsLastFilesUntilItIsGone) {
     ArtTree tree;
     writeArt(tree);

@@ -26,7 +26,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 /// Changes whenever the baker's output for the same inputs changes, so that a new baker re-bakes all.
-constexpr const char* kBakerVersion = "marvolt-bake 4";
+constexpr const char* kBakerVersion = "marvolt-bake 5";
 constexpr const char* kManifest = ".bake-manifest.json";
 
 /// One unit of work: the key it is remembered by, the hash of everything it reads, and what it does.
@@ -425,6 +425,19 @@ class Baker {
                     std::error_code ignored;
                     fs::remove((i ? contact_ : o_.output) / file.get<std::string>(), ignored);
                 }
+        }
+        // A bake that starts over, with no manifest of this baker, also starts the contact folder over:
+        // pictures left by sources that went before any manifest recorded them are removed.
+        if (!reusable_ && fs::is_directory(contact_)) {
+            std::vector<fs::path> unclaimed;
+            for (const auto& entry : fs::recursive_directory_iterator(contact_))
+                if (entry.is_regular_file() && entry.path().extension() == ".png" &&
+                    !claimed[1].count(fs::relative(entry.path(), contact_).generic_string()))
+                    unclaimed.push_back(entry.path());
+            for (const auto& file : unclaimed) {
+                std::error_code ignored;
+                fs::remove(file, ignored);
+            }
         }
     }
 
