@@ -17,6 +17,7 @@ struct Kind {
     const char* shadow;  // the bone the figure stands on
     double normal, skill;
     int normalBlows, skillBlows;
+    float shadowY = 0;  // the pumpkin stands on a shadow 100 below its origin
 };
 
 // Lengths in seconds are the arena's waits; blows are damage events.
@@ -41,6 +42,7 @@ const Kind kKinds[] = {
     {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", "qingqihuoqiangbing_yinying", 1, 1.58, 1, 3},
     {"UnitArmature/Rider/Camel/bosiluotuobing", "bosiluotuobing_yinying", 1.154, 2.6, 1, 1},
     {"UnitArmature/Rider/WarElephant/zhanxiang", "zhanxiang_yinying", 1, 1.385, 1, 1},
+    {"UnitArmature/Foot/nanguadonghua/nanguadonghua1", "nanguayy", 1, 1, 1, 1, -100},
 };
 
 class UnitRigs : public ::testing::Test {
@@ -79,13 +81,13 @@ TEST_F(UnitRigs, EveryKindBakesWithItsShadowLengthsAndBlows) {
         ASSERT_TRUE(rig) << error;
         EXPECT_EQ(rig->name, fs::path(kind.path).filename().string());
 
-        // Effects and menus place by the origin: the shadow bone is a root at 0,0 showing the shadow.
+        // Effects and menus place by the origin: the shadow bone is a root there, showing the shadow.
         int shadow = rig->findBone(kind.shadow);
         ASSERT_GE(shadow, 0);
         const auto& bone = rig->bones[static_cast<size_t>(shadow)];
         EXPECT_EQ(bone.parent, -1);
         EXPECT_FLOAT_EQ(bone.rest.transform.x, 0);
-        EXPECT_FLOAT_EQ(bone.rest.transform.y, 0);
+        EXPECT_FLOAT_EQ(bone.rest.transform.y, kind.shadowY);
         ASSERT_EQ(bone.displays.size(), 1u);
         EXPECT_NE(bone.displays[0].find("shadow"), std::string::npos) << bone.displays[0];
 
