@@ -86,8 +86,9 @@ TEST(Incremental, FilesASourceNoLongerWritesAreRemoved) {
     EXPECT_TRUE(tree.has("Bg/moon.png"));
 
     // From images to an atlas: the atlas's contact sheet appears; back again, it goes.
-    tree.write("sheets/Bg/land.svg",
-               R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect id="moon" width="9" height="9"/></svg>)");
+    tree.write(
+        "sheets/Bg/land.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect id="moon" width="9" height="9"/></svg>)");
     ASSERT_TRUE(tree.bake().errors.empty());
     EXPECT_FALSE(tree.has("Bg/moon.png"));
     EXPECT_TRUE(tree.has("Bg/land.png"));

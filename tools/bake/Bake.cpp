@@ -235,11 +235,14 @@ class Baker {
             });
             if (hash.empty())
                 continue;
-            jobs_.push_back({"rig:" + out.generic_string(), hash, file,
+            jobs_.push_back({"rig:" + out.generic_string(),
+                             hash,
+                             file,
                              [this, file, rigs, out, library, libraryFile] {
                                  return bakeRig(file, rigs, out, library, libraryFile, o_.output, contact_);
                              },
-                             50, 0,
+                             50,
+                             0,
                              {withSuffix(out, "0.png"), withSuffix(out, "_movements.png")}});
         }
     }
@@ -306,7 +309,8 @@ class Baker {
         for (const auto& file : filesUnder(layouts, ".layout")) {
             fs::path out = withExtension(fs::relative(file, layouts), ".ExportJson");
             jobs_.push_back({"layout:" + out.generic_string(),
-                             sha256(kBakerVersion + readFile(file) + shared + indexText), file,
+                             sha256(kBakerVersion + readFile(file) + shared + indexText),
+                             file,
                              [this, file, out, layouts] {
                                  std::string json = translateLayout(file, layouts, index_);
                                  writeFile(o_.output / out, json);
@@ -317,7 +321,8 @@ class Baker {
                                  }
                                  return std::vector<fs::path>{out};
                              },
-                             1, 1,
+                             1,
+                             1,
                              {withExtension(out, ".cn.png"), withExtension(out, ".en.png")}});
         }
     }
@@ -406,8 +411,8 @@ class Baker {
         return true;
     }
 
-    /// Removes every file, asset or contact sheet, that the last bake wrote and this one does not claim: those
-    /// of gone sources and those that a changed source no longer writes.
+    /// Removes every file, asset or contact sheet, that the last bake wrote and this one does not claim:
+    /// those of gone sources and those that a changed source no longer writes.
     void removeStale(const Json& old) {
         std::set<std::string> claimed[2];
         for (const auto& [key, record] : manifest_)
