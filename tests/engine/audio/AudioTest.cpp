@@ -205,8 +205,7 @@ TEST_F(AudioTest, SuspendAndResumeFromOtherThreadsAtAnyTime) {
 
 TEST(MixerPitch, ShiftedCopiesAreShorterOrLonger) {
     auto& mixer = detail::Mixer::get();
-    if (mixer.silent())
-        GTEST_SKIP() << "no device";
+    ASSERT_FALSE(mixer.silent()) << "the dummy audio driver gives a device";
     std::vector<Sint16> samples(2 * 1000, 100);
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), samples.size() * 2);
     Mix_Chunk* faster = mixer.pitched(chunk, 2.0f);
@@ -348,10 +347,8 @@ TEST_F(LowLevelTest, UnplayableFilesGiveNoSoundAndAreReportedOnce) {
 
 // ---- Without any audio device --------------------------------------------------------------------
 
-/// Runs only in the child that `RunsSilently` starts with no audio driver.
-TEST(AudioWithoutDevice, EveryCallWorks) {
-    if (!std::getenv("MARVOLT_TEST_NO_AUDIO"))
-        GTEST_SKIP() << "runs in a child without audio";
+/// Disabled in a plain run: only the child that `RunsSilently` starts, with no audio driver, runs it.
+TEST(AudioWithoutDevice, DISABLED_EveryCallWorks) {
     test::TempFolder assets;
     paths::setAssetRoot(assets.path());
     writeTone(assets / "click.ogg", 0.05);
@@ -390,11 +387,10 @@ TEST(AudioWithoutDevice, EveryCallWorks) {
 }
 
 TEST(AudioWithoutDevice, RunsSilently) {
-    if (std::getenv("MARVOLT_TEST_NO_AUDIO"))
-        GTEST_SKIP();
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string command = "MARVOLT_TEST_NO_AUDIO=1 SDL_AUDIODRIVER=no-such-driver '" + self +
-                          "' --gtest_filter=AudioWithoutDevice.EveryCallWorks > /dev/null 2>&1";
+    std::string command = "SDL_AUDIODRIVER=no-such-driver '" + self +
+                          "' --gtest_also_run_disabled_tests "
+                          "--gtest_filter=AudioWithoutDevice.DISABLED_EveryCallWorks > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -297,8 +297,7 @@ class DrawProbe : public eng::Node {
 
 TEST_F(DirectorTest, DrawsTheRunningSceneOnlyWhenAWindowIsSet) {
     eng::GLView* view = surface();
-    if (!view)
-        GTEST_SKIP() << "no GLES 2 context here";
+    ASSERT_NE(view, nullptr) << "no GLES 2 context";
     auto* scene = eng::Scene::create();
     auto* probe = eng::create<DrawProbe>();
     probe->setPosition(30, 0);
@@ -344,8 +343,7 @@ namespace {
 
 TEST_F(DirectorTest, SlideDrawsTheOldSceneThenTheNewOneThenWhatWasAddedToIt) {
     eng::GLView* view = surface();
-    if (!view)
-        GTEST_SKIP() << "no GLES 2 context here";
+    ASSERT_NE(view, nullptr) << "no GLES 2 context";
     auto* old = eng::Scene::create();
     auto* oldProbe = eng::create<DrawProbe>();
     old->addChild(oldProbe);
