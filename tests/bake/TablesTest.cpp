@@ -80,12 +80,27 @@ TEST(TextTable, BecomesTwoPropertyListDictionaries) {
 
 TEST(TextTable, DuplicateKeysAndShortRowsNameTheLine) {
     for (auto [table, line, message] :
-         {std::tuple{"a | A | 甲\na | B | 乙\n", 2, "already on line 1"},
+         {std::tuple{"a | A | 甲\na | B | 乙\n", 2, "already on strings.txt line 1"},
           std::tuple{"a | A\n", 1, "expected 3 fields"}, std::tuple{"a |  | 甲\n", 1, "both texts"}}) {
         ArtTree tree;
         tree.write("strings.txt", table);
         expectError(tree.bake(), tree, "strings.txt", line, message);
     }
+}
+
+TEST(TextTable, TablesUnderStringsJoinTheMainOneInNameOrder) {
+    ArtTree tree;
+    tree.write("strings.txt", "coin | coins | 金币\n");
+    tree.write("strings/notices.txt", "toast_b | B | 乙\n");
+    tree.write("strings/dialogs.txt", "pop_a | A | 甲\n");
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    std::string english = tree.read("strings_en.xml");
+    EXPECT_LT(english.find("coin"), english.find("pop_a"));
+    EXPECT_LT(english.find("pop_a"), english.find("toast_b"));
+
+    tree.write("strings/notices.txt", "toast_b | B | 乙\ncoin | coin | 金\n");
+    expectError(tree.bake(), tree, "strings/notices.txt", 2, "already on strings.txt line 1");
 }
 
 const char* kSparkSheet =

@@ -248,13 +248,28 @@ class Baker {
     }
 
     void addTextJobs() {
-        fs::path strings = o_.source / "strings.txt";
-        if (fs::exists(strings))
-            jobs_.push_back({"text", sha256(kBakerVersion + readFile(strings)), strings,
-                             [this, strings] { return bakeTextTable(strings, o_.output); }});
+        std::vector<fs::path> tables = textTables();
+        if (!tables.empty())
+            jobs_.push_back({"text", sha256(kBakerVersion + contentHash(tables)), tables.front(),
+                             [this, tables] { return bakeTextTable(tables, o_.output); }});
         std::vector<fs::path> fontFiles = {o_.englishFont, o_.englishLicence, o_.chineseFont,
                                            o_.chineseLicence};
         jobs_.push_back({"fonts", contentHash(fontFiles), o_.englishFont, [this] { return copyFonts(); }});
+    }
+
+    /// `strings.txt`, then every table under `strings/` in name order.
+    std::vector<fs::path> textTables() const {
+        std::vector<fs::path> tables;
+        if (fs::exists(o_.source / "strings.txt"))
+            tables.push_back(o_.source / "strings.txt");
+        std::vector<fs::path> more;
+        if (fs::is_directory(o_.source / "strings"))
+            for (const auto& entry : fs::directory_iterator(o_.source / "strings"))
+                if (entry.path().extension() == ".txt")
+                    more.push_back(entry.path());
+        std::sort(more.begin(), more.end());
+        tables.insert(tables.end(), more.begin(), more.end());
+        return tables;
     }
 
     std::vector<fs::path> copyFonts() {
