@@ -370,6 +370,8 @@ bool Driver::start() {
     }
     eng::paths::setDataFolder(folder);
     eng::paths::setLogFolder(folder + "/log");
+    // An earlier run in this process left the usage log in its own, removed, folder.
+    eng::Analytics::setLogFile("");
     if (auto opened = eng::KeyValueStore::open(folder); !opened) {
         error_ = opened.message;
         return false;

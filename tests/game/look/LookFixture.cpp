@@ -1,0 +1,92 @@
+#include "game/look/LookFixture.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+std::filesystem::path lookFolder() {
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+    return program.parent_path().parent_path() / "look";
+}
+
+}  // namespace
+
+void LookTest::start(const std::string& language, int width, int height) {
+    driver_.reset();
+    drive::Options options;
+    options.language = language;
+    options.width = width;
+    options.height = height;
+    language_ = language;
+    driver_ = std::make_unique<drive::Driver>(options);
+    ASSERT_TRUE(driver_->start()) << driver_->error();
+
+    eng::Director* director = eng::Director::getInstance();
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FixedHeight);
+    if (director->getVisibleSize().width < kNarrowDesignWidth)
+        director->setDesignResolutionSize(kNarrowDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
+    if (!director->getRunningScene())
+        director->runWithScene(eng::Scene::create());
+    run(0);
+}
+
+void LookTest::TearDown() {
+    if (driver_) {
+        EXPECT_EQ(takeMissingAsset(), "");
+    }
+    driver_.reset();
+}
+
+eng::Scene* LookTest::scene() const {
+    return eng::Director::getInstance()->getRunningScene();
+}
+
+void LookTest::show(eng::Node* node, int z) {
+    scene()->addChild(node, z);
+}
+
+void LookTest::run(float seconds) {
+    driver_->runFor(seconds > 0 ? seconds : drive::Driver::kFrameStep);
+}
+
+std::string LookTest::execute(const std::string& name, std::vector<std::string> args) {
+    std::ostringstream out;
+    return driver_->execute(drive::Command{0, name, std::move(args)}, out);
+}
+
+std::string LookTest::tap(const std::string& name) {
+    return execute("tap", {name});
+}
+
+std::string LookTest::tap(float x, float y) {
+    return execute("tap", {std::to_string(x), std::to_string(y)});
+}
+
+std::string LookTest::backKey() {
+    return execute("key", {"back"});
+}
+
+nlohmann::json LookTest::tree() const {
+    return nlohmann::json::parse(driver_->treeJson());
+}
+
+eng::Node* LookTest::find(const std::string& name) const {
+    return driver_->findVisible(name);
+}
+
+std::string LookTest::shot(const std::string& name) {
+    std::filesystem::create_directories(lookFolder());
+    std::string path = (lookFolder() / (name + "_" + language_ + ".png")).string();
+    EXPECT_EQ(execute("shot", {path}), "");
+    return path;
+}
+
+std::string LookTest::takeMissingAsset() {
+    return driver_->takeMissingAsset();
+}

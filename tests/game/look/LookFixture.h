@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "Driver.h"
+
+namespace eng {
+class Node;
+class Scene;
+}  // namespace eng
+
+/// Starts the real game under the driver, in an offscreen view of a given size and language with a fresh
+/// profile, so that a test can put a screen, dialog or notice on show, tap it through the dispatcher, read
+/// what is visible and write a picture of it to look at. Each test starts the game anew with `start`; the
+/// game ends with the test, which fails if the game asked for an asset that it did not get.
+class LookTest : public ::testing::Test {
+  protected:
+    /// The design size of the menus: 1136 x 640 keeping the height, 960 x 640 shown whole on narrower
+    /// screens.
+    static constexpr float kDesignWidth = 1136;
+    static constexpr float kNarrowDesignWidth = 960;
+    static constexpr float kDesignHeight = 640;
+
+    /// Launches the game ("en" or "zh") and runs an empty scene of the design resolution.
+    void start(const std::string& language, int width = 1136, int height = 640);
+    void TearDown() override;
+
+    [[nodiscard]] eng::Scene* scene() const;
+    /// Adds `node` to the running scene.
+    void show(eng::Node* node, int z = 0);
+    /// Runs frames of virtual time.
+    void run(float seconds);
+    /// A real touch on the topmost visible node of that name, image or class; the empty text when it landed.
+    [[nodiscard]] std::string tap(const std::string& name);
+    [[nodiscard]] std::string tap(float x, float y);
+    [[nodiscard]] std::string backKey();
+    /// The visible nodes in drawing order, each {class, name, image, text, rect: [x, y, w, h]}.
+    [[nodiscard]] nlohmann::json tree() const;
+    /// The first visible node whose widget name, image or class is `name`, or null.
+    [[nodiscard]] eng::Node* find(const std::string& name) const;
+    /// Draws the frame into `look/<name>_<language>.png` beside the build's `bin` folder; returns the path.
+    std::string shot(const std::string& name);
+    /// The first asset asked for and not got since the last call, or the empty text.
+    [[nodiscard]] std::string takeMissingAsset();
+
+    [[nodiscard]] drive::Driver& driver() { return *driver_; }
+    [[nodiscard]] const std::string& language() const { return language_; }
+
+  private:
+    std::string execute(const std::string& name, std::vector<std::string> args = {});
+
+    std::unique_ptr<drive::Driver> driver_;
+    std::string language_;
+};
