@@ -11,8 +11,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "ui/common/PopDialogLayer.h"
+
 namespace eng {
 class Action;
+class LayerColor;
 class Node;
 namespace ui {
 class Text;
@@ -120,6 +124,28 @@ class Util {
     static void unloadEffect(const std::string& name);
     static void loadSound(const std::vector<std::string>& names);
     static void unLoadSound(const std::vector<std::string>& names);
+
+    // ----- Pop-ups and notices (defined beside the dialog and the notice) -----
+    /// Opens the modal dialog on `parent` with `tag` as its tag and z-order, centred on the visible area
+    /// whatever the parent's offset, popping in, over a dimmed grey layer of tag and z-order `tag` - 1.
+    /// `owner` supplies the content and hears the answer. The only way dialogs are opened.
+    static PopDialogLayer* showPopDialog(eng::Node* parent, PopDialogParent* owner, int tag,
+                                         PopDialogLayer::PopDialogType buttons);
+    /// Removes the dialog's grey layer, then the dialog, from `parent`, both with clean-up.
+    static void hidePopDialog(PopDialogLayer* dialog, eng::Node* parent);
+    /// A black layer of opacity 160 (0 unless `dim`) over the whole visible area, even when the parent is
+    /// displaced by up to a quarter of the screen, that swallows every touch; with `showImage` it shows
+    /// "UI/MainMenu/bg_gray_layer.png" stretched over the screen. Added to `parent` with `tag` as its tag
+    /// and z-order; the caller removes it.
+    static eng::LayerColor* showGrayLayer(eng::Node* parent, int tag, bool dim, bool showImage);
+    /// Pop-in: from `startFactor` x `scale` to 1.05 x `scale` in 0.15 s, then to `scale` in 0.1 s. While
+    /// the tutorial runs the node is only set to `scale`.
+    static void showPopAction(eng::Node* node, float startFactor, float scale);
+    /// A notice (`ToastLayer`) at `position` in the parent's space, at `zOrder`; nothing while another
+    /// notice shows. The text is the key's, followed by `suffix`; with `raw` the key itself. A text of the
+    /// caller's own goes as the suffix with an empty key.
+    static void showToastLayer(eng::Node* parent, int zOrder, const eng::Vec2& position,
+                               const std::string& key, bool raw = false, const std::string& suffix = "");
 
     /// The tag of the closing animation that `hideLayer` runs.
     static constexpr int HIDE_LAYER_ACTION_TAG = 0x4d48;
