@@ -53,7 +53,7 @@ host() {
     [[ $# -gt 0 ]] && shift
     mkdir -p "$out/$name"
     XDG_STATE_HOME=$out/$name/state XDG_DATA_HOME=${DATA_HOME:-$out/$name/data} SDL_AUDIODRIVER=${AUDIO:-dummy} \
-        java -Xcheck:jni -Xss16m -Dmarvolt.library=marvolt_sample "${props[@]}" \
+        java -Xcheck:jni -Xss16m -Dmarvolt.library="${LIBRARY:-marvolt_sample}" "${props[@]}" \
         -Djava.library.path="$library" -cp "$classes" com.quenbrook.marvolt.AppActivity "$@" \
         >"$out/$name/output.txt" 2>&1 &
     host_pid=$!
@@ -339,6 +339,33 @@ ok "no audio device: a warning only, and the game goes on" \
     'wait_log silent "SAMPLE_TAP${T}AT${T}568,320" && said silent "runs silently"'
 close_and_wait "$window"
 ok "without an audio device the game still ends normally" '((status == 0))'
+
+# ----- The game's own library -----
+# Its first launch makes the first profile and saves it when the window closes; the next launch loads what
+# was saved and saves it again. The driver reads the saved profile from the same folder in between.
+saved_profile() { echo profile | "$build/bin/marvolt-drive" --data "$out/game/data/marvolt" 2>/dev/null; }
+profile_has() { saved_profile | python3 -c "import json, sys; p = json.load(sys.stdin); sys.exit(not ($1))"; }
+LIBRARY=marvolt host game -- --size 1136x640 --lang en
+window=$(wait_window Marvolt) || {
+    fail "the game's window opens"
+    exit 1
+}
+sleep 1
+close_and_wait "$window"
+ok "the game's library launches in the host and ends with status 0" '((status == 0)) && jni_silent game'
+ok "closing the game saved the first profile" '[[ -s $out/game/data/marvolt/store.db ]]'
+ok "the first profile: 2000 coins, 20 diamonds, 40 stamina, gear score 2938" \
+    'profile_has "p[\"Coin\"] == 2000 and p[\"Diamond\"] == 20 and p[\"Stamina\"] == 40 and p[\"GearScore\"] == 2938"'
+printf 'set Coin 1234\nbackground\n' | "$build/bin/marvolt-drive" --data "$out/game/data/marvolt" >/dev/null 2>&1
+DATA_HOME=$out/game/data LIBRARY=marvolt host game-again -- --size 1136x640 --lang zh
+window=$(wait_window Marvolt) || {
+    fail "the game's window opens again"
+    exit 1
+}
+sleep 1
+close_and_wait "$window"
+ok "the next launch loads the saved profile and saves it again" \
+    '((status == 0)) && jni_silent game-again && profile_has "p[\"Coin\"] == 1234 and p[\"Diamond\"] == 20"'
 
 echo "screenshots: $out"
 ((failures == 0))
