@@ -1,11 +1,9 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
 class Event;
-class EventListenerKeyboard;
 class Node;
 class Sprite;
 enum class KeyCode;
@@ -99,5 +97,4 @@ class BackkeyInterface : public eng::Layer {
     eng::Sprite* m_pWoodBG = nullptr;
     eng::Sprite* m_pStoneUp = nullptr;
     eng::Sprite* m_pStoneDown = nullptr;
-    eng::Ref<eng::EventListenerKeyboard> m_keyListener;
 };
