@@ -1,0 +1,5 @@
+#include "ui/common/ResourceDlgLayer.h"
+
+ResourceDlgLayer* ResourceDlgLayer::create() {
+    return eng::create<ResourceDlgLayer>();
+}

@@ -1,0 +1,5 @@
+#include "ui/common/ResourceShowLayer.h"
+
+ResourceShowLayer* ResourceShowLayer::create() {
+    return eng::create<ResourceShowLayer>();
+}
