@@ -1,8 +1,9 @@
-#include <sched.h>
-#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <future>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 using eng::host::Options;
 
 namespace {
+
+/// The ordinary user a superuser's child turns into to see a folder as others do.
+constexpr uid_t kNobody = 65534;
 
 struct ParseCase {
     std::vector<std::string> args;
@@ -47,26 +50,36 @@ class TempFolder {
     fs::path path_;
 };
 
-/// Runs `check` in a child process with a tmpfs of its own mounted on `where`; the child's exit code is
-/// the check's verdict. Empty optional when the system allows no private mount here.
-std::optional<bool> withPrivateMount(const fs::path& where, const std::string& mountOptions, bool readOnly,
-                                     const std::function<bool()>& check) {
+/// Runs `check` in a child process after `prepare` has set the child up; the child's exit code is the
+/// check's verdict, so that limits and privileges changed for the check leave the test program as it was.
+bool inChild(const std::function<void()>& prepare, const std::function<bool()>& check) {
     pid_t child = ::fork();
     if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            ::_exit(77);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(77);
-        unsigned long flags = readOnly ? MS_RDONLY : 0;
-        if (::mount("tmpfs", where.c_str(), "tmpfs", flags, mountOptions.c_str()) != 0)
-            ::_exit(77);
+        prepare();
         ::_exit(check() ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 77)
-        return std::nullopt;
-    return WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Makes `folder` read-only for the child. The superuser writes anywhere, so a child running as one gives
+/// its rights up for those of an ordinary user first.
+void makeReadOnly(const fs::path& folder) {
+    fs::permissions(folder.parent_path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        ::_exit(2);
+}
+
+/// Lets the child write no byte into any file, the way a full disk takes none.
+void fillUp() {
+    ::signal(SIGXFSZ, SIG_IGN);  // a refused write then fails with an error instead of ending the child
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_FSIZE, &none) != 0)
+        ::_exit(2);
 }
 
 bool says(const std::string& message, const std::string& word) {
@@ -144,22 +157,18 @@ TEST(HostDataFolder, RefusesAFolderThatCannotBeMade) {
 
 TEST(HostDataFolder, RefusesReadOnlyAndFullFolders) {
     TempFolder temp;
-    fs::path mountPoint = temp.path() / "mnt";
-    fs::create_directory(mountPoint);
-    std::string folder = (mountPoint / "saves").string();
+    fs::path locked = temp.path() / "locked", folder = temp.path() / "saves";
+    fs::create_directory(locked);
+    fs::create_directory(folder);
 
-    auto readOnly = withPrivateMount(mountPoint, "size=4m", true, [&] {
-        return says(eng::host::checkDataFolder(mountPoint.string()), "is read-only");
-    });
-    auto full = withPrivateMount(mountPoint, "size=512k", false,
-                                 [&] { return says(eng::host::checkDataFolder(folder), "is full"); });
-    auto roomy = withPrivateMount(mountPoint, "size=8m", false,
-                                  [&] { return eng::host::checkDataFolder(folder).empty(); });
-    if (!readOnly || !full || !roomy)
-        GTEST_SKIP() << "this system allows no private mounts";
-    EXPECT_TRUE(*readOnly);
-    EXPECT_TRUE(*full);
-    EXPECT_TRUE(*roomy);
+    EXPECT_TRUE(inChild([&] { makeReadOnly(locked); },
+                        [&] { return says(eng::host::checkDataFolder(locked.string()), "is read-only"); }));
+    EXPECT_TRUE(inChild(fillUp, [&] {
+        std::string message = eng::host::checkDataFolder(folder.string());
+        return says(message, "takes no data") && says(message, "free some space");
+    }));
+    EXPECT_TRUE(inChild([] {}, [&] { return eng::host::checkDataFolder(folder.string()).empty(); }));
+    EXPECT_TRUE(fs::is_empty(folder));  // the probe written into the full folder is gone again
 }
 
 TEST(HostQuestions, AreAnsweredMinusOneWhenTheEngineIsNotRunning) {
