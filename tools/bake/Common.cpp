@@ -81,6 +81,19 @@ std::string trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
+std::string unescapeNewlines(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> splitFields(const std::string& line, char separator) {
     std::vector<std::string> fields;
     std::string field;

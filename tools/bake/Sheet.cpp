@@ -60,19 +60,6 @@ CaptionStyle readStyle(const std::vector<std::string>& fields, const fs::path& f
     return style;
 }
 
-std::string unescapeText(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 CaptionTable readCaptions(const fs::path& file) {
@@ -96,7 +83,7 @@ CaptionTable readCaptions(const fs::path& file) {
         }
         if (fields.size() != 4)
             throw SourceError(file, line, "a caption is 'frame | style | English | Chinese'");
-        Caption caption{fields[0], fields[1], unescapeText(fields[2]), unescapeText(fields[3]), line};
+        Caption caption{fields[0], fields[1], unescapeNewlines(fields[2]), unescapeNewlines(fields[3]), line};
         if (!table.styles.count(caption.style))
             throw SourceError(file, line, "no style '" + caption.style + "' above this line");
         if (caption.english.empty() || caption.chinese.empty())

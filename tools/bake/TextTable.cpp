@@ -6,21 +6,6 @@
 
 namespace bake {
 
-namespace {
-std::string unescape(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-}  // namespace
-
 std::vector<fs::path> bakeTextTable(const std::vector<fs::path>& tables, const fs::path& assets) {
     PlistValue::Dict english, chinese;
     std::map<std::string, std::pair<fs::path, int>> seen;
@@ -34,8 +19,8 @@ std::vector<fs::path> bakeTextTable(const std::vector<fs::path>& tables, const f
                 throw SourceError(table, row.line,
                                   "key '" + key + "' is already on " + it->second.first.filename().string() +
                                       " line " + std::to_string(it->second.second));
-            english.emplace_back(key, unescape(row.fields[1]));
-            chinese.emplace_back(key, unescape(row.fields[2]));
+            english.emplace_back(key, unescapeNewlines(row.fields[1]));
+            chinese.emplace_back(key, unescapeNewlines(row.fields[2]));
         }
     }
     writeFile(assets / "strings_en.xml", writePlist(english));
