@@ -8,33 +8,16 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "support/RunningRoot.h"
 
 namespace actiontest {
 
-/// Each test starts from an idle director, with a running root to which nodes are added (so they run
-/// their actions at once), and ticks the director's action manager by hand in steps that floats hold
-/// exactly, so that positions can be compared exactly.
-class ActionTest : public ::testing::Test {
+/// A running root (see `RunningRootTest`) ticked in steps that floats hold exactly, so that positions can
+/// be compared exactly.
+class ActionTest : public eng::test::RunningRootTest {
   protected:
     static constexpr float kStep = 0.25f;
 
-    void SetUp() override {
-        reset();
-        root_ = eng::Node::create();
-        root_->onEnter();
-    }
-    void TearDown() override {
-        root_->onExit();
-        root_->cleanup();
-        root_ = nullptr;
-        reset();
-    }
-    static void reset() {
-        eng::Director::getInstance()->end();
-        eng::ReleasePool::current().drain();
-    }
-
-    static eng::ActionManager& manager() { return *eng::Director::getInstance()->getActionManager(); }
     /// A running node, held by the root.
     eng::Node* add(eng::Vec2 position = {}) {
         eng::Node* node = eng::Node::create();
@@ -42,9 +25,7 @@ class ActionTest : public ::testing::Test {
         root_->addChild(node);
         return node;
     }
-    static void tick(int count = 1, float dt = kStep) {
-        for (int i = 0; i < count; ++i) manager().update(dt);
-    }
+    static void tick(int count = 1, float dt = kStep) { tickBy(dt, count); }
     /// Ticks until the node has no action left; returns the number of ticks (at most `limit`).
     static int runOut(eng::Node* node, float dt = kStep, int limit = 10000) {
         int ticks = 0;
@@ -55,7 +36,6 @@ class ActionTest : public ::testing::Test {
         return ticks;
     }
 
-    eng::Ref<eng::Node> root_;
     std::vector<std::string> log_;
 
     /// A function action that writes `entry` into the log.

@@ -1,15 +1,6 @@
 #include "Support.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
-#include "engine/core/Diagnostics.h"
-#include "engine/io/FileUtils.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 namespace armaturetest {
@@ -20,13 +11,9 @@ GLView* ArmatureTest::view_ = nullptr;
 
 namespace {
 
-const std::string& folder() {
-    static const std::string path = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("armature-tests-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
-    return path;
+const test::ScratchFolder& scratch() {
+    static const test::ScratchFolder folder("armature-tests");
+    return folder;
 }
 
 // The test rig at ten frames a second, so that a frame is 0.1 s:
@@ -65,11 +52,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }  // namespace
 
 void ArmatureTest::SetUpTestSuite() {
-    if (!view_)
-        view_ = GLView::createOffscreen(kSize, kSize).release();
+    view_ = test::squareSurface();
     ASSERT_TRUE(view_) << "no offscreen GL surface";
-    Texture2D::setAssetDensity(1);
-    FileUtils::getInstance().addSearchPath(folder(), true);
+    scratch();
 }
 
 void ArmatureTest::SetUp() {
@@ -80,13 +65,7 @@ void ArmatureTest::SetUp() {
     scene = Scene::create();
     director->runWithScene(scene);
     frames(1);
-    setAssetListener([this](AssetKind kind, const std::string& name, const std::string& what, bool bad) {
-        std::string entry =
-            std::string(bad ? "bad:" : "missing:") + std::string(assetKindName(kind)) + ":" + name;
-        if (bad)
-            entry += ": " + what;
-        reports.push_back(entry);
-    });
+    test::recordAssetReports(reports);
 }
 
 void ArmatureTest::TearDown() {
@@ -98,10 +77,7 @@ void ArmatureTest::TearDown() {
 }
 
 std::string ArmatureTest::writeText(const std::string& name, const std::string& text) {
-    std::string path = folder() + "/" + name;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-    return name;
+    return scratch().writeText(name, text);
 }
 
 void ArmatureTest::writeAtlas(const std::string& stem, const std::vector<TestFrame>& frames) {
@@ -130,7 +106,7 @@ void ArmatureTest::writeAtlas(const std::string& stem, const std::vector<TestFra
     writeText(stem + ".plist", plist);
     Image png;
     png.initWithRawData(rgba.data(), width, height);
-    EXPECT_TRUE(png.saveToPNG(folder() + "/" + stem + ".png"));
+    EXPECT_TRUE(png.saveToPNG(scratch().path() + "/" + stem + ".png"));
 }
 
 std::string ArmatureTest::writeHero(const std::string& dir, const std::string& name) {
@@ -143,21 +119,6 @@ std::string ArmatureTest::writeHero(const std::string& dir, const std::string& n
 
 void ArmatureTest::frames(int count, float dt) {
     for (int i = 0; i < count; ++i) Director::getInstance()->mainLoop(dt);
-}
-
-Image ArmatureTest::drawFrame(Node* root) {
-    view_->prepareFrame();
-    renderer().beginFrame();
-    if (root)
-        root->visit(renderer(), glm::mat4(1.0f), kNodeFlagNone);
-    renderer().endFrame();
-    return renderer().readPixels();
-}
-
-Color4B ArmatureTest::pixel(const Image& image, int x, int y) {
-    const std::uint8_t* p =
-        &image.getPixels()[std::size_t((image.getHeight() - 1 - y) * image.getWidth() + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
 }
 
 void EventLog::attach(Armature* armature) {

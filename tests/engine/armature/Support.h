@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/Surface.h"
 
 namespace armaturetest {
 
@@ -29,7 +30,7 @@ struct TestFrame {
 /// data manager and frame cache for each test. Files are written to a folder on the search path.
 class ArmatureTest : public ::testing::Test {
   public:
-    static constexpr int kSize = 64;
+    static constexpr int kSize = eng::test::kSurfaceSize;
     static constexpr float kFrame = 1.0f / 60;
 
     static void SetUpTestSuite();
@@ -47,8 +48,10 @@ class ArmatureTest : public ::testing::Test {
     /// Runs frames of `dt` real seconds through the director.
     static void frames(int count, float dt = kFrame);
     /// Draws `root` as the whole frame and reads it back.
-    eng::Image drawFrame(eng::Node* root);
-    static eng::Color4B pixel(const eng::Image& image, int x, int y);
+    eng::Image drawFrame(eng::Node* root) { return eng::test::drawFrame(*view_, root); }
+    static eng::Color4B pixel(const eng::Image& image, int x, int y) {
+        return eng::test::pixelAt(image, x, y);
+    }
     static eng::Renderer& renderer() { return view_->getRenderer(); }
 
     eng::Scene* scene = nullptr;
@@ -56,8 +59,6 @@ class ArmatureTest : public ::testing::Test {
     std::vector<std::string> reports;
 
   private:
-    // Kept to the end of the process: tearing a GL context down makes the driver drop bookkeeping that
-    // leak checkers then count against us.
     static eng::GLView* view_;
 };
 
@@ -67,15 +68,6 @@ struct EventLog {
     void attach(eng::Armature* armature);
 };
 
-inline bool near(eng::Color4B a, eng::Color4B b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
-}
+using eng::test::near;
 
 }  // namespace armaturetest
-
-namespace eng {
-inline std::ostream& operator<<(std::ostream& out, const Color4B& c) {
-    return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-}  // namespace eng

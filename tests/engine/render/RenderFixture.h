@@ -16,12 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-
-namespace eng {
-inline std::ostream& operator<<(std::ostream& out, const Color4B& c) {
-    return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-}  // namespace eng
+#include "support/Surface.h"
 
 namespace eng::test {
 
@@ -29,7 +24,7 @@ namespace eng::test {
 /// at one pixel a point. Test images are written to a fresh folder on the search path.
 class RenderTest : public ::testing::Test {
   public:
-    static constexpr int kSize = 64;
+    static constexpr int kSize = kSurfaceSize;
 
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -37,9 +32,9 @@ class RenderTest : public ::testing::Test {
     void TearDown() override;
 
     /// Draws `root` as the whole frame and reads it back.
-    Image drawFrame(Node* root);
+    Image drawFrame(Node* root) { return test::drawFrame(*view_, root); }
     /// The pixel at (x, y) counted from the lower left, as points are.
-    static Color4B pixel(const Image& image, int x, int y);
+    static Color4B pixel(const Image& image, int x, int y) { return pixelAt(image, x, y); }
     static Renderer& renderer() { return view_->getRenderer(); }
     static GLView& view() { return *view_; }
 
@@ -64,25 +59,18 @@ class RenderTest : public ::testing::Test {
         return writeImage(name, w, h, [c](int, int) { return c; });
     }
     static std::string writeText(const std::string& name, const std::string& text) {
-        std::string path = folder() + "/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path) << text;
-        return name;
+        return scratch().writeText(name, text);
     }
-    static const std::string& folder();
+    static const std::string& folder() { return scratch().path(); }
 
     /// Asset reports heard since the test began: "missing:<kind>:<name>" or "bad:<kind>:<name>: <what>".
     std::vector<std::string> reports;
 
   private:
+    static const ScratchFolder& scratch();
+
     static GLView* view_;
 };
-
-/// True when two colours differ by at most `tolerance` in each channel.
-inline bool near(Color4B a, Color4B b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
-}
 
 inline constexpr Color4B kRed{255, 0, 0, 255};
 inline constexpr Color4B kGreen{0, 255, 0, 255};

@@ -15,6 +15,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "support/RunningRoot.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -22,29 +23,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-/// A running root that nodes join, and the director's action manager ticked by hand.
-class AnimationTest : public ::testing::Test {
+/// A running root that nodes join, ticked a frame at a time.
+class AnimationTest : public eng::test::RunningRootTest {
   protected:
-    void SetUp() override {
-        reset();
-        root_ = eng::Node::create();
-        root_->onEnter();
-    }
-    void TearDown() override {
-        root_->onExit();
-        root_->cleanup();
-        root_ = nullptr;
-        reset();
-    }
-    static void reset() {
-        eng::Director::getInstance()->end();
-        eng::ReleasePool::current().drain();
-    }
-    static void tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) eng::Director::getInstance()->getActionManager()->update(kFrame);
-    }
-
-    eng::Ref<eng::Node> root_;
+    static void tick(int frames = 1) { tickBy(kFrame, frames); }
 };
 
 TEST_F(AnimationTest, FrameAnimationsPlayTheCachedFramesInOrderAndSkipTheOthers) {
