@@ -326,17 +326,18 @@ void TargetedAction::update(float t) {
 void RelativeMove::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     previous_ = start_ = target->getPosition();
+    if (end_)
+        delta_ = *end_ - start_;
 }
 
-void RelativeMove::placeAt(const Vec2& offset) {
-    // Whatever moved the node since the last frame moves the path with it.
-    start_ += target_->getPosition() - previous_;
-    target_->setPosition(start_ + offset);
-    previous_ = target_->getPosition();
-}
-
-void RelativeMove::endAt(const Vec2& position) {
-    target_->setPosition(position);
+void RelativeMove::placeAt(float t, const Vec2& offset) {
+    if (t == 1 && end_) {
+        target_->setPosition(*end_);
+    } else {
+        // Whatever moved the node since the last frame moves the path with it.
+        start_ += target_->getPosition() - previous_;
+        target_->setPosition(start_ + offset);
+    }
     previous_ = target_->getPosition();
 }
 
@@ -350,7 +351,7 @@ bool MoveBy::init(float duration, const Vec2& delta) {
 }
 
 void MoveBy::update(float t) {
-    placeAt(delta_ * t);
+    placeAt(t, delta_ * t);
 }
 
 MoveBy* MoveBy::reverse() const {
@@ -364,18 +365,6 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
 bool MoveTo::init(float duration, const Vec2& position) {
     end_ = position;
     return MoveBy::init(duration, {});
-}
-
-void MoveTo::startWithTarget(Node* target) {
-    MoveBy::startWithTarget(target);
-    delta_ = end_ - start_;
-}
-
-void MoveTo::update(float t) {
-    if (t == 1)
-        endAt(end_);
-    else
-        MoveBy::update(t);
 }
 
 // ----- JumpBy, JumpTo -----
@@ -394,7 +383,7 @@ bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
 void JumpBy::update(float t) {
     const float hop = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     const float lift = height_ * 4 * hop * (1 - hop);
-    placeAt({delta_.x * t, delta_.y * t + lift});
+    placeAt(t, {delta_.x * t, delta_.y * t + lift});
 }
 
 JumpBy* JumpBy::reverse() const {
@@ -408,18 +397,6 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
 bool JumpTo::init(float duration, const Vec2& position, float height, int jumps) {
     end_ = position;
     return JumpBy::init(duration, {}, height, jumps);
-}
-
-void JumpTo::startWithTarget(Node* target) {
-    JumpBy::startWithTarget(target);
-    delta_ = end_ - start_;
-}
-
-void JumpTo::update(float t) {
-    if (t == 1)
-        endAt(end_);
-    else
-        JumpBy::update(t);
 }
 
 // ----- BezierBy, BezierTo -----
@@ -441,7 +418,7 @@ bool BezierBy::init(float duration, const BezierConfig& config) {
 void BezierBy::update(float t) {
     const Vec2 along{bezierAt(0, config_.controlPoint1.x, config_.controlPoint2.x, config_.endPosition.x, t),
                      bezierAt(0, config_.controlPoint1.y, config_.controlPoint2.y, config_.endPosition.y, t)};
-    placeAt(along);
+    placeAt(t, along);
 }
 
 BezierBy* BezierBy::reverse() const {
@@ -455,6 +432,7 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
 
 bool BezierTo::init(float duration, const BezierConfig& config) {
     absolute_ = config;
+    end_ = config.endPosition;
     return BezierBy::init(duration, config);
 }
 
@@ -464,14 +442,27 @@ void BezierTo::startWithTarget(Node* target) {
                absolute_.endPosition - start_};
 }
 
-void BezierTo::update(float t) {
-    if (t == 1)
-        endAt(absolute_.endPosition);
-    else
-        BezierBy::update(t);
+// ----- PairTween, ScaleTo, ScaleBy -----
+
+bool PairTween::init(float duration, float endX, float endY) {
+    endX_ = endX;
+    endY_ = endY;
+    return ActionInterval::init(duration);
 }
 
-// ----- ScaleTo, ScaleBy -----
+void PairTween::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    const Vec2 start = pair();
+    startX_ = start.x;
+    startY_ = start.y;
+    deltaX_ = endX_ - startX_;
+    deltaY_ = endY_ - startY_;
+}
+
+void PairTween::update(float t) {
+    const bool end = t == 1;
+    setPair(end ? endX_ : startX_ + deltaX_ * t, end ? endY_ : startY_ + deltaY_ * t);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scale) {
     return eng::create<ScaleTo>(duration, scale, scale);
@@ -481,24 +472,13 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return eng::create<ScaleTo>(duration, scaleX, scaleY);
 }
 
-bool ScaleTo::init(float duration, float scaleX, float scaleY) {
-    endX_ = scaleX;
-    endY_ = scaleY;
-    return ActionInterval::init(duration);
+Vec2 ScaleTo::pair() const {
+    return {target_->getScaleX(), target_->getScaleY()};
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
-    deltaX_ = endX_ - startX_;
-    deltaY_ = endY_ - startY_;
-}
-
-void ScaleTo::update(float t) {
-    const bool end = t == 1;
-    target_->setScaleX(end ? endX_ : startX_ + deltaX_ * t);
-    target_->setScaleY(end ? endY_ : startY_ + deltaY_ * t);
+void ScaleTo::setPair(float x, float y) {
+    target_->setScaleX(x);
+    target_->setScaleY(y);
 }
 
 ScaleBy* ScaleBy::create(float duration, float factor) {
@@ -624,24 +604,13 @@ SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
     return eng::create<SkewTo>(duration, skewX, skewY);
 }
 
-bool SkewTo::init(float duration, float skewX, float skewY) {
-    endX_ = skewX;
-    endY_ = skewY;
-    return ActionInterval::init(duration);
+Vec2 SkewTo::pair() const {
+    return {target_->getSkewX(), target_->getSkewY()};
 }
 
-void SkewTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startX_ = target->getSkewX();
-    startY_ = target->getSkewY();
-    deltaX_ = endX_ - startX_;
-    deltaY_ = endY_ - startY_;
-}
-
-void SkewTo::update(float t) {
-    const bool end = t == 1;
-    target_->setSkewX(end ? endX_ : startX_ + deltaX_ * t);
-    target_->setSkewY(end ? endY_ : startY_ + deltaY_ * t);
+void SkewTo::setPair(float x, float y) {
+    target_->setSkewX(x);
+    target_->setSkewY(y);
 }
 
 SkewBy* SkewBy::create(float duration, float deltaX, float deltaY) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -149,13 +150,16 @@ class RelativeMove : public ActionInterval {
 
   protected:
     /// Places the node `offset` along the path from its start, which first follows whatever else moved
-    /// the node since the last frame.
-    void placeAt(const Vec2& offset);
-    /// Places the node exactly at `position` (the last tick of a move *to* a position).
-    void endAt(const Vec2& position);
+    /// the node since the last frame; the last tick (`t` of 1) of a move *to* a position places it exactly
+    /// at `end_`.
+    void placeAt(float t, const Vec2& offset);
 
     Vec2 start_;
     Vec2 previous_;
+    /// From start to end: given to a move by an offset, worked out on starting for a move to a position.
+    Vec2 delta_;
+    /// Where a move *to* a position ends, whatever moved the node meanwhile; none for a move by an offset.
+    std::optional<Vec2> end_;
 };
 
 /// Moves by an offset; adds up as `RelativeMove` says.
@@ -166,9 +170,6 @@ class MoveBy : public RelativeMove {
 
     void update(float t) override;
     [[nodiscard]] MoveBy* reverse() const override;
-
-  protected:
-    Vec2 delta_;
 };
 
 /// Moves to a position and ends exactly there, whatever moved the node meanwhile.
@@ -177,12 +178,7 @@ class MoveTo : public MoveBy {
     static MoveTo* create(float duration, const Vec2& position);
     bool init(float duration, const Vec2& position);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     [[nodiscard]] MoveTo* reverse() const override { return nullptr; }
-
-  private:
-    Vec2 end_;
 };
 
 /// Moves by an offset in `jumps` hops of `height` (negative hops go down). Adds up like `MoveBy`.
@@ -195,7 +191,6 @@ class JumpBy : public RelativeMove {
     [[nodiscard]] JumpBy* reverse() const override;
 
   protected:
-    Vec2 delta_;
     float height_ = 0;
     int jumps_ = 1;
 };
@@ -206,12 +201,7 @@ class JumpTo : public JumpBy {
     static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
     bool init(float duration, const Vec2& position, float height, int jumps);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     [[nodiscard]] JumpTo* reverse() const override { return nullptr; }
-
-  private:
-    Vec2 end_;
 };
 
 /// A cubic Bézier curve: it leaves the start towards the first control point and arrives at the end from
@@ -245,7 +235,6 @@ class BezierTo : public BezierBy {
     bool init(float duration, const BezierConfig& config);
 
     void startWithTarget(Node* target) override;
-    void update(float t) override;
     [[nodiscard]] BezierTo* reverse() const override { return nullptr; }
 
   private:
@@ -254,20 +243,36 @@ class BezierTo : public BezierBy {
 
 // ----- Scale, rotation, skew -----
 
-/// Scales to a factor, ending exactly there.
-class ScaleTo : public ActionInterval {
+/// The common body of the tweens of a pair of values, x and y, from where the node has them to an end pair
+/// (`ScaleTo`, `SkewTo` and their *by* variants), ending exactly there.
+class PairTween : public ActionInterval {
   public:
-    static ScaleTo* create(float duration, float scale);
-    static ScaleTo* create(float duration, float scaleX, float scaleY);
-    bool init(float duration, float scaleX, float scaleY);
-
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
   protected:
-    float startX_ = 1, startY_ = 1;
-    float endX_ = 1, endY_ = 1;
+    bool init(float duration, float endX, float endY);
+    /// The target's pair that this tween drives.
+    [[nodiscard]] virtual Vec2 pair() const = 0;
+    virtual void setPair(float x, float y) = 0;
+
+    float startX_ = 0, startY_ = 0;
+    float endX_ = 0, endY_ = 0;
     float deltaX_ = 0, deltaY_ = 0;
+};
+
+/// Scales to a factor, ending exactly there.
+class ScaleTo : public PairTween {
+  public:
+    static ScaleTo* create(float duration, float scale);
+    static ScaleTo* create(float duration, float scaleX, float scaleY);
+    bool init(float duration, float scaleX, float scaleY) {
+        return PairTween::init(duration, scaleX, scaleY);
+    }
+
+  protected:
+    [[nodiscard]] Vec2 pair() const override;
+    void setPair(float x, float y) override;
 };
 
 /// Multiplies the scale by a factor.
@@ -360,18 +365,14 @@ class VerticalRotateTo : public ActionInterval {
 };
 
 /// Shears to the given skews (degrees), ending exactly there.
-class SkewTo : public ActionInterval {
+class SkewTo : public PairTween {
   public:
     static SkewTo* create(float duration, float skewX, float skewY);
-    bool init(float duration, float skewX, float skewY);
-
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
+    bool init(float duration, float skewX, float skewY) { return PairTween::init(duration, skewX, skewY); }
 
   protected:
-    float startX_ = 0, startY_ = 0;
-    float endX_ = 0, endY_ = 0;
-    float deltaX_ = 0, deltaY_ = 0;
+    [[nodiscard]] Vec2 pair() const override;
+    void setPair(float x, float y) override;
 };
 
 /// Shears by the given angles.
