@@ -17,18 +17,41 @@ std::map<std::string, std::string> dictionary(const std::string& xml) {
     return out;
 }
 
-const char* kButtonSheet = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
+/// A sheet and the source file (a caption table, a particle recipe) that draws on it.
+struct SheetAndSource {
+    const char* sheetPath;
+    const char* sheet;
+    const char* sourcePath;
+
+    void writeInto(ArtTree& tree, const std::string& source) const {
+        tree.write(sheetPath, sheet);
+        tree.write(sourcePath, source);
+    }
+    /// Bakes the sheet with `source`, which must bake cleanly, and reads back the baked `output`.
+    std::string bake(const std::string& source, const std::string& output) const {
+        ArtTree tree;
+        writeInto(tree, source);
+        auto result = tree.bake();
+        EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors[0]);
+        return tree.read(output);
+    }
+    /// Bakes the sheet with a broken `source`: one error, at `line` of the source, saying `message`.
+    void expectBroken(const std::string& source, int line, const std::string& message) const {
+        ArtTree tree;
+        writeInto(tree, source);
+        expectError(tree.bake(), tree, sourcePath, line, message);
+    }
+};
+
+const SheetAndSource kCaptions{"sheets/ui.svg",
+                               R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
 <rect id="title" x="0" y="0" width="120" height="40" fill="none" data-box="0 0 120 40"/>
-</svg>)";
+</svg>)",
+                               "captions.txt"};
 
 TEST(Captions, EachCaptionedFrameGetsItsChineseTextAndAnEnglishTwin) {
-    ArtTree tree;
-    tree.write("sheets/ui.svg", kButtonSheet);
-    tree.write("captions.txt",
-               "@plain | 24 | #ffffff #ffcc00 | #3a2213 | 6.5\ntitle.png | plain | Battle | 战斗\n");
-    auto result = tree.bake();
-    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
-    std::string plist = tree.read("ui.plist");
+    std::string plist = kCaptions.bake(
+        "@plain | 24 | #ffffff #ffcc00 | #3a2213 | 6.5\ntitle.png | plain | Battle | 战斗\n", "ui.plist");
     EXPECT_NE(plist.find("<key>title.png</key>"), std::string::npos);
     EXPECT_NE(plist.find("<key>en_title.png</key>"), std::string::npos);
     // Both texts leave ink, and different ink: the frames are trimmed to their texts.
@@ -59,10 +82,7 @@ TEST(Captions, BrokenTablesNameTheLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        ArtTree tree;
-        tree.write("sheets/ui.svg", kButtonSheet);
-        tree.write("captions.txt", c.table);
-        expectError(tree.bake(), tree, "captions.txt", c.line, c.message);
+        kCaptions.expectBroken(c.table, c.line, c.message);
     }
 }
 
@@ -103,19 +123,17 @@ TEST(TextTable, TablesUnderStringsJoinTheMainOneInNameOrder) {
     expectError(tree.bake(), tree, "strings/notices.txt", 2, "already on strings.txt line 1");
 }
 
-const char* kSparkSheet =
+const SheetAndSource kParticles{
+    "sheets/Fx/fx.svg",
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" data-bake="images">
 <circle id="spark" cx="5" cy="5" r="4" fill="#fff"/>
-</svg>)";
+</svg>)",
+    "particles/Fx/burst.particles"};
 
 TEST(Particles, ARecipeBecomesTheParticleFileWithTypedValues) {
-    ArtTree tree;
-    tree.write("sheets/Fx/fx.svg", kSparkSheet);
-    tree.write("particles/Fx/burst.particles",
-               "maxParticles 50\nlifespan 1.5\nstartColor 1 0.5 0 1\nadditive true\ntexture spark.png\n");
-    auto result = tree.bake();
-    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
-    std::string plist = tree.read("Fx/burst.plist");
+    std::string plist = kParticles.bake(
+        "maxParticles 50\nlifespan 1.5\nstartColor 1 0.5 0 1\nadditive true\ntexture spark.png\n",
+        "Fx/burst.plist");
     EXPECT_NE(plist.find("<key>maxParticles</key><integer>50</integer>"), std::string::npos);
     EXPECT_NE(plist.find("<key>lifespan</key><real>1.5</real>"), std::string::npos);
     EXPECT_NE(plist.find("<key>g</key><real>0.5</real>"), std::string::npos);
@@ -130,10 +148,8 @@ TEST(Particles, RecipesTheEngineWouldRefuseNameTheLine) {
           std::tuple{"startColor 1 1 1\n", 1, "r g b a"},
           std::tuple{"texture glow.png\n", 1, "no sheet writes the image 'glow.png'"},
           std::tuple{"speed 1\nspeed 2\n", 2, "set twice"}}) {
-        ArtTree tree;
-        tree.write("sheets/Fx/fx.svg", kSparkSheet);
-        tree.write("particles/Fx/burst.particles", recipe);
-        expectError(tree.bake(), tree, "particles/Fx/burst.particles", line, message);
+        SCOPED_TRACE(recipe);
+        kParticles.expectBroken(recipe, line, message);
     }
 }
 
