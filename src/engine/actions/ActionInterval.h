@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -12,6 +13,16 @@ namespace eng {
 
 // ----- Composition -----
 
+namespace detail {
+/// The parts of a composition given one by one, as the list its `createWithVector` takes.
+template <class... Actions>
+std::vector<FiniteTimeAction*> finiteParts(Actions&&... actions) {
+    static_assert((std::is_convertible_v<Actions, FiniteTimeAction*> && ...),
+                  "a composition is made of finite-time actions");
+    return {static_cast<FiniteTimeAction*>(actions)...};
+}
+}  // namespace detail
+
 /// Runs actions one after another. Time left over when one ends goes on into the next, so a sequence
 /// takes the sum of its parts' durations to the frame; instant parts are done when reached, several in
 /// one tick if need be. Null parts are skipped: `Sequence::create(a, b, nullptr)` is `a` then `b`.
@@ -19,9 +30,7 @@ class Sequence : public ActionInterval {
   public:
     template <class... Actions>
     static Sequence* create(Actions&&... actions) {
-        static_assert((std::is_convertible_v<Actions, FiniteTimeAction*> && ...),
-                      "a sequence is made of finite-time actions");
-        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+        return createWithVector(detail::finiteParts(std::forward<Actions>(actions)...));
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
@@ -46,9 +55,7 @@ class Spawn : public ActionInterval {
   public:
     template <class... Actions>
     static Spawn* create(Actions&&... actions) {
-        static_assert((std::is_convertible_v<Actions, FiniteTimeAction*> && ...),
-                      "a spawn is made of finite-time actions");
-        return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+        return createWithVector(detail::finiteParts(std::forward<Actions>(actions)...));
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -34,39 +35,41 @@ std::string text(const Json& value, const std::string& where) {
     return value.get<std::string>();
 }
 
-float number(const Json& object, const char* key, float fallback, const std::string& where) {
+/// The member `key` of `object` as a `T`, or none when it is absent; a member that fails `isKind` is
+/// malformed, which `expected` describes.
+template <class T>
+std::optional<T> present(const Json& object, const char* key, const std::string& where,
+                         bool (Json::*isKind)() const noexcept, const char* expected) {
     auto it = object.find(key);
     if (it == object.end())
+        return std::nullopt;
+    if (!((*it).*isKind)())
+        fail(where + "." + key, expected);
+    return it->get<T>();
+}
+
+float number(const Json& object, const char* key, float fallback, const std::string& where) {
+    auto v = present<float>(object, key, where, &Json::is_number, "expected a number");
+    if (!v)
         return fallback;
-    if (!it->is_number())
-        fail(where + "." + key, "expected a number");
-    float v = it->get<float>();
-    if (!std::isfinite(v))
+    if (!std::isfinite(*v))
         fail(where + "." + key, "not a finite number");
-    return v;
+    return *v;
 }
 
 int integer(const Json& object, const char* key, int fallback, int lowest, int highest,
             const std::string& where) {
-    auto it = object.find(key);
-    if (it == object.end())
+    auto v = present<long long>(object, key, where, &Json::is_number_integer, "expected a whole number");
+    if (!v)
         return fallback;
-    if (!it->is_number_integer())
-        fail(where + "." + key, "expected a whole number");
-    auto v = it->get<long long>();
-    if (v < lowest || v > highest)
+    if (*v < lowest || *v > highest)
         fail(where + "." + key,
-             std::to_string(v) + " is outside " + std::to_string(lowest) + ".." + std::to_string(highest));
-    return int(v);
+             std::to_string(*v) + " is outside " + std::to_string(lowest) + ".." + std::to_string(highest));
+    return int(*v);
 }
 
 bool flag(const Json& object, const char* key, bool fallback, const std::string& where) {
-    auto it = object.find(key);
-    if (it == object.end())
-        return fallback;
-    if (!it->is_boolean())
-        fail(where + "." + key, "expected true or false");
-    return it->get<bool>();
+    return present<bool>(object, key, where, &Json::is_boolean, "expected true or false").value_or(fallback);
 }
 
 const Json& array(const Json& object, const char* key, const std::string& where) {
