@@ -13,6 +13,7 @@
 #include "Layout.h"
 #include "Particles.h"
 #include "Plist.h"
+#include "Portrait.h"
 #include "Preview.h"
 #include "Rig.h"
 #include "Sheet.h"
@@ -36,7 +37,8 @@ struct Job {
     fs::path source;
     std::function<std::vector<fs::path>()> run;
     int cost = 1;   // bigger runs first, so that the slowest do not start last
-    int phase = 0;  // later phases read what earlier ones write: layouts preview the baked atlases
+    int phase = 0;  // later phases read what earlier ones write: portraits pose the baked rigs, layouts
+                    // preview the baked atlases
     std::vector<fs::path> contacts = {};  // the contact sheets it draws, relative to the contact folder
 };
 
@@ -101,7 +103,7 @@ class Baker {
         std::stable_sort(pending.begin(), pending.end(), [](Job* a, Job* b) {
             return a->phase != b->phase ? a->phase < b->phase : a->cost > b->cost;
         });
-        for (int phase = 0; phase < 2; ++phase) {
+        for (int phase = 0; phase < 3; ++phase) {
             std::vector<Job*> now;
             for (Job* job : pending)
                 if (job->phase == phase)
@@ -131,11 +133,15 @@ class Baker {
         }
         if (!result_.errors.empty())
             return;
+        for (auto& sheet : sheets_) guard([&] { readPortraitsOf(sheet); });
+        if (!result_.errors.empty())
+            return;
         indexFrames();
         std::string styleHash = captions_.file.empty() ? "" : sha256(readFile(captions_.file));
         std::string fontHash = contentHash({o_.englishFont, o_.chineseFont});
         for (const auto& sheet : sheets_) addSheetJob(sheet, library, fontHash);
         addRigJobs(library, libraryFile);
+        addPortraitJobs();
         addTextJobs();
         addSoundJobs();
         addLayoutJobs();
@@ -247,6 +253,48 @@ class Baker {
         }
     }
 
+    /// A sheet with a portrait table beside it gains a frame for every rig of the table that exists.
+    void readPortraitsOf(SheetSource& sheet) {
+        fs::path file = withExtension(sheet.file, ".portraits");
+        if (!fs::exists(file))
+            return;
+        Portraits portraits{readPortraits(file), {}};
+        portraits.rows = portraitsToDraw(portraits.table, o_.source / "rigs");
+        for (auto& frame : portraitFrames(portraits.table, portraits.rows)) {
+            for (const auto& other : sheet.frames)
+                if (other.name == frame.name)
+                    throw SourceError(file, frame.line, "frame '" + frame.name + "' is also drawn by the sheet");
+            sheet.frames.push_back(std::move(frame));
+        }
+        portraits_.emplace(sheet.file, std::move(portraits));
+    }
+
+    /// Portraits pose the baked rigs, so their sheet bakes after the rigs and is baked again when one of
+    /// its rigs changes.
+    void addPortraitJobs() {
+        for (auto& job : jobs_) {
+            auto found = job.key.rfind("sheet:", 0) == 0 ? portraits_.find(job.source) : portraits_.end();
+            if (found == portraits_.end())
+                continue;
+            const Portraits& portraits = found->second;
+            std::string inputs = job.hash + readFile(portraits.table.file);
+            for (const auto& row : portraits.rows)
+                for (const auto& rig : jobs_)
+                    if (rig.key == "rig:" + row.rig)
+                        inputs += rig.hash;
+            job.hash = sha256(inputs);
+            job.phase = 1;
+            const SheetSource* sheet = nullptr;
+            for (const auto& s : sheets_)
+                if (s.file == job.source)
+                    sheet = &s;
+            job.run = [this, sheet, &portraits] {
+                return bakeSheet(withPortraits(*sheet, portraits.table, portraits.rows, o_.output), captions_,
+                                 fonts_, o_.output, contact_);
+            };
+        }
+    }
+
     void addTextJobs() {
         std::vector<fs::path> tables = textTables();
         if (!tables.empty())
@@ -337,7 +385,7 @@ class Baker {
                                  return std::vector<fs::path>{out};
                              },
                              1,
-                             1,
+                             2,
                              {withExtension(out, ".cn.png"), withExtension(out, ".en.png")}});
         }
     }
@@ -480,6 +528,11 @@ class Baker {
     CaptionFonts fonts_;
     CaptionTable captions_;
     std::vector<SheetSource> sheets_;
+    struct Portraits {
+        PortraitTable table;
+        std::vector<PortraitRow> rows;
+    };
+    std::map<fs::path, Portraits> portraits_;  // by the sheet's file
     FrameIndex index_;
     std::vector<Job> jobs_;
     std::map<std::string, Json> manifest_;
