@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include <set>
+#include <utility>
 
 #include <SDL_image.h>
 
@@ -32,22 +33,20 @@ TEST_F(SpriteTest, AnchorsAtItsCentreAndDrawsItsImage) {
     EXPECT_TRUE(near(pixel(frame, 20, 32), kBlack));
 }
 
-TEST_F(SpriteTest, FlippingMirrorsThePicture) {
-    Ref<Sprite> sprite = Sprite::create(twoColours());
-    sprite->setPosition(32, 32);
-    sprite->setFlippedX(true);
-    Image frame = drawFrame(sprite);
-    EXPECT_TRUE(near(pixel(frame, 26, 32), kBlue));
-    EXPECT_TRUE(near(pixel(frame, 37, 32), kRed));
-}
-
-TEST_F(SpriteTest, AYSkewOfHalfATurnMirrorsAndTheBackFaceShows) {
-    Ref<Sprite> sprite = Sprite::create(twoColours());
-    sprite->setPosition(32, 32);
-    sprite->setRotationSkewY(180);
-    Image frame = drawFrame(sprite);
-    EXPECT_TRUE(near(pixel(frame, 26, 32), kBlue));
-    EXPECT_TRUE(near(pixel(frame, 37, 32), kRed));
+TEST_F(SpriteTest, FlippingAndAYSkewOfHalfATurnMirrorThePictureAndTheBackFaceShows) {
+    const std::pair<const char*, void (*)(Sprite&)> mirrors[] = {
+        {"flipped", [](Sprite& sprite) { sprite.setFlippedX(true); }},
+        {"y skew of 180", [](Sprite& sprite) { sprite.setRotationSkewY(180); }},
+    };
+    for (const auto& [name, mirror] : mirrors) {
+        SCOPED_TRACE(name);
+        Ref<Sprite> sprite = Sprite::create(twoColours());
+        sprite->setPosition(32, 32);
+        mirror(*sprite);
+        Image frame = drawFrame(sprite);
+        EXPECT_TRUE(near(pixel(frame, 26, 32), kBlue));
+        EXPECT_TRUE(near(pixel(frame, 37, 32), kRed));
+    }
 }
 
 TEST_F(SpriteTest, SizesAreInPointsWhateverTheImageDensity) {

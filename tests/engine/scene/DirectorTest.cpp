@@ -46,7 +46,19 @@ eng::GLView* surface() {
 /// Owner of callbacks that belong to no node.
 const int kOwner = 0;
 
-class DirectorTest : public scenetest::SceneTest {};
+class DirectorTest : public scenetest::SceneTest {
+  protected:
+    /// A node in a scene now shown, running an action and a timer that note their ticks.
+    Node* busyNode() {
+        auto* scene = eng::Scene::create();
+        show(scene);
+        auto* node = Node::create();
+        scene->addChild(node);
+        node->runAction(eng::create<NoteAction>());
+        node->schedule([](float) { note("timer"); }, "t");
+        return node;
+    }
+};
 
 TEST_F(DirectorTest, FrameRunsQueueActionsUpdatesTimersSceneChangeThenPool) {
     auto* first = ProbeScene::create("first");
@@ -97,12 +109,7 @@ TEST_F(DirectorTest, ReplacementWaitsForTheEndOfTheUpdateAndFirstSceneHearsEnter
 }
 
 TEST_F(DirectorTest, PauseStopsUpdatesAndActionsButNotQueueOrInput) {
-    auto* scene = eng::Scene::create();
-    show(scene);
-    auto* node = Node::create();
-    scene->addChild(node);
-    node->runAction(eng::create<NoteAction>());
-    node->schedule([](float) { note("timer"); }, "t");
+    Node* node = busyNode();
     auto* listener = eng::EventListenerKeyboard::create();
     listener->onKeyReleased = [](eng::KeyCode, eng::Event*) { note("key"); };
     director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
@@ -320,12 +327,7 @@ TEST_F(DirectorTest, DrawsTheRunningSceneOnlyWhenAWindowIsSet) {
 }
 
 TEST_F(DirectorTest, PausedNodeKeepsItsTimersAndActionsUntilResumed) {
-    auto* scene = eng::Scene::create();
-    show(scene);
-    auto* node = Node::create();
-    scene->addChild(node);
-    node->runAction(eng::create<NoteAction>());
-    node->schedule([](float) { note("timer"); }, "t");
+    Node* node = busyNode();
     frames(1);
     node->pause();
     journal().clear();
