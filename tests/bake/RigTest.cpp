@@ -84,6 +84,73 @@ TEST(Rig, PartsAreCentredOnTheirJoint) {
     EXPECT_NE(plist.find("<key>offsetY</key><real>-20</real>", at), std::string::npos);
 }
 
+TEST(Rig, ARigReplacesOrAddsTracksOfItsPlanInItsOwnFrames) {
+    ArtTree tree;
+    // The arm throws what it holds: the rig's own arm track replaces the plan's, a track of the stone is
+    // added (it leaves the hand at the blow and is back for the next pass), and the plan's optional track
+    // of a bone this rig lacks is left out.
+    std::string motion = std::string(kMotion) +
+                         "movement skill_attack 30 loop\n  arm: 0 | 15 rot=90 | 30\n"
+                         "  elbow?: 0 | 15 rot=40 | 30\n";
+    std::string rig = std::string(kRig) + R"(bone stone parent=arm pos=0,-20 show=arm z=4
+track normal_attack arm: 0 ~quadIn | 30 rot=-120 ~backOut | 40 rot=30 | 60
+track normal_attack stone: 0 | 40 show=-1 | 59 show=-1 | 60
+)";
+    writeRig(tree, motion, rig);
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    Json baked = Json::parse(tree.read("Units/toy.ExportJson"));
+    const Json& attack = baked["movements"][1];
+    const Json& arm = attack["bones"]["arm"];
+    ASSERT_EQ(arm.size(), 4u);
+    EXPECT_EQ(arm[1]["frame"], 30) << "a rig's frames are not stretched again";
+    EXPECT_EQ(arm[1]["rotation"], -110);
+    EXPECT_EQ(arm[2]["rotation"], 40);
+    const Json& stone = attack["bones"]["stone"];
+    ASSERT_EQ(stone.size(), 4u);
+    EXPECT_EQ(stone[0]["display"], 0);
+    EXPECT_EQ(stone[1]["frame"], 40);
+    EXPECT_EQ(stone[1]["display"], -1) << "hidden from the release, the event's frame";
+    EXPECT_EQ(stone[3]["display"], 0);
+    EXPECT_EQ(attack["events"][1]["frame"], 40);
+    EXPECT_FALSE(baked["movements"][3]["bones"].contains("elbow"));
+
+    // A rig that has the bone gets the optional track.
+    writeRig(tree, motion, rig + "bone elbow parent=arm pos=0,-10 show=arm z=3\n");
+    result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    baked = Json::parse(tree.read("Units/toy.ExportJson"));
+    EXPECT_EQ(baked["movements"][3]["bones"]["elbow"][1]["rotation"], 40);
+}
+
+TEST(Rig, ADrawOrderTrackPassesABoneBehindAndBackThroughATwin) {
+    ArtTree tree;
+    std::string motion = std::string(kMotion) +
+                         "movement skill_attack 30 loop\n"
+                         "  arm: 0 | 10 rot=90 z=1 | 20 rot=180 z=1 | 30\n";
+    writeRig(tree, motion);
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    Json baked = Json::parse(tree.read("Units/toy.ExportJson"));
+    const Json& twin = baked["bones"][3];
+    EXPECT_EQ(twin["name"], "arm@z1");
+    EXPECT_EQ(twin["parent"], "arm");
+    EXPECT_EQ(twin["z"], 1);
+    EXPECT_EQ(twin["displays"], Json::array({"toy/arm.png"}));
+    EXPECT_EQ(twin["display"], -1) << "the twin shows nothing at rest";
+    EXPECT_FALSE(twin.contains("x"));
+
+    const Json& skill = baked["movements"][3];
+    std::vector<int> arm, behind;
+    for (const auto& k : skill["bones"]["arm"]) arm.push_back(k["display"]);
+    for (const auto& k : skill["bones"]["arm@z1"]) behind.push_back(k["display"]);
+    EXPECT_EQ(arm, (std::vector<int>{0, -1, -1, 0}));
+    EXPECT_EQ(behind, (std::vector<int>{-1, 0, 0, -1}));
+    EXPECT_EQ(skill["bones"]["arm"][2]["rotation"], 190) << "the bone still turns while its twin shows";
+    EXPECT_FALSE(skill["bones"]["arm"][1].contains("z"));
+    EXPECT_FALSE(baked["movements"][1]["bones"].contains("arm@z1")) << "other movements keep the order";
+}
+
 TEST(Rig, BrokenRigsAndMotionsNameTheLine) {
     struct Case {
         std::string motion, rig, file;
@@ -106,6 +173,14 @@ TEST(Rig, BrokenRigsAndMotionsNameTheLine) {
          "not a bone above"},
         {kMotion, "parts toy.svg\nmotion plan.motion\nbone a\nbone a\n", "rigs/Units/toy.rig", 4,
          "defined twice"},
+        {kMotion, std::string(kRig) + "track skill_attack arm: 0 | 10\n", "rigs/Units/toy.rig", 8,
+         "no movement 'skill_attack'"},
+        {kMotion, std::string(kRig) + "track normal_attack leg: 0 | 10\n", "rigs/Units/toy.rig", 8,
+         "bone 'leg', which the rig lacks"},
+        {kMotion, std::string(kRig) + "track normal_attack arm: 0 | 61\n", "rigs/Units/toy.rig", 8,
+         "outside the movement's 0..60"},
+        {kMotion, std::string(kRig) + "track normal_attack arm: 9 | 3\n", "rigs/Units/toy.rig", 8,
+         "increasing frame order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.motion + c.rig);

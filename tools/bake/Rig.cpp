@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -101,7 +102,15 @@ struct Movement {
     bool loop = false;
     int blend = 0;
     std::vector<std::pair<std::string, std::vector<Key>>> bones;
+    std::set<std::string> optional;  // tracks of bones that only some rigs of the plan have
     std::vector<EventSource> events;
+    Words at;
+};
+
+/// A rig's own track of one bone in one movement of its plan, in the frames the rig plays.
+struct TrackSource {
+    std::string movement, bone;
+    std::vector<Key> keys;
     Words at;
 };
 
@@ -113,11 +122,15 @@ struct Rig {
     std::map<std::string, double> lengths;  // movement -> seconds
     std::vector<std::pair<std::string, EventSource>> events;
     std::set<std::string> clearEvents;
+    std::vector<TrackSource> tracks;
 };
 
 const std::set<std::string> kEasings = {"linear",     "hold",    "sineIn",    "sineOut", "sineInOut",
                                         "quadIn",     "quadOut", "quadInOut", "cubicIn", "cubicOut",
                                         "cubicInOut", "backIn",  "backOut"};
+
+Key readKey(const std::string& text, const Words& at);
+std::vector<Key> readKeys(const std::string& text, const Words& at);
 
 Rig readRig(const fs::path& file) {
     Rig rig;
@@ -165,9 +178,13 @@ Rig readRig(const fs::path& file) {
                 {w[1], {static_cast<int>(number(w[2], line)), w[3], w.size() == 5 ? w[4] : ""}});
         } else if (w[0] == "noevents" && w.size() == 2) {
             rig.clearEvents.insert(w[1]);
+        } else if (w[0] == "track" && w.size() >= 4 && w[2].size() > 1 && w[2].back() == ':') {
+            std::string text;
+            for (size_t k = 3; k < w.size(); ++k) text += w[k] + " ";
+            rig.tracks.push_back({w[1], w[2].substr(0, w[2].size() - 1), readKeys(text, line), line});
         } else {
             throw SourceError(file, line.line,
-                              "expected parts, motion, frameRate, bone, length, event or noevents");
+                              "expected parts, motion, frameRate, bone, length, event, noevents or track");
         }
     }
     if (rig.parts.empty() || rig.motion.empty() || rig.bones.empty())
@@ -184,7 +201,8 @@ Key readKey(const std::string& text, const Words& at) {
         throw SourceError(at.file, at.line, "an empty keyframe");
     Key key;
     key.frame = static_cast<int>(number(words[0], at));
-    static const std::set<std::string> fields = {"x", "y", "rot", "sx", "sy", "skx", "sky", "alpha", "show"};
+    static const std::set<std::string> fields = {"x",   "y",   "rot",   "sx",   "sy",
+                                                 "skx", "sky", "alpha", "show", "z"};
     for (size_t i = 1; i < words.size(); ++i) {
         if (words[i][0] == '~') {
             key.easing = words[i].substr(1);
@@ -197,10 +215,29 @@ Key readKey(const std::string& text, const Words& at) {
         if (eq == std::string::npos || !fields.count(name))
             throw SourceError(
                 at.file, at.line,
-                "'" + words[i] + "' is not one of x, y, rot, sx, sy, skx, sky, alpha, show =value");
+                "'" + words[i] + "' is not one of x, y, rot, sx, sy, skx, sky, alpha, show, z =value");
         key.values[name] = number(words[i].substr(eq + 1), at);
     }
     return key;
+}
+
+/// `FRAME values [~easing] | FRAME ...`, frames increasing.
+std::vector<Key> readKeys(const std::string& text, const Words& at) {
+    std::vector<Key> keys;
+    for (const auto& part : splitFields(text, '|')) {
+        keys.push_back(readKey(part, at));
+        if (keys.size() > 1 && keys.back().frame <= keys[keys.size() - 2].frame)
+            throw SourceError(at.file, at.line, "keyframes must be in increasing frame order");
+    }
+    return keys;
+}
+
+void checkFrames(const std::vector<Key>& keys, int duration, const Words& at) {
+    for (const auto& k : keys)
+        if (k.frame < 0 || k.frame > duration)
+            throw SourceError(at.file, at.line,
+                              "keyframe " + std::to_string(k.frame) + " lies outside the movement's 0.." +
+                                  std::to_string(duration));
 }
 
 std::vector<Movement> readMotion(const fs::path& file) {
@@ -245,17 +282,14 @@ std::vector<Movement> readMotion(const fs::path& file) {
         for (size_t k = 1; k < w.size(); ++k) text += w[k] + " ";
         if (w[0].back() != ':')
             throw SourceError(file, line.line, "a track is 'BONE: FRAME key=value ... | FRAME ...'");
-        std::vector<Key> keys;
-        for (const auto& part : splitFields(text, '|')) {
-            keys.push_back(readKey(part, line));
-            if (keys.size() > 1 && keys.back().frame <= keys[keys.size() - 2].frame)
-                throw SourceError(file, line.line, "keyframes must be in increasing frame order");
-            if (keys.back().frame < 0 || keys.back().frame > m.duration)
-                throw SourceError(file, line.line,
-                                  "keyframe " + std::to_string(keys.back().frame) +
-                                      " lies outside the movement's 0.." + std::to_string(m.duration));
+        std::vector<Key> keys = readKeys(text, line);
+        checkFrames(keys, m.duration, line);
+        std::string bone = w[0].substr(0, w[0].size() - 1);
+        if (!bone.empty() && bone.back() == '?') {  // `BONE?:` moves the bone where a rig has it
+            bone.pop_back();
+            m.optional.insert(bone);
         }
-        m.bones.emplace_back(w[0].substr(0, w[0].size() - 1), std::move(keys));
+        m.bones.emplace_back(bone, std::move(keys));
     }
     return movements;
 }
@@ -279,13 +313,45 @@ void vary(std::vector<Movement>& movements, const Rig& rig, const fs::path& rigF
         for (const auto& [movement, event] : rig.events)
             if (movement == m.name)
                 m.events.push_back(event);
+        std::erase_if(m.bones, [&](const auto& track) {
+            if (!m.optional.count(track.first))
+                return false;
+            for (const auto& b : rig.bones)
+                if (b.name == track.first)
+                    return false;
+            return true;
+        });
+        // The rig's own tracks replace the plan's track of their bone, or add one.
+        for (const auto& track : rig.tracks) {
+            if (track.movement != m.name)
+                continue;
+            checkFrames(track.keys, m.duration, track.at);
+            auto same = std::find_if(m.bones.begin(), m.bones.end(),
+                                     [&](const auto& t) { return t.first == track.bone; });
+            if (same != m.bones.end())
+                same->second = track.keys;
+            else
+                m.bones.emplace_back(track.bone, track.keys);
+            bool known = false;
+            for (const auto& b : rig.bones) known = known || b.name == track.bone;
+            if (!known)
+                throw SourceError(track.at.file, track.at.line,
+                                  "a track of bone '" + track.bone + "', which the rig lacks");
+        }
     }
-    for (const auto& [name, seconds] : rig.lengths) {
-        bool known = false;
-        for (const auto& m : movements) known = known || m.name == name;
-        if (!known)
+    auto known = [&](const std::string& name) {
+        for (const auto& m : movements)
+            if (m.name == name)
+                return true;
+        return false;
+    };
+    for (const auto& [name, seconds] : rig.lengths)
+        if (!known(name))
             throw SourceError(rigFile, 0, "its motion has no movement '" + name + "'");
-    }
+    for (const auto& track : rig.tracks)
+        if (!known(track.movement))
+            throw SourceError(track.at.file, track.at.line,
+                              "its motion has no movement '" + track.movement + "'");
 }
 
 const BoneSource* findBone(const Rig& rig, const std::string& name) {
@@ -311,6 +377,71 @@ Pose poseAt(const BoneSource& bone, const Key& key) {
     p.opacity = get("alpha", p.opacity);
     p.display = static_cast<int>(get("show", p.display));
     return p;
+}
+
+/// A track that sets `z` passes its bone behind or in front of others. The armature's drawing order is
+/// fixed per bone, so each other order a bone takes becomes a twin: a child of the bone at its joint with
+/// its displays, drawn at that order, showing while the bone's keyframes say so while the bone itself shows
+/// nothing. A keyframe without `z` is at the bone's own order; the order changes at keyframes, as the
+/// display does.
+void applyDrawOrder(Rig& rig, std::vector<Movement>& movements) {
+    for (size_t index = 0; index < rig.bones.size(); ++index) {
+        const std::string name = rig.bones[index].name;
+        std::set<int> orders;
+        for (const auto& m : movements)
+            for (const auto& [bone, keys] : m.bones)
+                if (bone == name)
+                    for (const auto& k : keys)
+                        if (k.values.count("z") && static_cast<int>(k.values.at("z")) != rig.bones[index].z)
+                            orders.insert(static_cast<int>(k.values.at("z")));
+        if (orders.empty())
+            continue;
+        const BoneSource original = rig.bones[index];
+        std::vector<std::string> twins;
+        for (int order : orders) {
+            BoneSource twin;
+            twin.name = name + "@z" + std::to_string(order);
+            twin.parent = name;
+            twin.displays = original.displays;
+            twin.z = order;
+            twin.rest.display = -1;
+            twins.push_back(twin.name);
+            rig.bones.insert(rig.bones.begin() + static_cast<long>(index + twins.size()), twin);
+        }
+        for (auto& m : movements) {
+            auto track =
+                std::find_if(m.bones.begin(), m.bones.end(), [&](const auto& t) { return t.first == name; });
+            if (track == m.bones.end())
+                continue;
+            bool reorders = std::any_of(track->second.begin(), track->second.end(), [&](const Key& k) {
+                auto z = k.values.find("z");
+                return z != k.values.end() && static_cast<int>(z->second) != original.z;
+            });
+            if (!reorders) {
+                for (auto& k : track->second) k.values.erase("z");
+                continue;
+            }
+            std::map<int, std::vector<Key>> twinKeys;
+            for (auto& k : track->second) {
+                int order = original.z;
+                if (auto z = k.values.find("z"); z != k.values.end())
+                    order = static_cast<int>(z->second);
+                k.values.erase("z");
+                int display = poseAt(original, k).display;
+                for (int other : orders) {
+                    Key twinKey{k.frame, {{"show", other == order ? display : -1}}, "linear"};
+                    if (auto alpha = k.values.find("alpha"); alpha != k.values.end())
+                        twinKey.values["alpha"] = alpha->second;
+                    twinKeys[other].push_back(twinKey);
+                }
+                if (order != original.z)
+                    k.values["show"] = -1;
+            }
+            size_t t = 0;
+            for (int order : orders) m.bones.emplace_back(twins[t++], twinKeys[order]);
+        }
+        index += twins.size();
+    }
 }
 
 void putPose(Json& out, const Pose& p, const Pose& rest, bool all) {
@@ -526,12 +657,36 @@ void drawPose(cairo_t* cr, const Rig& rig, const Movement& m,
     }
 }
 
-/// One row per movement, eight poses evenly over its length, the rig's origin marked on the ground line.
+/// The poses of one row: evenly over the movement, and for the attacks one more at every event.
+std::vector<std::pair<double, bool>> stripPoses(const Movement& m, int poses, bool atEvents) {
+    std::vector<std::pair<double, bool>> frames;
+    for (int i = 0; i < poses; ++i)
+        frames.emplace_back(m.duration * i / double(m.loop ? poses : poses - 1), false);
+    if (atEvents) {
+        for (const auto& e : m.events) frames.emplace_back(e.frame, true);
+        std::stable_sort(frames.begin(), frames.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    return frames;
+}
+
+/// One row per movement, eight poses evenly over its length at half size on a ground line, with a red tick
+/// where each event falls. Below them the attacks pose by pose, to judge joints and feet: sixteen poses
+/// over each and one at every event (on a red ground line), a tick at the rig's origin (feet planted on it
+/// do not slide) and the frame number in bars of tens and units under each.
 void writeStrips(const Rig& rig, const std::vector<Movement>& movements,
                  const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures,
                  const fs::path& path) {
-    constexpr int kPoses = 8, kCellW = 200, kCellH = 240, kGround = 200;
-    Surface strip = makeSurface(kPoses * kCellW, static_cast<int>(movements.size()) * kCellH);
+    constexpr int kPoses = 8, kAttackPoses = 16, kCellW = 200, kCellH = 240, kGround = 200;
+    std::vector<const Movement*> attacks;
+    size_t widest = kPoses;
+    for (const auto& m : movements)
+        if (m.name == "normal_attack" || m.name == "skill_attack") {
+            attacks.push_back(&m);
+            widest = std::max(widest, stripPoses(m, kAttackPoses, true).size());
+        }
+    Surface strip = makeSurface(static_cast<int>(widest) * kCellW,
+                                static_cast<int>(movements.size() + attacks.size()) * kCellH);
     auto cr = makeContext(strip);
     cairo_set_source_rgb(cr.get(), 0.93, 0.95, 0.9);
     cairo_paint(cr.get());
@@ -554,6 +709,33 @@ void writeStrips(const Rig& rig, const std::vector<Movement>& movements,
             cairo_set_source_rgb(cr.get(), 0.85, 0.1, 0.1);
             cairo_rectangle(cr.get(), x - 1, row * kCellH + kGround + 6, 3, 20);
             cairo_fill(cr.get());
+        }
+    }
+    for (size_t a = 0; a < attacks.size(); ++a) {
+        const Movement& m = *attacks[a];
+        double top = static_cast<double>(movements.size() + a) * kCellH;
+        auto poses = stripPoses(m, kAttackPoses, true);
+        for (size_t i = 0; i < poses.size(); ++i) {
+            const auto& [frame, event] = poses[i];
+            cairo_save(cr.get());
+            cairo_translate(cr.get(), static_cast<double>(i) * kCellW + kCellW / 2.0, top + kGround);
+            if (event)
+                cairo_set_source_rgb(cr.get(), 0.85, 0.1, 0.1);
+            else
+                cairo_set_source_rgb(cr.get(), 0.6, 0.66, 0.55);
+            cairo_rectangle(cr.get(), -kCellW / 2.0 + 4, 0, kCellW - 8, event ? 3 : 1);
+            cairo_rectangle(cr.get(), -0.5, -4, 1, 10);
+            cairo_fill(cr.get());
+            int number = static_cast<int>(std::lround(frame));
+            cairo_set_source_rgb(cr.get(), 0.3, 0.3, 0.3);
+            for (int t = 0; t < number / 10; ++t)
+                cairo_rectangle(cr.get(), -kCellW / 2.0 + 8 + t * 5, 12, 3, 8);
+            for (int u = 0; u < number % 10; ++u)
+                cairo_rectangle(cr.get(), -kCellW / 2.0 + 8 + u * 5, 24, 3, 4);
+            cairo_fill(cr.get());
+            cairo_scale(cr.get(), 0.5, -0.5);  // half size, y up
+            drawPose(cr.get(), rig, m, pictures, frame);
+            cairo_restore(cr.get());
         }
     }
     writeFile(path, encodeImage(strip, path));
@@ -582,6 +764,7 @@ std::vector<fs::path> bakeRig(const fs::path& rigFile, const fs::path& rigs, con
     fs::path atlas = output.parent_path() / (rig.name + "0");
     SheetSource parts = readSheet(rig.parts, atlas, library, libraryFile);
     checkAgainstRig(rig, movements, parts, rigFile);
+    applyDrawOrder(rig, movements);
     for (auto& f : parts.frames) {
         f.name = rig.name + "/" + f.id + ".png";
         f.centred = !f.hasBox;
