@@ -20,64 +20,51 @@ inline void note(const std::string& entry) {
     journal().push_back(entry);
 }
 
-/// A node that notes its lifecycle calls as "<name>.<call>".
-class Probe : public eng::Node {
+/// A `Base` (a node, a scene) that notes its lifecycle calls as "<name>.<call>".
+template <class Base>
+class Noting : public Base {
   public:
-    static Probe* create(const std::string& name) {
-        auto* probe = eng::create<Probe>();
-        probe->setName(name);
-        return probe;
-    }
     void onEnter() override {
-        eng::Node::onEnter();
-        note(getName() + ".enter");
+        Base::onEnter();
+        note(this->getName() + ".enter");
     }
     void onEnterTransitionDidFinish() override {
-        eng::Node::onEnterTransitionDidFinish();
-        note(getName() + ".entered");
+        Base::onEnterTransitionDidFinish();
+        note(this->getName() + ".entered");
     }
     void onExitTransitionDidStart() override {
-        note(getName() + ".leaving");
-        eng::Node::onExitTransitionDidStart();
+        note(this->getName() + ".leaving");
+        Base::onExitTransitionDidStart();
     }
     void onExit() override {
-        note(getName() + ".exit");
-        eng::Node::onExit();
+        note(this->getName() + ".exit");
+        Base::onExit();
     }
     void cleanup() override {
-        note(getName() + ".cleanup");
-        eng::Node::cleanup();
+        note(this->getName() + ".cleanup");
+        Base::cleanup();
+    }
+
+  protected:
+    /// Made by `create` of the class below, named.
+    template <class Made>
+    static Made* named(const std::string& name) {
+        auto* made = eng::create<Made>();
+        made->setName(name);
+        return made;
     }
 };
 
-/// A scene that notes its lifecycle calls like `Probe`.
-class ProbeScene : public eng::Scene {
+/// A node that notes its lifecycle calls.
+class Probe : public Noting<eng::Node> {
   public:
-    static ProbeScene* create(const std::string& name) {
-        auto* scene = eng::create<ProbeScene>();
-        scene->setName(name);
-        return scene;
-    }
-    void onEnter() override {
-        eng::Scene::onEnter();
-        note(getName() + ".enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        eng::Scene::onEnterTransitionDidFinish();
-        note(getName() + ".entered");
-    }
-    void onExitTransitionDidStart() override {
-        note(getName() + ".leaving");
-        eng::Scene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        note(getName() + ".exit");
-        eng::Scene::onExit();
-    }
-    void cleanup() override {
-        note(getName() + ".cleanup");
-        eng::Scene::cleanup();
-    }
+    static Probe* create(const std::string& name) { return named<Probe>(name); }
+};
+
+/// A scene that notes its lifecycle calls like `Probe`.
+class ProbeScene : public Noting<eng::Scene> {
+  public:
+    static ProbeScene* create(const std::string& name) { return named<ProbeScene>(name); }
 };
 
 /// Every test starts from an idle director with no scene, listener or schedule, and an empty journal.
