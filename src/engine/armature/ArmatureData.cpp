@@ -13,6 +13,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+/// The longest movement, and the longest blend into one, in frames.
+constexpr int kMaxFrames = 1 << 20;
+/// The highest value of a colour channel or of the opacity.
+constexpr int kMaxChannel = 255;
+/// The frame rate of a rig that names none.
+constexpr float kDefaultFrameRate = 60;
+/// The display of a bone that has none to show.
+constexpr int kNoDisplay = -1;
+
 /// A malformed file; `what` names the place ("bones[2].parent: ...").
 struct FormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -94,21 +103,32 @@ BonePose readPose(const Json& object, BonePose pose, int displayCount, const std
     t.scaleY = number(object, "scaleY", t.scaleY, where);
     t.skewX = number(object, "skewX", t.skewX, where);
     t.skewY = number(object, "skewY", t.skewY, where);
-    pose.opacity = std::uint8_t(integer(object, "opacity", pose.opacity, 0, 255, where));
+    pose.opacity = std::uint8_t(integer(object, "opacity", pose.opacity, 0, kMaxChannel, where));
     if (auto it = object.find("color"); it != object.end()) {
         if (!it->is_array() || it->size() != 3 ||
             !std::all_of(it->begin(), it->end(), [](const Json& c) { return c.is_number_integer(); }))
             fail(where + ".color", "expected [r, g, b]");
         auto channel = [&](int i) {
             auto v = (*it)[i].get<long long>();
-            if (v < 0 || v > 255)
+            if (v < 0 || v > kMaxChannel)
                 fail(where + ".color", "channels are 0..255");
             return std::uint8_t(v);
         };
         pose.color = {channel(0), channel(1), channel(2)};
     }
-    pose.display = integer(object, "display", pose.display, -1, displayCount - 1, where);
+    pose.display = integer(object, "display", pose.display, kNoDisplay, displayCount - 1, where);
     return pose;
+}
+
+/// The member "name" of `json`, which must not be empty nor already `taken` by another `kind` of thing.
+template <class Taken>
+std::string uniqueName(const Json& json, const std::string& where, const char* kind, Taken taken) {
+    std::string name = text(member(json, "name", where), where + ".name");
+    if (name.empty())
+        fail(where + ".name", "empty name");
+    if (taken(name))
+        fail(where + ".name", std::string("duplicate ") + kind + " '" + name + "'");
+    return name;
 }
 
 std::string folderOf(const std::string& file) {
@@ -137,11 +157,8 @@ void readAtlases(const Json& root, ArmatureData& data) {
 BoneData readBone(const Json& json, const ArmatureData& data, const std::string& where) {
     requireObject(json, where);
     BoneData bone;
-    bone.name = text(member(json, "name", where), where + ".name");
-    if (bone.name.empty())
-        fail(where + ".name", "empty name");
-    if (data.findBone(bone.name) >= 0)
-        fail(where + ".name", "duplicate bone '" + bone.name + "'");
+    bone.name =
+        uniqueName(json, where, "bone", [&](const std::string& name) { return data.findBone(name) >= 0; });
     if (auto it = json.find("parent"); it != json.end() && !it->is_null()) {
         std::string parent = text(*it, where + ".parent");
         if (!parent.empty()) {
@@ -157,7 +174,7 @@ BoneData readBone(const Json& json, const ArmatureData& data, const std::string&
     }
     bone.z = integer(json, "z", 0, INT32_MIN, INT32_MAX, where);
     BonePose rest;
-    rest.display = bone.displays.empty() ? -1 : 0;
+    rest.display = bone.displays.empty() ? kNoDisplay : 0;
     bone.rest = readPose(json, rest, int(bone.displays.size()), where);
     return bone;
 }
@@ -226,15 +243,12 @@ void readEvents(const Json& movement, MovementData& out, const ArmatureData& dat
 MovementData readMovement(const Json& json, const ArmatureData& data, const std::string& where) {
     requireObject(json, where);
     MovementData movement;
-    movement.name = text(member(json, "name", where), where + ".name");
-    if (movement.name.empty())
-        fail(where + ".name", "empty name");
-    if (data.findMovement(movement.name))
-        fail(where + ".name", "duplicate movement '" + movement.name + "'");
+    movement.name = uniqueName(json, where, "movement",
+                               [&](const std::string& name) { return data.findMovement(name) != nullptr; });
     member(json, "duration", where);
-    movement.duration = integer(json, "duration", 0, 0, 1 << 20, where);
+    movement.duration = integer(json, "duration", 0, 0, kMaxFrames, where);
     movement.loop = flag(json, "loop", false, where);
-    movement.blendFrames = integer(json, "blend", 0, 0, 1 << 20, where);
+    movement.blendFrames = integer(json, "blend", 0, 0, kMaxFrames, where);
     if (auto it = json.find("bones"); it != json.end()) {
         requireObject(*it, where + ".bones");
         for (const auto& [boneName, keys] : it->items()) {
@@ -254,7 +268,7 @@ void readRig(const Json& root, ArmatureData& data) {
     data.name = text(member(root, "armature", "file"), "armature");
     if (data.name.empty())
         fail("armature", "empty name");
-    data.frameRate = number(root, "frameRate", 60, "file");
+    data.frameRate = number(root, "frameRate", kDefaultFrameRate, "file");
     if (data.frameRate <= 0)
         fail("frameRate", "must be above 0");
     readAtlases(root, data);
