@@ -11,16 +11,18 @@
 
 RotateView* RotateView::create(eng::Sprite* left, eng::Sprite* right) {
     auto* view = new (std::nothrow) RotateView();
-    if (!view)
-        return nullptr;
-    view->m_pLeftImage = left;
-    view->m_pRightImage = right;
-    if (!left || !right || !view->init()) {
-        delete view;
-        return nullptr;
+    if (view && view->initWithImages(left, right)) {
+        view->autorelease();
+        return view;
     }
-    view->autorelease();
-    return view;
+    delete view;
+    return nullptr;
+}
+
+bool RotateView::initWithImages(eng::Sprite* left, eng::Sprite* right) {
+    m_pLeftImage = left;
+    m_pRightImage = right;
+    return left && right && init();
 }
 
 bool RotateView::init() {

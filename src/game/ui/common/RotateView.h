@@ -60,6 +60,9 @@ class RotateView : public eng::ui::Layout {
                              eng::Touch* touch) override;
 
   protected:
+    /// Keeps the two sprites and initialises the view; false when a sprite is missing or `init` fails.
+    bool initWithImages(eng::Sprite* left, eng::Sprite* right);
+
     /// The range every turn is clamped to, in degrees.
     float m_fLowestRotation = 0;
     float m_fHighestRotation = 0;
