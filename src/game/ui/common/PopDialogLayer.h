@@ -13,6 +13,7 @@ namespace ui {
 class Button;
 class ImageView;
 class Text;
+class Widget;
 enum class TouchEventType;
 }  // namespace ui
 }  // namespace eng
@@ -36,7 +37,8 @@ class PopDialogLayer : public eng::Layer {
                                                 PopDialogType buttons);
     bool init() override;
 
-    /// Closes the dialog: invisible at once (its buttons take no touches), removed 0.05 s later.
+    /// Closes the dialog without an answer to come: invisible at once (its buttons take no touches),
+    /// removed 0.05 s later.
     void hide();
 
     /// The buttons' touch listeners; both act on the touch-ended event only, and only on an unanswered
@@ -63,12 +65,13 @@ class PopDialogLayer : public eng::Layer {
     static constexpr float HIDE_DELAY = 0.05f;
 
   private:
-    void bindWidgets();
-    void addBackdrop();
+    /// Binds the four widgets the dialog needs; false when the layout lacks one.
+    [[nodiscard]] bool bindWidgets(eng::ui::Widget* root);
+    void addBackdrop(eng::ui::Widget* root);
     void useEnglishImages();
     void attachContent();
+    /// Tells the owner, once, and closes the dialog.
     void answer(bool ok);
-    void playAnswerSound(bool ok) const;
 
     eng::WeakRef<eng::LayerColor> grayLayer_;
     PopDialogParent* owner_ = nullptr;

@@ -97,7 +97,9 @@ class ToastLayer : public eng::Layer {
   private:
     /// Builds the label and the plate of a notice of the kind and starts their animation.
     void initWithType(ToastLayerType type);
+    /// The end of the animation: the notice removes itself.
     void finish();
+    void releaseFlag();
 
     ToastLayerType type_ = TEXT;
     std::string text_;
