@@ -49,9 +49,12 @@ class World : public ::testing::Test {
         delete result_;
         delete tree_;
     }
-    static std::map<std::string, Frame> frames(const std::string& atlas) {
+    static std::map<std::string, Frame> frames(const std::string& atlas) { return framesOf(*tree_, atlas); }
+
+  public:
+    static std::map<std::string, Frame> framesOf(const ArtTree& tree, const std::string& atlas) {
         std::map<std::string, Frame> out;
-        auto root = eng::FileUtils::getValueMapFromData(tree_->read(atlas + ".plist"), atlas);
+        auto root = eng::FileUtils::getValueMapFromData(tree.read(atlas + ".plist"), atlas);
         for (const auto& [name, value] : root.at("frames").asValueMap()) {
             const auto& f = value.asValueMap();
             Frame frame;
@@ -67,6 +70,8 @@ class World : public ::testing::Test {
         }
         return out;
     }
+
+  protected:
     static inline ArtTree* tree_ = nullptr;
     static inline Result* result_ = nullptr;
 };
@@ -193,6 +198,72 @@ TEST_F(World, TheArenaFindsProjectilesAndHitEffectsInItsTwoSheets) {
     auto debuff = frames("UnitArmature/Debuff_BeAttacked");
     for (const char* name : {"blood.png", "ghost.png", "shoujitexiao_bingdong_01.png"})
         EXPECT_TRUE(debuff.count(name)) << name;
+}
+
+/// The battle's numbers, badges, lane tips and notices: digit maps of ten cells at the sizes code counts
+/// with, and each frame in the sheet that the scene showing it has loaded, with its English twin.
+TEST(BattleInterface, NumbersBadgesTipsAndNoticesLieWhereTheBattleLooksForThem) {
+    ArtTree tree;
+    fs::create_directories(tree.art());
+    fs::copy(fs::path(MARVOLT_ART) / "sheets", tree.art() / "sheets", fs::copy_options::recursive);
+    fs::copy_file(fs::path(MARVOLT_ART) / "captions.txt", tree.art() / "captions.txt");
+    Result result = tree.bake({}, 3);
+    for (const auto& error : result.errors) ADD_FAILURE() << error;
+
+    struct Image {
+        const char* file;
+        int width, height;  // points
+    };
+    // Ten digits from "0": damage in cells of 50 x 50, the arena's levels in cells of 20 x 20.
+    for (auto [file, width, height] :
+         {Image{"Game/dmg_num.png", 500, 50}, Image{"Game/dmg_num_crit.png", 500, 50},
+          Image{"Game/mortal_attack_num.png", 500, 50}, Image{"Game/heal_num.png", 500, 50},
+          Image{"Game/PvPLayer/pvp_lv_num.png", 200, 20}}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(tree.has(file));
+        Surface digits = decodePng(tree.read(file));
+        ASSERT_EQ(widthOf(digits), width * 2);
+        ASSERT_EQ(heightOf(digits), height * 2);
+        // Every cell holds a digit, and none spills into the next cell's edge.
+        cairo_surface_flush(digits.get());
+        auto data = cairo_image_surface_get_data(digits.get());
+        int stride = cairo_image_surface_get_stride(digits.get()), cell = widthOf(digits) / 10;
+        for (int c = 0; c < 10; ++c) {
+            int ink = 0, edge = 0;
+            for (int y = 0; y < heightOf(digits); ++y)
+                for (int x = c * cell; x < (c + 1) * cell; ++x) {
+                    bool on = (reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24) > 128;
+                    ink += on;
+                    edge += on && (x == c * cell || x == (c + 1) * cell - 1);
+                }
+            EXPECT_GT(ink, cell * heightOf(digits) / 12) << "cell " << c;
+            EXPECT_EQ(edge, 0) << "cell " << c;
+        }
+    }
+    // Lane bands as long as the lane tip's three zones of 259, as high as their lanes allow.
+    for (auto [file, width, height] :
+         {Image{"Game/lane_tip_for_3_lan.png", 778, 86}, Image{"Game/lane_tip.png", 778, 62},
+          Image{"Game/lane_tip_for_3_lan_small.png", 24, 86}, Image{"Game/lane_tip_small.png", 20, 62}}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(tree.has(file));
+        Surface band = decodePng(tree.read(file));
+        EXPECT_EQ(widthOf(band), width * 2);
+        EXPECT_EQ(heightOf(band), height * 2);
+    }
+    EXPECT_TRUE(tree.has("Game/lane_skill_tip.png"));
+
+    // Hit badges show in the arena too, which loads only the units' two effect sheets.
+    auto debuff = World::framesOf(tree, "UnitArmature/Debuff_BeAttacked");
+    for (const char* name : {"immune_image.png", "critical_image.png", "fatal_image.png"}) {
+        EXPECT_TRUE(debuff.count(name)) << name;
+        EXPECT_TRUE(debuff.count(std::string("en_") + name)) << name;
+    }
+    auto battle = World::framesOf(tree, "Game/game_images");
+    for (const char* name : {"boss_coming_tip.png", "en_boss_coming_tip.png", "warp_gate_coming_tip.png",
+                             "en_warp_gate_coming_tip.png", "fort_be_attacted_warning.png", "mine_icon.png",
+                             "lane_tip_fenge.png", "lane_tip_for_trial_fenge.png", "1.png", "2.png", "3.png",
+                             "lane_trial_1.png", "lane_trial_2.png", "lane_trial_3.png"})
+        EXPECT_TRUE(battle.count(name)) << name;
 }
 
 }  // namespace
