@@ -124,7 +124,7 @@ TEST_F(TutorialLookTest, AClickTipDimsAllButTheHoleAndPointsAtTheControl) {
         SCOPED_TRACE(std::string(v.language) + " " + std::to_string(v.width));
         SampleScreen* screen = open(v);
         Tutorial::s_tutorialStep = 5;
-        Tutorial::showClickTip(screen, screen->battle, false, true, Tutorial::ARROW_UP);
+        Tutorial::showClickTip(screen, screen->battle, false, true, Tutorial::ARROW_ABOVE);
         run(0.25f);
         const eng::Rect button = worldRect(screen->battle);
         eng::Node* arrow = screen->getChildByTag(Tutorial::kClickTipArrowTag);
@@ -148,7 +148,7 @@ TEST_F(TutorialLookTest, AClickTipDimsAllButTheHoleAndPointsAtTheControl) {
         Tutorial::hideClickTip(screen);
 
         // A control placed by its corner, the arrow below it.
-        Tutorial::showClickTip(screen, screen->info, true, true, Tutorial::ARROW_DOWN);
+        Tutorial::showClickTip(screen, screen->info, true, true, Tutorial::ARROW_BELOW);
         run(0.25f);
         const eng::Rect info = worldRect(screen->info);
         const eng::Rect below = worldRect(screen->getChildByTag(Tutorial::kClickTipArrowTag));

@@ -196,7 +196,7 @@ TEST_F(TutorialPointerTest, TheHoleFitsTheTargetByStep) {
     };
     for (const Case& c : cases) {
         Tutorial::s_tutorialStep = c.step;
-        Tutorial::showClickTip(layer_, target_, c.fromCorner, true, Tutorial::ARROW_UP);
+        Tutorial::showClickTip(layer_, target_, c.fromCorner, true, Tutorial::ARROW_ABOVE);
         EXPECT_NEAR(hole()->getContentSize().width, c.hole.width, 1e-3) << c.step;
         EXPECT_NEAR(hole()->getContentSize().height, c.hole.height, 1e-3) << c.step;
         EXPECT_NEAR(hole()->getPositionX(), c.centre.x, 1e-3) << c.step;
@@ -217,10 +217,10 @@ TEST_F(TutorialPointerTest, TheArrowStandsAboveOrTurnsBelowByTheTallerOfHoleAndR
         float rotation;
     };
     const Case cases[] = {
-        {{200, 100}, Tutorial::ARROW_UP, 62, 0},  // the ring (124) is taller than the hole
-        {{200, 100}, Tutorial::ARROW_DOWN, -62, 180},
-        {{80, 171}, Tutorial::ARROW_UP, 85, 0},  // 171 / 2 truncated
-        {{80, 171}, Tutorial::ARROW_DOWN, -85, 180},
+        {{200, 100}, Tutorial::ARROW_ABOVE, 62, 0},  // the ring (124) is taller than the hole
+        {{200, 100}, Tutorial::ARROW_BELOW, -62, 180},
+        {{80, 171}, Tutorial::ARROW_ABOVE, 85, 0},  // 171 / 2 truncated
+        {{80, 171}, Tutorial::ARROW_BELOW, -85, 180},
     };
     for (const Case& c : cases) {
         target_->setContentSize(c.target);
@@ -237,7 +237,7 @@ TEST_F(TutorialPointerTest, AFunctionIconsTipSitsOnTheIconRowWithoutRing) {
     IconHub& hub = hub_;
     hub.icon = target_;
     BackkeyInterface::s_pMenuHub = &hub;
-    Tutorial::showClickTip(layer_, target_, false, true, Tutorial::ARROW_DOWN);
+    Tutorial::showClickTip(layer_, target_, false, true, Tutorial::ARROW_BELOW);
     EXPECT_FALSE(circle()->isVisible());
     EXPECT_EQ(arrow()->getPositionY(), 495);
     EXPECT_EQ(hole()->getPositionY(), 530);
@@ -246,14 +246,14 @@ TEST_F(TutorialPointerTest, AFunctionIconsTipSitsOnTheIconRowWithoutRing) {
     Tutorial::hideClickTip(layer_);
 
     Tutorial::s_tutorialStep = 12;  // a step's own fit replaces the icon's growth, the row stays
-    Tutorial::showClickTip(layer_, target_, false, true, Tutorial::ARROW_DOWN);
+    Tutorial::showClickTip(layer_, target_, false, true, Tutorial::ARROW_BELOW);
     EXPECT_NEAR(hole()->getContentSize().width, 120, 1e-3);
     EXPECT_EQ(hole()->getPositionY(), 530);
 }
 
 TEST_F(TutorialPointerTest, ADimmedTipLetsTouchesThroughTheHoleOnly) {
     listenBelow();
-    Tutorial::showClickTip(layer_, target_, false, true, Tutorial::ARROW_UP);
+    Tutorial::showClickTip(layer_, target_, false, true, Tutorial::ARROW_ABOVE);
     EXPECT_TRUE(touchReachesBelow({350, 240}));
     EXPECT_TRUE(touchReachesBelow({449, 289}));
     EXPECT_FALSE(touchReachesBelow({460, 240}));
@@ -268,7 +268,7 @@ TEST_F(TutorialPointerTest, ADimmedTipLetsTouchesThroughTheHoleOnly) {
 
 TEST_F(TutorialPointerTest, AnUndimmedTipHoldsNoTouches) {
     listenBelow();
-    Tutorial::showClickTip(layer_, target_, false, false, Tutorial::ARROW_DOWN);
+    Tutorial::showClickTip(layer_, target_, false, false, Tutorial::ARROW_BELOW);
     EXPECT_TRUE(touchReachesBelow({20, 600}));
     auto* shade = dynamic_cast<eng::LayerColor*>(overlay()->getChildren().front().get());
     EXPECT_EQ(shade->getOpacity(), 0);
@@ -285,8 +285,8 @@ TEST_F(TutorialPointerTest, TheShieldIsUpWhileATipIsInTheSceneAndFallsWithTheLas
     eng::Ref<eng::Node> stageMap = eng::Node::create();
     root_->addChild(missions);
     root_->addChild(stageMap);
-    Tutorial::showClickTip(missions, target_, false, true, Tutorial::ARROW_UP);
-    Tutorial::showClickTip(stageMap, target_, false, false, Tutorial::ARROW_DOWN);
+    Tutorial::showClickTip(missions, target_, false, true, Tutorial::ARROW_ABOVE);
+    Tutorial::showClickTip(stageMap, target_, false, false, Tutorial::ARROW_BELOW);
     EXPECT_TRUE(BackkeyInterface::s_bTutorialShield);
 
     missions->removeFromParent();

@@ -51,6 +51,10 @@ void Effect::rebuild() {
     if (!m_glprogramstate)
         return;
     eng::GLProgram* program = m_glprogramstate->getGLProgram();
+    // The engine rebuilds its live programs with the new context before it sends the event; building
+    // one of those again would leave its first build orphaned in the new context.
+    if (program->isLinked())
+        return;
     program->reset();
     program->initWithByteArrays(eng::GLProgram::positionTextureColorVertexShader(), m_fragSource);
     program->link();

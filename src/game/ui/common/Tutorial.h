@@ -21,9 +21,9 @@ class Tutorial {
     /// Where a click tip's arrow goes.
     enum ArrowPosition {
         /// Above the target, pointing down.
-        ARROW_UP = 0,
+        ARROW_ABOVE = 0,
         /// Below the target, turned to point up.
-        ARROW_DOWN = 1,
+        ARROW_BELOW = 1,
     };
 
     /// The steps the screens test by name.

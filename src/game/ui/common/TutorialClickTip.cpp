@@ -120,7 +120,7 @@ eng::Sprite* addArrow(eng::Node* layer, eng::Vec2 centre, float reach, Tutorial:
     arrow->setTag(Tutorial::kClickTipArrowTag);
     arrow->setScale(kArrowScale);
     arrow->setAnchorPoint({0.5f, 0});
-    if (where == Tutorial::ARROW_UP) {
+    if (where == Tutorial::ARROW_ABOVE) {
         arrow->setPosition(centre + eng::Vec2{0, reach});
     } else {
         arrow->setPosition(centre - eng::Vec2{0, reach});
