@@ -81,6 +81,13 @@ std::string trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
+std::vector<std::string> recipeWords(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
 std::string unescapeNewlines(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -36,6 +36,8 @@ void writeFile(const fs::path& path, const std::string& content);
 /// Splits on `separator`, trimming blanks around each field.
 [[nodiscard]] std::vector<std::string> splitFields(const std::string& line, char separator);
 [[nodiscard]] std::string trim(const std::string& text);
+/// The words of a recipe line, split on blanks, up to any `#` comment.
+[[nodiscard]] std::vector<std::string> recipeWords(const std::string& line);
 /// A table's text with each `\n` (a backslash and an n) turned into a line break.
 [[nodiscard]] std::string unescapeNewlines(const std::string& text);
 /// Escapes a text for XML content or attributes.

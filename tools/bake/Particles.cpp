@@ -40,6 +40,51 @@ double real(const std::string& text, const fs::path& file, int line) {
     throw SourceError(file, line, "'" + text + "' is not a number");
 }
 
+/// The most particles a system may hold, as the engine takes them.
+constexpr int kMaxParticles = 10000;
+constexpr const char* kChannels[] = {"r", "g", "b", "a"};
+
+/// The value of a setting of `kind` from the words after its name, checked as the engine would.
+PlistValue settingValue(Kind kind, const std::vector<std::string>& w, const fs::path& recipe,
+                        const fs::path& relative, const std::set<std::string>& images, int line) {
+    switch (kind) {
+        case Kind::Integer: {
+            double v = real(w[1], recipe, line);
+            if (v != static_cast<int>(v) || v < 1 || v > kMaxParticles)
+                throw SourceError(
+                    recipe, line,
+                    "maxParticles is a whole number from 1 to " + std::to_string(kMaxParticles));
+            return static_cast<int>(v);
+        }
+        case Kind::Real: {
+            double v = real(w[1], recipe, line);
+            if (w[0] == "lifespan" && v <= 0)
+                throw SourceError(recipe, line, "lifespan must be above 0");
+            return v;
+        }
+        case Kind::Colour: {
+            PlistValue::Dict colour;
+            for (std::size_t c = 0; c < std::size(kChannels); ++c) {
+                double v = real(w[c + 1], recipe, line);
+                if (v < 0 || v > 1)
+                    throw SourceError(recipe, line, "colour channels lie from 0 to 1");
+                colour.emplace_back(kChannels[c], v);
+            }
+            return colour;
+        }
+        case Kind::Bool:
+            if (w[1] != "true" && w[1] != "false")
+                throw SourceError(recipe, line, "'" + w[0] + "' is true or false");
+            return w[1] == "true";
+        case Kind::Text:
+            if (!images.count((relative.parent_path() / w[1]).generic_string()))
+                throw SourceError(recipe, line,
+                                  "no sheet writes the image '" + w[1] + "' beside the particle file");
+            return w[1];
+    }
+    throw SourceError(recipe, line, "'" + w[0] + "' has no kind");
+}
+
 }  // namespace
 
 std::string translateParticles(const fs::path& recipe, const fs::path& relative,
@@ -49,9 +94,7 @@ std::string translateParticles(const fs::path& recipe, const fs::path& relative,
     std::istringstream in(readFile(recipe));
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {
-        std::istringstream words(raw.substr(0, raw.find('#')));
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        std::vector<std::string> w = recipeWords(raw);
         if (w.empty())
             continue;
         auto kind = keys().find(w[0]);
@@ -59,48 +102,13 @@ std::string translateParticles(const fs::path& recipe, const fs::path& relative,
             throw SourceError(recipe, line, "no particle setting '" + w[0] + "'");
         if (!seen.insert(w[0]).second)
             throw SourceError(recipe, line, "'" + w[0] + "' is set twice");
-        size_t count = kind->second == Kind::Colour ? 5 : 2;
+        // The name, then one value, or the four channels of a colour.
+        size_t count = kind->second == Kind::Colour ? 1 + std::size(kChannels) : 2;
         if (w.size() != count)
-            throw SourceError(recipe, line, "'" + w[0] + "' takes " + (count == 5 ? "r g b a" : "one value"));
-        switch (kind->second) {
-            case Kind::Integer: {
-                double v = real(w[1], recipe, line);
-                if (v != static_cast<int>(v) || v < 1 || v > 10000)
-                    throw SourceError(recipe, line, "maxParticles is a whole number from 1 to 10000");
-                out.emplace_back(w[0], static_cast<int>(v));
-                break;
-            }
-            case Kind::Real: {
-                double v = real(w[1], recipe, line);
-                if (w[0] == "lifespan" && v <= 0)
-                    throw SourceError(recipe, line, "lifespan must be above 0");
-                out.emplace_back(w[0], v);
-                break;
-            }
-            case Kind::Colour: {
-                PlistValue::Dict colour;
-                const char* channels[] = {"r", "g", "b", "a"};
-                for (int c = 0; c < 4; ++c) {
-                    double v = real(w[static_cast<size_t>(c) + 1], recipe, line);
-                    if (v < 0 || v > 1)
-                        throw SourceError(recipe, line, "colour channels lie from 0 to 1");
-                    colour.emplace_back(channels[c], v);
-                }
-                out.emplace_back(w[0], colour);
-                break;
-            }
-            case Kind::Bool:
-                if (w[1] != "true" && w[1] != "false")
-                    throw SourceError(recipe, line, "'" + w[0] + "' is true or false");
-                out.emplace_back(w[0], w[1] == "true");
-                break;
-            case Kind::Text:
-                if (!images.count((relative.parent_path() / w[1]).generic_string()))
-                    throw SourceError(recipe, line,
-                                      "no sheet writes the image '" + w[1] + "' beside the particle file");
-                out.emplace_back(w[0], w[1]);
-                break;
-        }
+            throw SourceError(
+                recipe, line,
+                "'" + w[0] + "' takes " + (kind->second == Kind::Colour ? "r g b a" : "one value"));
+        out.emplace_back(w[0], settingValue(kind->second, w, recipe, relative, images, line));
     }
     return writePlist(out);
 }

@@ -123,8 +123,64 @@ class FontFaces {
     std::map<fs::path, cairo_font_face_t*> faces_;
 };
 
+/// One channel, 0 to 1, of a 0xRRGGBB colour; `shift` picks it (16 red, 8 green, 0 blue).
+double channel(uint32_t rgb, int shift) {
+    return ((rgb >> shift) & 255) / 255.0;
+}
+
 void setRgb(cairo_t* cr, uint32_t rgb) {
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
+    cairo_set_source_rgb(cr, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0));
+}
+
+/// Room left free beside a caption's outline, in pixels.
+constexpr double kCaptionMargin = 4;
+/// Baseline to baseline, in font sizes.
+constexpr double kLineSpacing = 1.15;
+/// Where the first baseline sits below the top of the block, in ascents.
+constexpr double kBaselineDrop = 0.92;
+/// Where the gradient starts above the first baseline, in ascents.
+constexpr double kGradientRise = 0.8;
+/// The width of the fine line of the top colour drawn over the fill's edge.
+constexpr double kInnerLineWidth = 0.6;
+
+/// Sets the font face without hinting, so that a caption draws the same at any place.
+void setUnhintedFont(cairo_t* cr, cairo_font_face_t* face) {
+    cairo_set_font_face(cr, face);
+    auto* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+/// Sets the style's font size, shrunk where the widest line would not fit `w` with its outline; returns it.
+double fitFontSize(cairo_t* cr, const CaptionStyle& style, const std::vector<std::string>& lines, double w) {
+    double size = style.size;
+    cairo_set_font_size(cr, size);
+    double widest = 0;
+    for (const auto& line : lines) {
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, line.c_str(), &ext);
+        widest = std::max(widest, ext.x_advance);
+    }
+    double room = w - style.strokeWidth - kCaptionMargin;
+    if (widest > room && widest > 0) {
+        size *= room / widest;
+        cairo_set_font_size(cr, size);
+    }
+    return size;
+}
+
+/// Fills the current path with the style's top-to-bottom gradient over `top`..`bottom`, keeping the path.
+void fillWithGradient(cairo_t* cr, const CaptionStyle& style, double top, double bottom) {
+    auto* gradient = cairo_pattern_create_linear(0, top, 0, bottom);
+    for (auto [offset, rgb] : {std::pair{0.0, style.top}, std::pair{1.0, style.bottom}})
+        cairo_pattern_add_color_stop_rgb(gradient, offset, channel(rgb, 16), channel(rgb, 8),
+                                         channel(rgb, 0));
+    cairo_set_source(cr, gradient);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(gradient);
 }
 
 }  // namespace
@@ -134,35 +190,17 @@ void drawText(cairo_t* cr, const CaptionStyle& style, const std::string& text, c
     auto& faces = FontFaces::instance();
     std::lock_guard lock(faces.mutex);
     cairo_save(cr);
-    cairo_set_font_face(cr, faces.face(font));
-    auto* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    setUnhintedFont(cr, faces.face(font));
 
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    double size = style.size;
-    cairo_set_font_size(cr, size);
-    double widest = 0;
-    for (const auto& line : lines) {
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, line.c_str(), &ext);
-        widest = std::max(widest, ext.x_advance);
-    }
-    double room = w - style.strokeWidth - 4;
-    if (widest > room && widest > 0) {
-        size *= room / widest;
-        cairo_set_font_size(cr, size);
-    }
+    double size = fitFontSize(cr, style, lines, w);
     cairo_font_extents_t font_ext;
     cairo_font_extents(cr, &font_ext);
-    double lineHeight = size * 1.15;
-    double blockHeight = lineHeight * (lines.size() - 1) + font_ext.ascent - font_ext.descent * 0;
-    double baseline = (h - blockHeight) / 2 + font_ext.ascent * 0.92;
+    double lineHeight = size * kLineSpacing;
+    double blockHeight = lineHeight * (lines.size() - 1) + font_ext.ascent;
+    double baseline = (h - blockHeight) / 2 + font_ext.ascent * kBaselineDrop;
     cairo_new_path(cr);
     for (size_t i = 0; i < lines.size(); ++i) {
         cairo_text_extents_t ext;
@@ -175,16 +213,10 @@ void drawText(cairo_t* cr, const CaptionStyle& style, const std::string& text, c
     setRgb(cr, style.stroke);
     cairo_set_line_width(cr, style.strokeWidth);
     cairo_stroke_preserve(cr);
-    double top = baseline - font_ext.ascent * 0.8, bottom = baseline + lineHeight * (lines.size() - 1);
-    auto* gradient = cairo_pattern_create_linear(0, top, 0, bottom);
-    for (auto [offset, rgb] : {std::pair{0.0, style.top}, std::pair{1.0, style.bottom}})
-        cairo_pattern_add_color_stop_rgb(gradient, offset, ((rgb >> 16) & 255) / 255.0,
-                                         ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
-    cairo_set_source(cr, gradient);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gradient);
+    fillWithGradient(cr, style, baseline - font_ext.ascent * kGradientRise,
+                     baseline + lineHeight * (lines.size() - 1));
     setRgb(cr, style.top);
-    cairo_set_line_width(cr, 0.6);
+    cairo_set_line_width(cr, kInnerLineWidth);
     if (style.strokeWidth > 0)
         cairo_stroke(cr);
     else
@@ -258,6 +290,24 @@ pugi::xml_document parseXml(const std::string& text, const fs::path& file) {
     return doc;
 }
 
+/// Reads one top-level element of a sheet as a frame, with its box, trimming and caption offsets.
+FrameSource readFrame(const pugi::xml_node& node, bool atlas, const std::string& text, const fs::path& file) {
+    FrameSource frame;
+    frame.name = frameName(node);
+    frame.id = node.attribute("id").value();
+    frame.line = lineAt(text, node.offset_debug());
+    if (auto box = node.attribute("data-box")) {
+        frame.hasBox = true;
+        frame.box = parseBox(box.value(), file, frame.line);
+    }
+    frame.trim = atlas && std::string(node.attribute("data-trim").as_string("yes")) != "no";
+    if (auto dx = node.attribute("data-caption-dx"))
+        frame.captionDx = parseNumber(dx.value(), file, frame.line, "data-caption-dx");
+    if (auto dy = node.attribute("data-caption-dy"))
+        frame.captionDy = parseNumber(dy.value(), file, frame.line, "data-caption-dy");
+    return frame;
+}
+
 }  // namespace
 
 SheetSource readSheet(const fs::path& file, const fs::path& output, const std::string& library,
@@ -286,19 +336,7 @@ SheetSource readSheet(const fs::path& file, const fs::path& output, const std::s
     for (auto node : root.children()) {
         if (node.type() != pugi::node_element || kNotFrames.count(node.name()) || !node.attribute("id"))
             continue;
-        FrameSource frame;
-        frame.name = frameName(node);
-        frame.id = node.attribute("id").value();
-        frame.line = lineAt(text, node.offset_debug());
-        if (auto box = node.attribute("data-box")) {
-            frame.hasBox = true;
-            frame.box = parseBox(box.value(), file, frame.line);
-        }
-        frame.trim = sheet.atlas && std::string(node.attribute("data-trim").as_string("yes")) != "no";
-        if (auto dx = node.attribute("data-caption-dx"))
-            frame.captionDx = parseNumber(dx.value(), file, frame.line, "data-caption-dx");
-        if (auto dy = node.attribute("data-caption-dy"))
-            frame.captionDy = parseNumber(dy.value(), file, frame.line, "data-caption-dy");
+        FrameSource frame = readFrame(node, sheet.atlas, text, file);
         if (!names.insert(frame.name).second)
             throw SourceError(file, frame.line, "frame '" + frame.name + "' is defined twice in this sheet");
         sheet.frames.push_back(std::move(frame));
@@ -570,37 +608,31 @@ void writeContact(const Surface& atlas, const std::vector<Rendered>& frames, con
     writeFile(path, encodeImage(sheet, path));
 }
 
-}  // namespace
-
-std::map<std::string, std::shared_ptr<cairo_surface_t>> renderPictures(const SheetSource& sheet) {
-    Renderer renderer(sheet);
-    std::map<std::string, std::shared_ptr<cairo_surface_t>> pictures;
-    for (const auto& frame : sheet.frames)
-        pictures[frame.name] = std::shared_ptr<cairo_surface_t>(
-            renderer.render(frame, renderer.boxOf(frame)).release(), &cairo_surface_destroy);
-    return pictures;
+/// Draws a captioned frame's texts over its picture: the Chinese one on `picture`, the English one on
+/// `english`, a copy of it.
+void drawCaptions(const FrameSource& source, const Caption& caption, const CaptionStyle& style,
+                  const CaptionFonts& fonts, Surface& picture, Surface& english) {
+    for (auto [surface, text, font] : {std::tuple{&picture, &caption.chinese, &fonts.chinese},
+                                       std::tuple{&english, &caption.english, &fonts.english}}) {
+        auto cr = makeContext(*surface);
+        cairo_scale(cr.get(), kDensity, kDensity);
+        cairo_translate(cr.get(), source.captionDx, source.captionDy);
+        drawText(cr.get(), style, *text, *font, widthOf(*surface) / kDensity, heightOf(*surface) / kDensity);
+    }
 }
 
-std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& captions,
-                                const CaptionFonts& fonts, const fs::path& assets, const fs::path& contact) {
+/// Renders every frame of the sheet, a captioned one twice ("en_" before the English one's name), trimmed
+/// to what it draws unless it keeps its box, in name order.
+std::vector<Rendered> renderFrames(const SheetSource& sheet, const CaptionTable& captions,
+                                   const CaptionFonts& fonts) {
     Renderer renderer(sheet);
     std::vector<Rendered> frames;
     for (const auto& source : sheet.frames) {
-        Box box = renderer.boxOf(source);
-        Surface picture = renderer.render(source, box);
-        auto caption = captions.byFrame.find(source.name);
-        if (caption != captions.byFrame.end()) {
-            const auto& style = captions.styles.at(caption->second.style);
+        Surface picture = renderer.render(source, renderer.boxOf(source));
+        if (auto caption = captions.byFrame.find(source.name); caption != captions.byFrame.end()) {
             Surface english = copySurface(picture);
-            for (auto [surface, text, font] :
-                 {std::tuple{&picture, &caption->second.chinese, &fonts.chinese},
-                  std::tuple{&english, &caption->second.english, &fonts.english}}) {
-                auto cr = makeContext(*surface);
-                cairo_scale(cr.get(), kDensity, kDensity);
-                cairo_translate(cr.get(), source.captionDx, source.captionDy);
-                drawText(cr.get(), style, *text, *font, widthOf(*surface) / kDensity,
-                         heightOf(*surface) / kDensity);
-            }
+            drawCaptions(source, caption->second, captions.styles.at(caption->second.style), fonts, picture,
+                         english);
             frames.push_back(made(source, "en_" + source.name, std::move(english)));
         }
         frames.push_back(made(source, source.name, std::move(picture)));
@@ -617,19 +649,27 @@ std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& ca
     }
     std::sort(frames.begin(), frames.end(),
               [](const Rendered& a, const Rendered& b) { return a.name < b.name; });
+    return frames;
+}
 
+/// Writes each frame as an image of its own beside the sheet's output.
+std::vector<fs::path> writeImages(const SheetSource& sheet, const std::vector<Rendered>& frames,
+                                  const fs::path& assets) {
     std::vector<fs::path> written;
-    if (!sheet.atlas) {
-        for (const auto& f : frames) {
-            fs::path relative = sheet.output.parent_path() / f.name;
-            if ((relative.extension() == ".jpg" || relative.extension() == ".jpeg") && !isOpaque(f.picture))
-                throw SourceError(sheet.file, f.source->line,
-                                  "frame '" + f.name + "' is stored as JPEG but is not opaque everywhere");
-            writeFile(assets / relative, encodeImage(f.picture, relative));
-            written.push_back(relative);
-        }
-        return written;
+    for (const auto& f : frames) {
+        fs::path relative = sheet.output.parent_path() / f.name;
+        if ((relative.extension() == ".jpg" || relative.extension() == ".jpeg") && !isOpaque(f.picture))
+            throw SourceError(sheet.file, f.source->line,
+                              "frame '" + f.name + "' is stored as JPEG but is not opaque everywhere");
+        writeFile(assets / relative, encodeImage(f.picture, relative));
+        written.push_back(relative);
     }
+    return written;
+}
+
+/// Packs the frames into one atlas image with its property list, and its contact sheet.
+std::vector<fs::path> writeAtlas(const SheetSource& sheet, std::vector<Rendered>& frames,
+                                 const fs::path& assets, const fs::path& contact) {
     auto [w, h] = pack(frames, sheet.file);
     Surface atlas = compose(frames, w, h);
     fs::path image = sheet.output;
@@ -644,6 +684,23 @@ std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& ca
     writeFile(assets / plist, writePlist(root));
     writeContact(atlas, frames, contact / image);
     return {plist, image};
+}
+
+}  // namespace
+
+std::map<std::string, std::shared_ptr<cairo_surface_t>> renderPictures(const SheetSource& sheet) {
+    Renderer renderer(sheet);
+    std::map<std::string, std::shared_ptr<cairo_surface_t>> pictures;
+    for (const auto& frame : sheet.frames)
+        pictures[frame.name] = std::shared_ptr<cairo_surface_t>(
+            renderer.render(frame, renderer.boxOf(frame)).release(), &cairo_surface_destroy);
+    return pictures;
+}
+
+std::vector<fs::path> bakeSheet(const SheetSource& sheet, const CaptionTable& captions,
+                                const CaptionFonts& fonts, const fs::path& assets, const fs::path& contact) {
+    std::vector<Rendered> frames = renderFrames(sheet, captions, fonts);
+    return sheet.atlas ? writeAtlas(sheet, frames, assets, contact) : writeImages(sheet, frames, assets);
 }
 
 }  // namespace bake
