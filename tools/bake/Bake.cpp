@@ -288,9 +288,13 @@ class Baker {
             for (const auto& s : sheets_)
                 if (s.file == job.source)
                     sheet = &s;
-            job.run = [this, sheet, &portraits] {
-                return bakeSheet(withPortraits(*sheet, portraits.table, portraits.rows, o_.output), captions_,
-                                 fonts_, o_.output, contact_);
+            fs::path contact = withSuffix(sheet->output, "_portraits.png");
+            job.contacts.push_back(contact);
+            job.run = [this, sheet, &portraits, contact] {
+                SheetSource drawn = withPortraits(*sheet, portraits.table, portraits.rows, o_.output);
+                auto written = bakeSheet(drawn, captions_, fonts_, o_.output, contact_);
+                writePortraitContact(drawn, portraits.table, portraits.rows, contact_ / contact);
+                return written;
             };
         }
     }

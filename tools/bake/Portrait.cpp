@@ -482,4 +482,33 @@ SheetSource withPortraits(const SheetSource& sheet, const PortraitTable& table,
     return out;
 }
 
+void writePortraitContact(const SheetSource& sheet, const PortraitTable& table,
+                          const std::vector<PortraitRow>& rows, const fs::path& path) {
+    SheetSource only = sheet;
+    std::set<std::string> names;
+    for (const auto& row : rows) names.insert(row.frame);
+    std::erase_if(only.frames, [&](const FrameSource& f) { return !names.count(f.name); });
+    auto pictures = only.frames.empty() ? decltype(renderPictures(only)){} : renderPictures(only);
+    constexpr int kColumns = 7, kGap = 12;
+    int cellW = static_cast<int>(std::lround(table.width * kDensity)) + kGap;
+    int cellH = static_cast<int>(std::lround(table.height * kDensity)) + kGap;
+    int count = static_cast<int>(only.frames.size());
+    Surface contact =
+        makeSurface(kColumns * cellW + kGap, std::max(1, (count + kColumns - 1) / kColumns) * cellH + kGap);
+    auto cr = makeContext(contact);
+    cairo_set_source_rgb(cr.get(), 0.16, 0.36, 0.54);
+    cairo_paint(cr.get());
+    int i = 0;
+    for (const auto& row : rows) {
+        auto picture = pictures.find(row.frame);
+        if (picture == pictures.end())
+            continue;
+        cairo_set_source_surface(cr.get(), picture->second.get(), kGap + (i % kColumns) * cellW,
+                                 kGap + (i / kColumns) * cellH);
+        cairo_paint(cr.get());
+        ++i;
+    }
+    writeFile(path, encodeImage(contact, path));
+}
+
 }  // namespace bake

@@ -55,4 +55,9 @@ struct PortraitTable {
 [[nodiscard]] SheetSource withPortraits(const SheetSource& sheet, const PortraitTable& table,
                                         const std::vector<PortraitRow>& rows, const fs::path& assets);
 
+/// A contact sheet of the rows' portraits side by side, in the table's order, from the sheet that
+/// `withPortraits` made.
+void writePortraitContact(const SheetSource& sheet, const PortraitTable& table,
+                          const std::vector<PortraitRow>& rows, const fs::path& path);
+
 }  // namespace bake
