@@ -2,13 +2,14 @@
 
 #include "engine/render/SpriteFrame.h"
 #include "engine/text/Label.h"
+#include "engine/ui/WidgetLayers.h"
 
 namespace eng::ui {
 
 namespace {
 enum ImageIndex { kNormal = 0, kPressed = 1, kDisabled = 2 };
-constexpr int kImageZ = -2;
-constexpr int kTitleZ = -1;
+constexpr int kImageZ = detail::kBackdropZ;
+constexpr int kTitleZ = detail::kRendererZ;
 }  // namespace
 
 Button* Button::create() {

@@ -10,6 +10,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
 #include "engine/text/Label.h"
+#include "engine/ui/WidgetLayers.h"
 
 namespace eng::ui {
 
@@ -39,11 +40,11 @@ bool EditBox::init(const Size& size, const std::string& background) {
     backgroundName_ = background;
     SpriteFrame* frame = backgroundFrame(background);
     background_ = frame ? Scale9Sprite::createWithSpriteFrame(frame) : Scale9Sprite::create();
-    addProtectedChild(background_, -2);
+    addProtectedChild(background_, detail::kBackdropZ);
     label_ = Label::create();
     label_->setAnchorPoint({0, 0.5f});
     label_->setVerticalAlignment(TextVAlignment::Center);
-    addProtectedChild(label_, -1);
+    addProtectedChild(label_, detail::kRendererZ);
     setTouchEnabled(true);
     setContentSize(size);
     refreshLabel();

@@ -1,5 +1,7 @@
 #include "engine/ui/ImageView.h"
 
+#include "engine/ui/WidgetLayers.h"
+
 namespace eng::ui {
 
 ImageView* ImageView::create() {
@@ -57,7 +59,7 @@ void ImageView::rebuildRenderer() {
         if (shown_)
             removeProtectedChild(shown_);
         shown_ = image_.node();
-        addProtectedChild(shown_, -1);
+        addProtectedChild(shown_, detail::kRendererZ);
     }
     image_.layout(getContentSize());
 }

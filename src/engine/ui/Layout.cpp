@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/WidgetLayers.h"
 
 namespace eng::ui {
 
@@ -69,7 +70,7 @@ void Layout::attachBackgroundImage() {
         if (backgroundShown_)
             removeProtectedChild(backgroundShown_);
         backgroundShown_ = background_.node();
-        addProtectedChild(backgroundShown_, -1);
+        addProtectedChild(backgroundShown_, detail::kRendererZ);
     }
     background_.layout(getContentSize());
 }

@@ -4,6 +4,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/ui/WidgetLayers.h"
 
 namespace eng::ui {
 
@@ -77,7 +78,7 @@ void LoadingBar::rebuildRenderer() {
         renderer_ = timer;
     }
     if (renderer_)
-        addProtectedChild(renderer_, -1);
+        addProtectedChild(renderer_, detail::kRendererZ);
     updateProgress();
 }
 

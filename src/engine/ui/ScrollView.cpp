@@ -8,6 +8,8 @@
 namespace eng::ui {
 
 namespace {
+/// The inner container stands among the view's children where children stand by default.
+constexpr int kInnerZ = 0;
 /// How long a released, over-pulled content takes to spring back.
 constexpr float kBounceBackSeconds = 0.3f;
 /// A dragged content past its edge follows the finger at this fraction of the movement.
@@ -35,7 +37,7 @@ bool ScrollView::init() {
     if (!Layout::init())
         return false;
     inner_ = Layout::create();
-    Widget::addChild(inner_, 0);
+    Widget::addChild(inner_, kInnerZ);
     setClippingEnabled(true);
     setTouchEnabled(true);
     // Through the virtual setters, so that a subclass follows the sizes from the start.

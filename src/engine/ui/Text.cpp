@@ -2,6 +2,7 @@
 
 #include "engine/text/Label.h"
 #include "engine/ui/TextSupport.h"
+#include "engine/ui/WidgetLayers.h"
 
 namespace eng::ui {
 
@@ -24,7 +25,7 @@ bool Text::init() {
         return false;
     ignoreSize_ = true;
     label_ = detail::makeWidgetLabel(fontSize_);
-    addProtectedChild(label_, -1);
+    addProtectedChild(label_, detail::kRendererZ);
     updateContentSizeWithRenderer();
     return true;
 }

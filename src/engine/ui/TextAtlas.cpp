@@ -1,6 +1,7 @@
 #include "engine/ui/TextAtlas.h"
 
 #include "engine/text/LabelAtlas.h"
+#include "engine/ui/WidgetLayers.h"
 
 namespace eng::ui {
 
@@ -40,7 +41,7 @@ void TextAtlas::rebuildLabel() {
     if (label_) {
         label_->setSpacing(spacing_);
         label_->setAnchorPoint({0.5f, 0.5f});
-        addProtectedChild(label_, -1);
+        addProtectedChild(label_, detail::kRendererZ);
     }
     updateContentSizeWithRenderer();
 }

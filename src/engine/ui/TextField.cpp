@@ -4,6 +4,7 @@
 #include "engine/scene/Event.h"
 #include "engine/text/Label.h"
 #include "engine/ui/TextSupport.h"
+#include "engine/ui/WidgetLayers.h"
 
 namespace eng::ui {
 
@@ -90,7 +91,7 @@ bool TextField::init() {
         return false;
     ignoreSize_ = true;
     label_ = detail::makeWidgetLabel(fontSize_);
-    addProtectedChild(label_, -1);
+    addProtectedChild(label_, detail::kRendererZ);
     setTouchEnabled(true);
     refreshLabel();
     return true;
