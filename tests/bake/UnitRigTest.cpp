@@ -46,6 +46,8 @@ const Kind kKinds[] = {
     {"UnitArmature/Chariot/Scorpion/nuche", "nuche_yinying", 1, 1.286, 1, 1},
     {"UnitArmature/Chariot/Cannon/xiaopao", "xiaopao_yinying", 0.69, 1, 1, 1},
     {"UnitArmature/Chariot/Mangonel/toushiche", "toushiche_yinying", 1, 1.33, 1, 1},
+    {"UnitArmature/Chariot/SiegeRam/gongchengchui", "gongchengchui_yinying", 1.1, 1.1, 1, 1},
+    {"UnitArmature/Chariot/KoreaChariot/gaolizhanche", "gaolizhanche_yinying", 0.93, 1, 1, 1},
 };
 
 class UnitRigs : public ::testing::Test {
