@@ -375,10 +375,10 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     write(key, value ? "true" : "false");
 }
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
-    write(key, realText(value, 9));
+    write(key, realText(value, std::numeric_limits<float>::max_digits10));
 }
 void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
-    write(key, realText(value, 17));
+    write(key, realText(value, std::numeric_limits<double>::max_digits10));
 }
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     write(key, value);

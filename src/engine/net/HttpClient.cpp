@@ -54,8 +54,9 @@ struct HttpClient::Transfer {
     HttpRequest::Type type = HttpRequest::Type::Get;
     std::vector<std::string> headers;
     std::vector<char> body;
-    long connectTimeout = 30;
-    long readTimeout = 60;
+    /// Seconds, as the client had them when the request was sent.
+    long connectTimeout = 0;
+    long readTimeout = 0;
 
     bool succeeded = false;
     bool tooLarge = false;

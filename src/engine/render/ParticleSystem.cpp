@@ -14,6 +14,10 @@ namespace eng {
 namespace {
 
 constexpr int kMaxParticles = 10000;
+/// The shortest life of a particle, in seconds, so that a zero lifespan still shows and ends.
+constexpr float kShortestLife = 0.001f;
+/// The emission rate of the empty system that stands in for a broken file: none within any game's time.
+constexpr float kIdleEmissionRate = 0.0001f;
 
 // A soft round dot, for particle files that name no image.
 Texture2D* softDot() {
@@ -213,7 +217,7 @@ bool ParticleSystem::init(const std::string& plistFile) {
     // Already reported: an empty system that finishes at once keeps the caller's code path intact.
     config.duration = 0;
     config.maxParticles = 1;
-    config.emissionRate = 0.0001f;
+    config.emissionRate = kIdleEmissionRate;
     return init(config);
 }
 
@@ -223,7 +227,7 @@ bool ParticleSystem::init(const ParticleConfig& config) {
     config_ = config;
     config_.maxParticles = std::clamp(config_.maxParticles, 1, kMaxParticles);
     if (config_.lifespan <= 0)
-        config_.lifespan = 0.001f;
+        config_.lifespan = kShortestLife;
     if (!config_.texture.empty())
         texture_ = TextureCache::getInstance().addImage(config_.texture);
     if (!texture_)
@@ -259,7 +263,7 @@ float ParticleSystem::spread(float value, float var) {
 void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p{};
-    p.life = std::max(0.001f, spread(c.lifespan, c.lifespanVar));
+    p.life = std::max(kShortestLife, spread(c.lifespan, c.lifespanVar));
     p.pos = {spread(0, c.positionVar.x), spread(0, c.positionVar.y)};
     p.start = {};
     float angle = degreesToRadians(spread(c.angle, c.angleVar));

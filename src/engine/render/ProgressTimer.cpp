@@ -23,6 +23,10 @@ Quad triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 }
 
 constexpr float kTwoPi = 6.28318530718f;
+/// A ray whose direction is closer than this to an axis never reaches the sides along that axis.
+constexpr float kAlongAxis = 1e-6f;
+/// Farther than any side of the unit square.
+constexpr float kBeyondTheSquare = 1e9f;
 
 // Angle of `to` seen from `from`, clockwise from straight up, in 0..2pi.
 float clockwiseAngle(Vec2 from, Vec2 to) {
@@ -33,14 +37,14 @@ float clockwiseAngle(Vec2 from, Vec2 to) {
 // Where the ray from `m` (inside the unit square) at clockwise angle `angle` from up leaves the square.
 Vec2 exitPoint(Vec2 m, float angle) {
     Vec2 dir{std::sin(angle), std::cos(angle)};
-    float t = 1e9f;
-    if (dir.x > 1e-6f)
+    float t = kBeyondTheSquare;
+    if (dir.x > kAlongAxis)
         t = std::min(t, (1 - m.x) / dir.x);
-    if (dir.x < -1e-6f)
+    if (dir.x < -kAlongAxis)
         t = std::min(t, -m.x / dir.x);
-    if (dir.y > 1e-6f)
+    if (dir.y > kAlongAxis)
         t = std::min(t, (1 - m.y) / dir.y);
-    if (dir.y < -1e-6f)
+    if (dir.y < -kAlongAxis)
         t = std::min(t, -m.y / dir.y);
     return {clampf(m.x + dir.x * t, 0, 1), clampf(m.y + dir.y * t, 0, 1)};
 }

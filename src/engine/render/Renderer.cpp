@@ -12,8 +12,11 @@ namespace eng {
 
 namespace {
 
+/// A quad is four vertices drawn as two triangles of three indices each.
+constexpr std::size_t kVerticesPerQuad = 4;
+constexpr std::size_t kIndicesPerQuad = 6;
 // Indices are 16 bits: one draw covers at most this many quads, and longer runs are split.
-constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;
+constexpr std::size_t kMaxQuadsPerDraw = 65536 / kVerticesPerQuad;
 constexpr int kMaxClipDepth = 8;
 
 Vertex transformed(const Vertex& v, const glm::mat4& m) {
@@ -40,11 +43,11 @@ bool Renderer::initGL() {
     vertexCapacity_ = 0;
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
-    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * kIndicesPerQuad);
     for (std::size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         // bl, br, tl, tr: two triangles bl-br-tl and br-tr-tl.
-        GLushort base = GLushort(q * 4);
-        GLushort* i = &indices[q * 6];
+        GLushort base = GLushort(q * kVerticesPerQuad);
+        GLushort* i = &indices[q * kIndicesPerQuad];
         i[0] = base, i[1] = GLushort(base + 1), i[2] = GLushort(base + 2);
         i[3] = GLushort(base + 1), i[4] = GLushort(base + 3), i[5] = GLushort(base + 2);
     }
@@ -260,7 +263,7 @@ void Renderer::drawRun(const Command& command) {
                               base + offsetof(Vertex, color));
         glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               base + offsetof(Vertex, u));
-        glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, GLsizei(n * kIndicesPerQuad), GL_UNSIGNED_SHORT, nullptr);
         ++runningDrawCalls_;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/scene/Event.h"
 
@@ -20,6 +21,9 @@ constexpr float kGlideStopSpeed = 15;
 /// The speed of a fling is smoothed over frames; a new frame's speed counts for this share.
 constexpr float kVelocitySmoothing = 0.6f;
 constexpr float kBarWidth = 4;
+/// The bar stays long enough to see and to find, however long the content.
+constexpr float kMinBarLength = 12;
+constexpr std::uint8_t kBarOpacity = 110;
 constexpr float kBarMargin = 2;
 constexpr float kBarShowSeconds = 0.6f;
 constexpr int kBarZ = 1 << 20;
@@ -424,7 +428,7 @@ void ScrollView::updateScrollBar(float dt) {
     if (!bar_) {
         bar_ = Layout::create();
         bar_->setBackGroundColor(Color3B{255, 255, 255});
-        bar_->setBackGroundColorOpacity(110);
+        bar_->setBackGroundColorOpacity(kBarOpacity);
         Widget::addChild(bar_, kBarZ);
     }
     bool moving = dragging_ || gliding_ || autoScrolling_;
@@ -436,7 +440,7 @@ void ScrollView::updateScrollBar(float dt) {
     bar_->setVisible(show);
     if (!show)
         return;
-    float length = std::max(extent * extent / content, 12.f);
+    float length = std::max(extent * extent / content, kMinBarLength);
     float percent = vertical ? getScrolledPercentVertical() : getScrolledPercentHorizontal();
     float travel = (extent - length) * percent / 100;
     if (vertical) {
