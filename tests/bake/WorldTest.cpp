@@ -258,6 +258,14 @@ TEST(BattleInterface, NumbersBadgesTipsAndNoticesLieWhereTheBattleLooksForThem) 
         EXPECT_TRUE(debuff.count(name)) << name;
         EXPECT_TRUE(debuff.count(std::string("en_") + name)) << name;
     }
+    // So do an arena unit's stars on its badge, one to five, each row wider than the last.
+    for (int stars = 1; stars <= 5; ++stars) {
+        std::string name = "card_star_" + std::to_string(stars) + ".png";
+        ASSERT_TRUE(debuff.count(name)) << name;
+        if (stars > 1) {
+            EXPECT_GT(debuff[name].width, debuff["card_star_" + std::to_string(stars - 1) + ".png"].width);
+        }
+    }
     auto battle = World::framesOf(tree, "Game/game_images");
     for (const char* name : {"boss_coming_tip.png", "en_boss_coming_tip.png", "warp_gate_coming_tip.png",
                              "en_warp_gate_coming_tip.png", "fort_be_attacted_warning.png", "mine_icon.png",
