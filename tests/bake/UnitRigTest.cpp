@@ -43,6 +43,7 @@ const Kind kKinds[] = {
     {"UnitArmature/Rider/Camel/bosiluotuobing", "bosiluotuobing_yinying", 1.154, 2.6, 1, 1},
     {"UnitArmature/Rider/WarElephant/zhanxiang", "zhanxiang_yinying", 1, 1.385, 1, 1},
     {"UnitArmature/Foot/nanguadonghua/nanguadonghua1", "nanguayy", 1, 1, 1, 1, -100},
+    {"UnitArmature/Chariot/WarChariot/lunzibing", "lunzibing_yinying", 1.31, 1.46, 1, 1},
     {"UnitArmature/Chariot/Scorpion/nuche", "nuche_yinying", 1, 1.286, 1, 1},
     {"UnitArmature/Chariot/Cannon/xiaopao", "xiaopao_yinying", 0.69, 1, 1, 1},
     {"UnitArmature/Chariot/Mangonel/toushiche", "toushiche_yinying", 1, 1.33, 1, 1},
