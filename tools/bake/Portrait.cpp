@@ -157,7 +157,13 @@ class Figure {
     Figure(const fs::path& armatureFile, const fs::path& table, int line) {
         if (!fs::exists(armatureFile))
             throw SourceError(table, line, "the rig is not baked: " + armatureFile.string() + " is missing");
-        Json json = Json::parse(readFile(armatureFile));
+        Json json;
+        try {
+            json = Json::parse(readFile(armatureFile));
+        } catch (const std::exception& e) {
+            throw SourceError(table, line,
+                              "cannot read the baked rig " + armatureFile.string() + ": " + e.what());
+        }
         for (const auto& b : json.at("bones")) {
             Bone bone;
             bone.name = b.at("name").get<std::string>();
