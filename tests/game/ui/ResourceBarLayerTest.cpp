@@ -262,6 +262,8 @@ TEST_F(ResourceBarLayerTest, OkBuysFiftyStaminaForFiftyDiamondsOnceAndPulsesTheL
         ASSERT_EQ(reports.size(), 1u) << reports.dump();
         EXPECT_EQ(reports[0]["report"], "buy");
         EXPECT_EQ(reports[0]["fields"]["item"], "BuyStamina");
+        EXPECT_EQ(reports[0]["fields"]["count"], 1);
+        EXPECT_EQ(reports[0]["fields"]["price"], 50);
 
         // Saved: a profile loaded afresh has the purchase.
         Player::resetInstance();
