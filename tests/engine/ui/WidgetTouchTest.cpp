@@ -52,7 +52,24 @@ class Interceptor : public Layout {
 
 }  // namespace
 
-class WidgetTouchTest : public uitest::UiTest {};
+class WidgetTouchTest : public uitest::UiTest {
+  protected:
+    /// A 200 x 100 scroll view in the scene over content 400 high, holding a 180 x 40 button at `position`
+    /// of its content.
+    Button* rowInScrollView(eng::Vec2 position) {
+        view_ = ScrollView::create();
+        view_->setContentSize({200, 100});
+        view_->setInnerContainerSize({200, 400});
+        scene_->addChild(view_);
+        Button* row = Button::create();
+        row->setContentSize({180, 40});
+        row->setPosition(position);
+        view_->addChild(row);
+        return row;
+    }
+
+    ScrollView* view_ = nullptr;
+};
 
 TEST_F(WidgetTouchTest, HitTestsFollowScaleAndRotationAndSurviveScaleZero) {
     struct Case {
@@ -193,15 +210,10 @@ TEST_F(WidgetTouchTest, TouchesReachEveryAncestorWidgetThroughPlainNodesAndScrol
 }
 
 TEST_F(WidgetTouchTest, ScrollViewTakesADragOverAndTheChildEndsInACancelAtTheRelease) {
-    ScrollView* view = ScrollView::create();
-    view->setContentSize({200, 100});
-    view->setInnerContainerSize({200, 400});
-    scene_->addChild(view);
-    Button* row = Button::create();
+    Button* row =
+        rowInScrollView({100, 380});  // near the content's top, which shows first: 60..100 on screen
+    ScrollView* view = view_;
     row->setName("row");
-    row->setContentSize({180, 40});
-    row->setPosition({100, 380});  // near the content's top, which shows first: 60..100 on screen
-    view->addChild(row);
     uitest::TouchLog log;
     log.attach(row);
     EXPECT_EQ(view->getInnerContainerPosition().y, -300);
@@ -226,14 +238,7 @@ TEST_F(WidgetTouchTest, ScrollViewTakesADragOverAndTheChildEndsInACancelAtTheRel
 }
 
 TEST_F(WidgetTouchTest, ScrollViewClipsItsChildrensTouches) {
-    ScrollView* view = ScrollView::create();
-    view->setContentSize({200, 100});
-    view->setInnerContainerSize({200, 400});
-    scene_->addChild(view);
-    Button* row = Button::create();
-    row->setContentSize({180, 40});
-    row->setPosition({100, 290});  // on screen at y -30..10: mostly below the view
-    view->addChild(row);
+    Button* row = rowInScrollView({100, 290});  // on screen at y -30..10: mostly below the view
     int clicks = 0;
     row->addClickEventListener([&](Widget*) { ++clicks; });
     tap(100, -10);  // on the button, outside the view
