@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "ui/common/BackkeyInterface.h"
 
 /// The main-menu hub: the one layer of the main menu's scene and the parent of every menu screen, which it
 /// keeps on a stack, with the two resource bars over them. It lives while the main menu is on display and
-/// is reached through `s_ptrMainMenu`. For now only what the shared screens call on it; the hub itself
-/// implements the operations.
-class MainMenuScene : public eng::Layer {
+/// is reached through `s_ptrMainMenu` (and, by the screen base and the tutorial, as
+/// `BackkeyInterface::s_pMenuHub`). For now only what the shared screens call on it; the hub itself
+/// implements the operations, `MenuHub::handleLayerBack` among them.
+class MainMenuScene : public eng::Layer, public MenuHub {
   public:
     /// Offer-wall currency reached the profile; the hub refreshes, saves and counts the mission once.
     static inline bool s_bGotOfferwallReward = false;
@@ -18,8 +20,6 @@ class MainMenuScene : public eng::Layer {
 
     /// Opens the store on the stack at z-order 9999, unless it is open already.
     virtual void showShopLayer() = 0;
-    /// Closes the top screen of the stack through its own close action.
-    virtual void handleLayerBack() = 0;
     /// Refreshes the header: both resource bars, the stamina countdown, rank, VIP badge and spots.
     virtual void refreshUI() = 0;
 

@@ -29,6 +29,9 @@ class CountingHub : public MainMenuScene {
     static CountingHub* create() { return eng::create<CountingHub>(); }
     void showShopLayer() override { ++shops; }
     void handleLayerBack() override { ++backs; }
+    [[nodiscard]] bool isShowingCardRevealAlone() const override { return false; }
+    [[nodiscard]] bool isFunctionIcon(const eng::Node*) const override { return false; }
+    [[nodiscard]] bool isSmallMarkerButton(const eng::Node*) const override { return false; }
     void refreshUI() override {
         ++refreshes;
         if (bar)
