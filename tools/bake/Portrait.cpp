@@ -325,8 +325,8 @@ std::string idOf(const PortraitRow& row) {
     return id;
 }
 
-/// The posed figure, framed: the whole ink box fits the portrait at zoom 1, its top a margin below the
-/// portrait's top and its middle on the portrait's middle; zoom grows it from that top.
+/// The posed figure, framed: the whole ink box fits the portrait at zoom 1, standing on its bottom margin
+/// with its middle on the portrait's middle; zoomed taller than the portrait, it grows from its top.
 Surface framedFigure(const Figure& figure, const PortraitTable& table, const PortraitRow& row) {
     const Json* movement = figure.movement(row.movement);
     if (!movement)
@@ -342,11 +342,9 @@ Surface framedFigure(const Figure& figure, const PortraitTable& table, const Por
     constexpr double kMargin = 4;
     double fit = std::min((table.width - 2 * kMargin) / inkW, (table.height - 2 * kMargin) / inkH);
     double s = fit * row.zoom;
-    // A figure narrower than the box stands on its bottom margin; a wide one is centred in height.
-    double top = inkH * fit < table.height - 2 * kMargin ? table.height - kMargin - inkH * fit
-                                                         : (table.height - inkH * fit) / 2;
-    if (row.zoom > 1)
-        top = kMargin;
+    // The figure stands on the bottom margin; one zoomed taller than the box keeps its top a margin below
+    // the box's and loses its feet.
+    double top = std::max(kMargin, table.height - kMargin - inkH * s);
     Surface picture = makeSurface(static_cast<int>(std::lround(table.width * kDensity)),
                                   static_cast<int>(std::lround(table.height * kDensity)));
     auto cr = makeContext(picture);
