@@ -50,6 +50,12 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+/// The smallest and largest side of the offscreen view, in pixels.
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+/// A thousandth of a frame: what float sums of frame steps may overshoot by.
+constexpr float kFrameSlack = 1e-3f;
+
 GameHooks& gameHooks() {
     static GameHooks hooks;
     return hooks;
@@ -125,6 +131,11 @@ std::string textOf(eng::Node& node) {
     if (auto* atlas = dynamic_cast<eng::LabelAtlas*>(&node))
         return atlas->getString();
     return {};
+}
+
+/// The frames that `seconds` take, a frame's last thousandth left over from float sums not counting.
+long framesIn(float seconds) {
+    return std::lround(std::ceil(seconds / Driver::kFrameStep - kFrameSlack));
 }
 
 double rounded(float value) {
@@ -291,7 +302,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
         } else if (arg == "--size") {
             int w = 0, h = 0, used = 0;
             if (std::sscanf(value.c_str(), "%dx%d%n", &w, &h, &used) != 2 || used != int(value.size()) ||
-                w < 16 || h < 16 || w > 8192 || h > 8192)
+                w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide)
                 return fail("--size takes WIDTHxHEIGHT in pixels, such as 1136x640, not " + inQuotes(value));
             options.width = w;
             options.height = h;
@@ -426,7 +437,7 @@ void Driver::step() {
 }
 
 void Driver::runFor(float seconds) {
-    long count = std::lround(std::ceil(seconds / kFrameStep - 1e-3f));
+    long count = framesIn(seconds);
     for (long i = 0; i < count; ++i) step();
 }
 
@@ -478,7 +489,7 @@ std::string Driver::until(const Command& command) {
         seconds = *given;
     }
     const std::string& name = command.args[0];
-    long frames = std::lround(std::ceil(seconds / kFrameStep - 1e-3f));
+    long frames = framesIn(seconds);
     for (long i = 0;; ++i) {
         if (findVisible(name))
             return {};
