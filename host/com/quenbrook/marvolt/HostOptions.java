@@ -11,6 +11,9 @@ import java.util.regex.Pattern;
  * plain form, which the library reads with the same rules.
  */
 final class HostOptions {
+    /** The window's size when none is given: the game's design size. */
+    static final int DEFAULT_WIDTH = 1136;
+    static final int DEFAULT_HEIGHT = 640;
     static final String USAGE = String.join("\n",
             "Usage: play [OPTION...]",
             "Starts Marvolt in a window.",
@@ -18,7 +21,7 @@ final class HostOptions {
             "  --lang en|zh           language of the game's texts (default: the locale's; zh* is Chinese)",
             "  --data DIR             folder of the saved game (default: $XDG_DATA_HOME/marvolt,",
             "                         else ~/.local/share/marvolt)",
-            "  --size WxH             window size (default: 1136x640)",
+            "  --size WxH             window size (default: " + DEFAULT_WIDTH + "x" + DEFAULT_HEIGHT + ")",
             "  --cloud local|off|URL  the cloud service: the local one, none, or the one at URL (default: off)",
             "  --help                 shows this text",
             "",
@@ -32,8 +35,8 @@ final class HostOptions {
 
     String language = "";
     String dataFolder = "";
-    int width = 1136;
-    int height = 640;
+    int width = DEFAULT_WIDTH;
+    int height = DEFAULT_HEIGHT;
     String cloud = "off";
     boolean help;
 
