@@ -107,6 +107,13 @@ struct Movement {
     Words at;
 };
 
+/// A point of a bone (a foot's sole) that stays where it stands at rest through a movement.
+struct PlantSource {
+    std::string movement, bone;
+    double x = 0, y = 0;
+    Words at;
+};
+
 /// A rig's own track of one bone in one movement of its plan, in the frames the rig plays.
 struct TrackSource {
     std::string movement, bone;
@@ -123,6 +130,7 @@ struct Rig {
     std::vector<std::pair<std::string, EventSource>> events;
     std::set<std::string> clearEvents;
     std::vector<TrackSource> tracks;
+    std::vector<PlantSource> plants;
 };
 
 const std::set<std::string> kEasings = {"linear",     "hold",    "sineIn",    "sineOut", "sineInOut",
@@ -178,13 +186,17 @@ Rig readRig(const fs::path& file) {
                 {w[1], {static_cast<int>(number(w[2], line)), w[3], w.size() == 5 ? w[4] : ""}});
         } else if (w[0] == "noevents" && w.size() == 2) {
             rig.clearEvents.insert(w[1]);
+        } else if (w[0] == "plant" && w.size() == 4) {
+            auto [x, y] = pair(w[3], line);
+            rig.plants.push_back({w[1], w[2], x, y, line});
         } else if (w[0] == "track" && w.size() >= 4 && w[2].size() > 1 && w[2].back() == ':') {
             std::string text;
             for (size_t k = 3; k < w.size(); ++k) text += w[k] + " ";
             rig.tracks.push_back({w[1], w[2].substr(0, w[2].size() - 1), readKeys(text, line), line});
         } else {
-            throw SourceError(file, line.line,
-                              "expected parts, motion, frameRate, bone, length, event, noevents or track");
+            throw SourceError(
+                file, line.line,
+                "expected parts, motion, frameRate, bone, length, event, noevents, track or plant");
         }
     }
     if (rig.parts.empty() || rig.motion.empty() || rig.bones.empty())
@@ -620,6 +632,77 @@ cairo_matrix_t local(const Pose& p) {
     return m;
 }
 
+/// Every bone's transform in the rig's space at `frame` of the movement.
+std::map<std::string, cairo_matrix_t> worldAt(const Rig& rig, const Movement& m, double frame) {
+    std::map<std::string, cairo_matrix_t> world;
+    for (const auto& bone : rig.bones) {
+        const std::vector<Key>* keys = nullptr;
+        for (const auto& [name, track] : m.bones)
+            if (name == bone.name)
+                keys = &track;
+        cairo_matrix_t matrix = local(sample(bone, keys, frame));
+        if (!bone.parent.empty())
+            cairo_matrix_multiply(&matrix, &matrix, &world.at(bone.parent));
+        world[bone.name] = matrix;
+    }
+    return world;
+}
+
+/// A planted point keeps its place: every second frame its bone turns about its joint so that the point
+/// lies where it does in the rest pose, in the direction of that place (a leg keeps its length, so a foot
+/// under hips that sink or rise a little lifts or sinks as little). The bone's other values are kept.
+void applyPlants(const Rig& rig, std::vector<Movement>& movements) {
+    constexpr double kDeg = 180 / 3.14159265358979323846;
+    Movement still;
+    for (const auto& plant : rig.plants) {
+        auto m = std::find_if(movements.begin(), movements.end(),
+                              [&](const Movement& mm) { return mm.name == plant.movement; });
+        if (m == movements.end())
+            throw SourceError(plant.at.file, plant.at.line,
+                              "its motion has no movement '" + plant.movement + "'");
+        const BoneSource* bone = findBone(rig, plant.bone);
+        if (!bone)
+            throw SourceError(plant.at.file, plant.at.line, "no bone '" + plant.bone + "' to plant");
+        double tx = plant.x, ty = plant.y;
+        cairo_matrix_t rest = worldAt(rig, still, 0).at(bone->name);
+        cairo_matrix_transform_point(&rest, &tx, &ty);
+        auto track = std::find_if(m->bones.begin(), m->bones.end(),
+                                  [&](const auto& t) { return t.first == bone->name; });
+        const std::vector<Key>* old = track == m->bones.end() ? nullptr : &track->second;
+        std::vector<Key> keys;
+        for (int frame = 0;; frame = std::min(frame + 2, m->duration)) {
+            Pose p = sample(*bone, old, frame);
+            double x = tx, y = ty;
+            if (!bone->parent.empty()) {
+                cairo_matrix_t parent = worldAt(rig, *m, frame).at(bone->parent);
+                if (cairo_matrix_invert(&parent) == CAIRO_STATUS_SUCCESS)
+                    cairo_matrix_transform_point(&parent, &x, &y);
+            }
+            // Turning clockwise by r takes the point's own direction a to a - r.
+            double own = std::atan2(plant.y * p.scaleY, plant.x * p.scaleX) * kDeg;
+            double turn = own - std::atan2(y - p.y, x - p.x) * kDeg;
+            turn += 360 * std::round((p.rotation - turn) / 360);
+            Key key{frame, {}, "linear"};
+            key.values = {{"x", p.x - bone->rest.x},
+                          {"y", p.y - bone->rest.y},
+                          {"rot", turn - bone->rest.rotation},
+                          {"sx", p.scaleX / bone->rest.scaleX},
+                          {"sy", p.scaleY / bone->rest.scaleY},
+                          {"skx", p.skewX - bone->rest.skewX},
+                          {"sky", p.skewY - bone->rest.skewY},
+                          {"alpha", p.opacity},
+                          {"show", p.display}};
+            keys.push_back(key);
+            if (frame == m->duration)
+                break;
+        }
+        if (track == m->bones.end())
+            m->bones.emplace_back(bone->name, std::move(keys));
+        else
+            track->second = std::move(keys);
+    }
+}
+
 void drawPose(cairo_t* cr, const Rig& rig, const Movement& m,
               const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures, double frame) {
     std::map<std::string, cairo_matrix_t> world;
@@ -670,6 +753,70 @@ std::vector<std::pair<double, bool>> stripPoses(const Movement& m, int poses, bo
     return frames;
 }
 
+constexpr int kStripPoses = 8, kAttackPoses = 16, kCellW = 200, kCellH = 240, kGround = 200;
+/// The colours of the strips: paper, ground line, event ticks and frame bars.
+constexpr double kPaper[] = {0.93, 0.95, 0.9};
+constexpr double kGroundLine[] = {0.6, 0.66, 0.55};
+constexpr double kEventRed[] = {0.85, 0.1, 0.1};
+constexpr double kBarGrey[] = {0.3, 0.3, 0.3};
+
+void setColour(cairo_t* cr, const double (&rgb)[3]) {
+    cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+}
+
+/// Draws the pose at `frame` at half size, y up, standing on the cell's origin.
+void drawHalfPose(cairo_t* cr, const Rig& rig, const Movement& m,
+                  const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures, double frame) {
+    cairo_scale(cr, 0.5, -0.5);
+    drawPose(cr, rig, m, pictures, frame);
+}
+
+/// A movement's row: its poses evenly over its length on a ground line, with a red tick where each event
+/// falls.
+void drawMovementRow(cairo_t* cr, const Rig& rig, const Movement& m, double top,
+                     const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures) {
+    for (int i = 0; i < kStripPoses; ++i) {
+        double frame = m.duration * i / double(m.loop ? kStripPoses : kStripPoses - 1);
+        cairo_save(cr);
+        cairo_translate(cr, i * kCellW + kCellW / 2.0, top + kGround);
+        setColour(cr, kGroundLine);
+        cairo_rectangle(cr, -kCellW / 2.0 + 4, 0, kCellW - 8, 1);
+        cairo_fill(cr);
+        drawHalfPose(cr, rig, m, pictures, frame);
+        cairo_restore(cr);
+    }
+    for (const auto& e : m.events) {
+        double x = (e.frame / double(std::max(1, m.duration))) * (kStripPoses - (m.loop ? 0 : 1)) * kCellW +
+                   kCellW / 2.0;
+        setColour(cr, kEventRed);
+        cairo_rectangle(cr, x - 1, top + kGround + 6, 3, 20);
+        cairo_fill(cr);
+    }
+}
+
+/// An attack's row, pose by pose: its ground line (red at an event), a tick at the rig's origin and the
+/// frame number in bars of tens and units under each pose.
+void drawAttackRow(cairo_t* cr, const Rig& rig, const Movement& m, double top,
+                   const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures) {
+    auto poses = stripPoses(m, kAttackPoses, true);
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const auto& [frame, event] = poses[i];
+        cairo_save(cr);
+        cairo_translate(cr, static_cast<double>(i) * kCellW + kCellW / 2.0, top + kGround);
+        setColour(cr, event ? kEventRed : kGroundLine);
+        cairo_rectangle(cr, -kCellW / 2.0 + 4, 0, kCellW - 8, event ? 3 : 1);
+        cairo_rectangle(cr, -0.5, -4, 1, 10);
+        cairo_fill(cr);
+        int number = static_cast<int>(std::lround(frame));
+        setColour(cr, kBarGrey);
+        for (int t = 0; t < number / 10; ++t) cairo_rectangle(cr, -kCellW / 2.0 + 8 + t * 5, 12, 3, 8);
+        for (int u = 0; u < number % 10; ++u) cairo_rectangle(cr, -kCellW / 2.0 + 8 + u * 5, 24, 3, 4);
+        cairo_fill(cr);
+        drawHalfPose(cr, rig, m, pictures, frame);
+        cairo_restore(cr);
+    }
+}
+
 /// One row per movement, eight poses evenly over its length at half size on a ground line, with a red tick
 /// where each event falls. Below them the attacks pose by pose, to judge joints and feet: sixteen poses
 /// over each and one at every event (on a red ground line), a tick at the rig's origin (feet planted on it
@@ -677,9 +824,8 @@ std::vector<std::pair<double, bool>> stripPoses(const Movement& m, int poses, bo
 void writeStrips(const Rig& rig, const std::vector<Movement>& movements,
                  const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures,
                  const fs::path& path) {
-    constexpr int kPoses = 8, kAttackPoses = 16, kCellW = 200, kCellH = 240, kGround = 200;
     std::vector<const Movement*> attacks;
-    size_t widest = kPoses;
+    size_t widest = kStripPoses;
     for (const auto& m : movements)
         if (m.name == "normal_attack" || m.name == "skill_attack") {
             attacks.push_back(&m);
@@ -688,56 +834,13 @@ void writeStrips(const Rig& rig, const std::vector<Movement>& movements,
     Surface strip = makeSurface(static_cast<int>(widest) * kCellW,
                                 static_cast<int>(movements.size() + attacks.size()) * kCellH);
     auto cr = makeContext(strip);
-    cairo_set_source_rgb(cr.get(), 0.93, 0.95, 0.9);
+    setColour(cr.get(), kPaper);
     cairo_paint(cr.get());
-    for (size_t row = 0; row < movements.size(); ++row) {
-        const auto& m = movements[row];
-        for (int i = 0; i < kPoses; ++i) {
-            double frame = m.duration * i / double(m.loop ? kPoses : kPoses - 1);
-            cairo_save(cr.get());
-            cairo_translate(cr.get(), i * kCellW + kCellW / 2.0, row * kCellH + kGround);
-            cairo_set_source_rgb(cr.get(), 0.6, 0.66, 0.55);
-            cairo_rectangle(cr.get(), -kCellW / 2.0 + 4, 0, kCellW - 8, 1);
-            cairo_fill(cr.get());
-            cairo_scale(cr.get(), 0.5, -0.5);  // half size, y up
-            drawPose(cr.get(), rig, m, pictures, frame);
-            cairo_restore(cr.get());
-        }
-        for (const auto& e : m.events) {  // a tick under the strip where each event falls
-            double x = (e.frame / double(std::max(1, m.duration))) * (kPoses - (m.loop ? 0 : 1)) * kCellW +
-                       kCellW / 2.0;
-            cairo_set_source_rgb(cr.get(), 0.85, 0.1, 0.1);
-            cairo_rectangle(cr.get(), x - 1, row * kCellH + kGround + 6, 3, 20);
-            cairo_fill(cr.get());
-        }
-    }
-    for (size_t a = 0; a < attacks.size(); ++a) {
-        const Movement& m = *attacks[a];
-        double top = static_cast<double>(movements.size() + a) * kCellH;
-        auto poses = stripPoses(m, kAttackPoses, true);
-        for (size_t i = 0; i < poses.size(); ++i) {
-            const auto& [frame, event] = poses[i];
-            cairo_save(cr.get());
-            cairo_translate(cr.get(), static_cast<double>(i) * kCellW + kCellW / 2.0, top + kGround);
-            if (event)
-                cairo_set_source_rgb(cr.get(), 0.85, 0.1, 0.1);
-            else
-                cairo_set_source_rgb(cr.get(), 0.6, 0.66, 0.55);
-            cairo_rectangle(cr.get(), -kCellW / 2.0 + 4, 0, kCellW - 8, event ? 3 : 1);
-            cairo_rectangle(cr.get(), -0.5, -4, 1, 10);
-            cairo_fill(cr.get());
-            int number = static_cast<int>(std::lround(frame));
-            cairo_set_source_rgb(cr.get(), 0.3, 0.3, 0.3);
-            for (int t = 0; t < number / 10; ++t)
-                cairo_rectangle(cr.get(), -kCellW / 2.0 + 8 + t * 5, 12, 3, 8);
-            for (int u = 0; u < number % 10; ++u)
-                cairo_rectangle(cr.get(), -kCellW / 2.0 + 8 + u * 5, 24, 3, 4);
-            cairo_fill(cr.get());
-            cairo_scale(cr.get(), 0.5, -0.5);  // half size, y up
-            drawPose(cr.get(), rig, m, pictures, frame);
-            cairo_restore(cr.get());
-        }
-    }
+    for (size_t row = 0; row < movements.size(); ++row)
+        drawMovementRow(cr.get(), rig, movements[row], static_cast<double>(row) * kCellH, pictures);
+    for (size_t a = 0; a < attacks.size(); ++a)
+        drawAttackRow(cr.get(), rig, *attacks[a], static_cast<double>(movements.size() + a) * kCellH,
+                      pictures);
     writeFile(path, encodeImage(strip, path));
 }
 
@@ -764,6 +867,7 @@ std::vector<fs::path> bakeRig(const fs::path& rigFile, const fs::path& rigs, con
     fs::path atlas = output.parent_path() / (rig.name + "0");
     SheetSource parts = readSheet(rig.parts, atlas, library, libraryFile);
     checkAgainstRig(rig, movements, parts, rigFile);
+    applyPlants(rig, movements);
     applyDrawOrder(rig, movements);
     for (auto& f : parts.frames) {
         f.name = rig.name + "/" + f.id + ".png";
