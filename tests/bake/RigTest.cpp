@@ -151,6 +151,27 @@ TEST(Rig, ADrawOrderTrackPassesABoneBehindAndBackThroughATwin) {
     EXPECT_FALSE(baked["movements"][1]["bones"].contains("arm@z1")) << "other movements keep the order";
 }
 
+TEST(Rig, APlantedFootStaysWhereItStandsWhileTheHipsMove) {
+    ArtTree tree;
+    // The hips move 10 forward and back; the leg (20 long, its foot at 0,-20) turns so the foot stays put.
+    std::string motion = std::string(kMotion) + "movement skill_attack 20 loop\n  body: 0 | 10 x=10 | 20\n";
+    std::string rig = std::string(kRig) + "bone leg parent=body show=arm z=1\nplant skill_attack leg 0,-20\n";
+    writeRig(tree, motion, rig);
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    Json baked = Json::parse(tree.read("Units/toy.ExportJson"));
+    const Json& leg = baked["movements"][3]["bones"]["leg"];
+    ASSERT_EQ(leg.size(), 11u) << "a key every second frame";
+    EXPECT_EQ(leg[5]["frame"], 10);
+    // The foot lies 10 behind the hips and 20 below: the leg turns clockwise by atan(10 / 20).
+    EXPECT_NEAR(leg[5]["rotation"].get<double>(), 26.565, 0.001);
+    EXPECT_NEAR(leg[3]["rotation"].get<double>(), std::atan(6.0 / 20) * 180 / 3.14159265358979, 0.001);
+    EXPECT_FALSE(leg[0].contains("rotation")) << "at rest the leg is at rest";
+
+    writeRig(tree, motion, std::string(kRig) + "plant skill_attack shin 0,-20\n");
+    expectError(tree.bake(), tree, "rigs/Units/toy.rig", 8, "no bone 'shin'");
+}
+
 TEST(Rig, BrokenRigsAndMotionsNameTheLine) {
     struct Case {
         std::string motion, rig, file;
