@@ -1,4 +1,4 @@
-// Every dialog content on the dialog's page, in both languages at 960 x 640: each label within its room,
+// Every dialog content in the dialog, in both languages at 960 x 640: each label within its room,
 // each icon in the gap its text leaves for it, next to the text it belongs to, and a picture of each.
 #include <algorithm>
 #include <cstdint>
@@ -13,17 +13,20 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "game/look/LookFixture.h"
 #include "progress/SettingLayer.h"
 #include "ui/common/PopDialogContentFactory.h"
+#include "ui/common/PopDialogLayer.h"
+#include "ui/common/PopDialogParent.h"
+#include "util/Util.h"
 
 namespace {
 
 using Kind = PopDialogContentFactory::PopDialogType;
 
-/// Where the dialog puts a content's origin on a 960 x 640 screen, and the room it keeps free around it.
-constexpr float kOriginX = 480, kOriginY = 375;
+/// The room the dialog keeps free around a content's origin.
 constexpr float kRoomLeft = -190, kRoomRight = 205, kRoomBottom = -73, kRoomTop = 80;
 /// A plain line of text is one unwrapped line at most this wide.
 constexpr float kLineRoom = 380;
@@ -78,7 +81,7 @@ std::vector<Case> cases() {
                            SettingLayer::s_nDiamondCount = gift.diamonds;
                        }});
     }
-    for (int points : {10, 30})
+    for (int points : {10, 30, 60})
         all.push_back({PopDialogContentFactory::GAIN_VIP, 0, "kind41_vip" + std::to_string(points),
                        [points] { Player::getInstance()->VIPPoint = points; }});
     return all;
@@ -122,29 +125,42 @@ class Picture {
     float scale_ = 1;
 };
 
+/// Opens the dialog with the content it is given, or none.
+class Opener : public PopDialogParent {
+  public:
+    eng::Ref<eng::Node> createPopDialogContent() override { return std::move(content); }
+    void popDialogOkButtonClicked() override {}
+
+    eng::Ref<eng::Node> content;
+};
+
 class ContentsLookTest : public LookTest {
   protected:
     void startIn(const std::string& language) {
         start(language, 960, 640);
         for (const char* atlas : {"Game/cardview.plist", "english1.plist", "UI/CommonBG/SmallDlgBg.plist"})
             eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-        auto* page = eng::Sprite::createWithSpriteFrameName("small_dlg_bg_2.png");
-        ASSERT_NE(page, nullptr);
-        page->setPosition(480, 348);
-        page->setScale(1.0f, 1.2f);
-        show(page);
-        run(0);
+        PopDialogLayer* dialog = open(nullptr);
         bare_ = shot("contents_page");
+        Util::hidePopDialog(dialog, scene());
+    }
+
+    PopDialogLayer* open(eng::Ref<eng::Node> content) {
+        opener_.content = std::move(content);
+        PopDialogLayer* dialog = Util::showPopDialog(scene(), &opener_, 1, PopDialogLayer::OK_AND_CANCEL);
+        run(0);
+        return dialog;
     }
 
     /// Shows one content on the page, checks it and leaves a picture of it.
     void look(const Case& c) {
         SCOPED_TRACE(c.name);
         c.arrange();
-        eng::Ref<eng::Node> content = PopDialogContentFactory::createContent(c.kind, c.number);
-        ASSERT_TRUE(content);
-        content->setPosition(kOriginX, kOriginY);
-        show(content, 2);
+        eng::Ref<eng::Node> made = PopDialogContentFactory::createContent(c.kind, c.number);
+        ASSERT_TRUE(made);
+        eng::Node* content = made.get();
+        PopDialogLayer* dialog = open(std::move(made));
+        ASSERT_EQ(dialog->getContentKind(), c.kind);
         checkLabels(*content);
         setIconsVisible(*content, false);
         run(0);
@@ -153,7 +169,7 @@ class ContentsLookTest : public LookTest {
         run(0);
         shot("contents_" + c.name);
         checkIcons(*content, text, c.kind);
-        content->removeFromParent();
+        Util::hidePopDialog(dialog, scene());
         EXPECT_EQ(takeMissingAsset(), "");
     }
 
@@ -212,14 +228,14 @@ class ContentsLookTest : public LookTest {
             if (!icon)
                 continue;
             eng::Rect box = icon->getBoundingBox();
-            box.origin += eng::Vec2{kOriginX, kOriginY};
+            box.origin = content.convertToWorldSpace(box.origin);
             SCOPED_TRACE(::testing::Message()
                          << "icon at " << icon->getPositionX() << ", " << icon->getPositionY());
             eng::Rect inner{box.origin + eng::Vec2{2, 2}, eng::Size{box.size.width - 4, box.size.height - 4}};
             if (kind != PopDialogContentFactory::MISSION_HARD_STAGE || icon->getPositionX() < 0) {
                 EXPECT_EQ(text.inkIn(bare, inner), 0);
             }
-            if (kind == PopDialogContentFactory::BUY_CARD_SLOT && box.getMinX() < kOriginX - 100)
+            if (kind == PopDialogContentFactory::BUY_CARD_SLOT && icon->getPositionX() < -100)
                 continue;
             eng::Rect band{eng::Vec2{box.getMinX() - kNeighbourReach, box.getMinY() + 4},
                            eng::Size{box.size.width + 2 * kNeighbourReach, box.size.height - 8}};
@@ -227,6 +243,7 @@ class ContentsLookTest : public LookTest {
         }
     }
 
+    Opener opener_;
     std::string bare_;
 };
 
