@@ -17,7 +17,7 @@ struct Kind {
     const char* shadow;  // the bone the figure stands on
     double normal, skill;
     int normalBlows, skillBlows;
-    float shadowY = 0;  // the pumpkin stands on a shadow 100 below its origin
+    float shadowY = 0;  // the pumpkin stands on a shadow 100 below its origin, the dragon flies 200 above its own
 };
 
 // Lengths in seconds are the arena's waits; blows are damage events.
@@ -42,6 +42,7 @@ const Kind kKinds[] = {
     {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", "qingqihuoqiangbing_yinying", 1, 1.58, 1, 3},
     {"UnitArmature/Rider/Camel/bosiluotuobing", "bosiluotuobing_yinying", 1.154, 2.6, 1, 1},
     {"UnitArmature/Rider/WarElephant/zhanxiang", "zhanxiang_yinying", 1, 1.385, 1, 1},
+    {"UnitArmature/Rider/Dragon/Dragon", "long-yinying", 2.5, 2.5, 1, 2, -200},  // it flies 200 above its shadow
     {"UnitArmature/Foot/nanguadonghua/nanguadonghua1", "nanguayy", 1, 1, 1, 1, -100},
     {"UnitArmature/Chariot/WarChariot/lunzibing", "lunzibing_yinying", 1.31, 1.46, 1, 1},
     {"UnitArmature/Chariot/Scorpion/nuche", "nuche_yinying", 1, 1.286, 1, 1},
