@@ -37,6 +37,7 @@ struct Kind {
     float shadowY = 0;  // the shadow bone's height; the pumpkin and the dragon stand below their origin
     const char* thrown = nullptr;  // a weapon that leaves the hand at every blow of the attacks named next
     const char* throwing = "";     // "normal", "skill" or "both"
+    bool breath = false;           // the blows are the ticks of one stream of fire, not strikes of their own
 };
 
 // Lengths in seconds are the arena's waits; blows are damage events, each a full blow.
@@ -63,7 +64,7 @@ const Kind kKinds[] = {
     {"UnitArmature/Rider/Camel/bosiluotuobing", "bosiluotuobing_yinying", 1.154, 2.6, 1, 1, 0, "weapon",
      "skill"},
     {"UnitArmature/Rider/WarElephant/zhanxiang", "zhanxiang_yinying", 1, 1.385, 1, 1},
-    {"UnitArmature/Rider/Dragon/Dragon", "long-yinying", 2.5, 2.5, 1, 2, -200},
+    {"UnitArmature/Rider/Dragon/Dragon", "long-yinying", 2.5, 2.5, 1, 2, -200, nullptr, "", true},
     {"UnitArmature/Chariot/WarChariot/lunzibing", "lunzibing_yinying", 1.31, 1.46, 1, 1},
     {"UnitArmature/Chariot/Scorpion/nuche", "nuche_yinying", 1, 1.286, 1, 1},
     {"UnitArmature/Chariot/Cannon/xiaopao", "xiaopao_yinying", 0.69, 1, 1, 1},
@@ -301,7 +302,7 @@ TEST_F(RigPlay, EveryMovementOfEveryRigPlaysInTheEngineAsTheFightExpects) {
                 EXPECT_NEAR(seconds, normal ? kind->normal : kind->skill, frame);
                 EXPECT_EQ(static_cast<int>(blows.size()), normal ? kind->normalBlows : kind->skillBlows);
                 // Each blow of several shows: the figure strikes or shoots anew at every one.
-                if (blows.size() > 1) {
+                if (blows.size() > 1 && !kind->breath) {
                     for (int b : blows)
                         EXPECT_GE(kickAt(played, b), 3) << "the blow at frame " << b << " does not show";
                 }
