@@ -147,7 +147,8 @@ class Util {
     static void showToastLayer(eng::Node* parent, int zOrder, const eng::Vec2& position,
                                const std::string& key, bool raw = false, const std::string& suffix = "");
 
-    /// The tag of the closing animation that `hideLayer` runs.
+    /// The tag of the closing animation that `hideLayer` runs. Any other closing animation of a menu
+    /// screen (the hub's own) carries it too: while it runs the back key takes the screen as closing.
     static constexpr int HIDE_LAYER_ACTION_TAG = 0x4d48;
 };
 

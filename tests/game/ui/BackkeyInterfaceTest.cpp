@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "battle/MainGame.h"
+#include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
+#include "menu/MainMenuScene.h"
 #include "menu/TessaruneLoading.h"
 #include "support/RunningRoot.h"
 #include "ui/common/BackkeyInterface.h"
@@ -49,8 +51,11 @@ class OwnCloseScreen : public BackkeyInterface {
 
 /// The hub as the back key sees it: a stack of screens that `handleLayerBack` closes from the top with
 /// the closing animation.
-class FakeHub : public MenuHub {
+class FakeHub : public MainMenuScene {
   public:
+    static FakeHub* create() { return eng::create<FakeHub>(); }
+    void showShopLayer() override {}
+    void refreshUI() override {}
     void handleLayerBack() override {
         ++backs;
         if (!stack.empty()) {
@@ -80,6 +85,7 @@ class BackkeyInterfaceTest : public eng::test::RunningRootTest {
         RunningRootTest::SetUp();
         eng::Director::getInstance()->getEventDispatcher()->setSceneGraphRoot(root_);
         clearFlags();
+        hub_ = FakeHub::create();
         eng::AudioEngine::setPlayListener(
             [this](const std::string& file, bool, bool) { sounds_.push_back(file); });
     }
@@ -91,7 +97,7 @@ class BackkeyInterfaceTest : public eng::test::RunningRootTest {
     static void clearFlags() {
         BackkeyInterface::s_bBackkeyHandled = false;
         BackkeyInterface::s_bTutorialShield = false;
-        BackkeyInterface::s_pMenuHub = nullptr;
+        MainMenuScene::s_ptrMainMenu = nullptr;
         MainGame::s_ptrMainGame = nullptr;
         TessaruneLoading::s_ptrLoading = nullptr;
     }
@@ -99,8 +105,8 @@ class BackkeyInterfaceTest : public eng::test::RunningRootTest {
     /// Opens a plain screen on top of the fake hub's stack.
     PlainScreen* open() {
         auto* screen = PlainScreen::create();
-        root_->addChild(screen, static_cast<int>(hub_.stack.size()) + 1);
-        hub_.stack.push_back(screen);
+        root_->addChild(screen, static_cast<int>(hub_->stack.size()) + 1);
+        hub_->stack.push_back(screen);
         return screen;
     }
     static void release(eng::KeyCode key = eng::KeyCode::Back) {
@@ -109,7 +115,7 @@ class BackkeyInterfaceTest : public eng::test::RunningRootTest {
     /// Lets every closing animation end.
     static void settle() { tickBy(kFrame, 60); }
 
-    FakeHub hub_;
+    eng::Ref<FakeHub> hub_;
     std::vector<std::string> sounds_;
 };
 
@@ -121,14 +127,14 @@ TEST_F(BackkeyInterfaceTest, BackAndBackspaceCloseTheTopScreenThroughTheHubOther
     const Case cases[] = {{eng::KeyCode::Back, true},    {eng::KeyCode::Backspace, true},
                           {eng::KeyCode::Enter, false},  {eng::KeyCode::Space, false},
                           {eng::KeyCode::Delete, false}, {eng::KeyCode::Left, false}};
-    BackkeyInterface::s_pMenuHub = &hub_;
+    MainMenuScene::s_ptrMainMenu = hub_;
     for (const Case& c : cases) {
-        hub_.backs = 0;
+        hub_->backs = 0;
         sounds_.clear();
         BackkeyInterface::s_bBackkeyHandled = false;
         open();
         release(c.key);
-        EXPECT_EQ(hub_.backs, c.acts ? 1 : 0) << static_cast<int>(c.key);
+        EXPECT_EQ(hub_->backs, c.acts ? 1 : 0) << static_cast<int>(c.key);
         EXPECT_EQ(BackkeyInterface::s_bBackkeyHandled, c.acts) << static_cast<int>(c.key);
         EXPECT_EQ(sounds_, c.acts ? std::vector<std::string>{"Audio/MainMenu/back_click.ogg"}
                                   : std::vector<std::string>{})
@@ -138,13 +144,13 @@ TEST_F(BackkeyInterfaceTest, BackAndBackspaceCloseTheTopScreenThroughTheHubOther
 }
 
 TEST_F(BackkeyInterfaceTest, OnePressClosesOneScreenAndTheNextWaitsForItsExit) {
-    BackkeyInterface::s_pMenuHub = &hub_;
+    MainMenuScene::s_ptrMainMenu = hub_;
     PlainScreen* lower = open();
     eng::Ref<PlainScreen> upper = open();
 
     release();
     release();  // quickly again: the first press is still in use
-    EXPECT_EQ(hub_.backs, 1);
+    EXPECT_EQ(hub_->backs, 1);
     EXPECT_TRUE(BackkeyInterface::s_bBackkeyHandled);
 
     settle();
@@ -153,9 +159,9 @@ TEST_F(BackkeyInterfaceTest, OnePressClosesOneScreenAndTheNextWaitsForItsExit) {
     EXPECT_EQ(lower->getParent(), root_.get());
 
     release();
-    EXPECT_EQ(hub_.backs, 2);
+    EXPECT_EQ(hub_->backs, 2);
     settle();
-    EXPECT_EQ(hub_.stack.size(), 0u);
+    EXPECT_EQ(hub_->stack.size(), 0u);
 }
 
 TEST_F(BackkeyInterfaceTest, TheKeyDoesNothingWhileBlocked) {
@@ -173,28 +179,28 @@ TEST_F(BackkeyInterfaceTest, TheKeyDoesNothingWhileBlocked) {
     open();
     for (const Case& c : cases) {
         clearFlags();
-        hub_.revealAlone = false;
-        BackkeyInterface::s_pMenuHub = &hub_;
-        c.block(hub_);
+        hub_->revealAlone = false;
+        MainMenuScene::s_ptrMainMenu = hub_;
+        c.block(*hub_);
         const bool handledBefore = BackkeyInterface::s_bBackkeyHandled;
         release();
-        EXPECT_EQ(hub_.backs, 0) << c.what;
+        EXPECT_EQ(hub_->backs, 0) << c.what;
         EXPECT_EQ(BackkeyInterface::s_bBackkeyHandled, handledBefore) << c.what;
         EXPECT_TRUE(sounds_.empty()) << c.what;
     }
 }
 
 TEST_F(BackkeyInterfaceTest, ACardDetailOverTheRevealIsClosedByTheKey) {
-    BackkeyInterface::s_pMenuHub = &hub_;
-    hub_.revealAlone = false;  // the detail pop-up is among the hub's children
+    MainMenuScene::s_ptrMainMenu = hub_;
+    hub_->revealAlone = false;  // the detail pop-up is among the hub's children
     open();
     release();
-    EXPECT_EQ(hub_.backs, 1);
+    EXPECT_EQ(hub_->backs, 1);
 }
 
 TEST_F(BackkeyInterfaceTest, InABattleOnlyTheLevelUpNoticeClosesAndUsesThePress) {
     MainGame::s_ptrMainGame = liveStandIn<MainGame>();
-    BackkeyInterface::s_pMenuHub = &hub_;  // even were a hub registered, a battle decides
+    MainMenuScene::s_ptrMainMenu = hub_;  // even were a hub registered, a battle decides
     auto* plain = OwnCloseScreen::create(false);
     auto* notice = OwnCloseScreen::create(true);
     root_->addChild(plain, 1);
@@ -203,7 +209,7 @@ TEST_F(BackkeyInterfaceTest, InABattleOnlyTheLevelUpNoticeClosesAndUsesThePress)
     release();
     EXPECT_EQ(notice->closes, 1);
     EXPECT_EQ(plain->closes, 0);
-    EXPECT_EQ(hub_.backs, 0);
+    EXPECT_EQ(hub_->backs, 0);
     EXPECT_TRUE(BackkeyInterface::s_bBackkeyHandled);
 
     settle();
@@ -221,45 +227,61 @@ TEST_F(BackkeyInterfaceTest, WithNeitherHubNorBattleTheKeyDoesNothing) {
 }
 
 TEST_F(BackkeyInterfaceTest, AScreenWithItsOwnCloseRunsItInsteadOfTheHub) {
-    BackkeyInterface::s_pMenuHub = &hub_;
+    MainMenuScene::s_ptrMainMenu = hub_;
     open();
     auto* missions = OwnCloseScreen::create(false);
     root_->addChild(missions, 10);
     release();
     EXPECT_EQ(missions->closes, 1);
-    EXPECT_EQ(hub_.backs, 0) << "the screens below hear the press as used";
+    EXPECT_EQ(hub_->backs, 0) << "the screens below hear the press as used";
     EXPECT_TRUE(sounds_.empty());
 }
 
 TEST_F(BackkeyInterfaceTest, AScreenClosingByItsButtonUsesUpThePress) {
-    BackkeyInterface::s_pMenuHub = &hub_;
-    PlainScreen* lower = open();
-    PlainScreen* upper = open();
-    // Its close button: the hub takes it off the stack and it plays its closing animation.
-    hub_.stack.pop_back();
-    Util::hideLayer(upper, nullptr);
-    ASSERT_TRUE(upper->isClosing());
+    struct Case {
+        const char* what;
+        std::function<void(eng::Node*)> close;
+    };
+    const Case cases[] = {
+        {"the common closing animation", [](eng::Node* screen) { Util::hideLayer(screen, nullptr); }},
+        {"the hub's own close, which leaves the screen's listeners awake",
+         [](eng::Node* screen) {
+             auto* close = eng::Sequence::create(eng::DelayTime::create(0.15f), eng::RemoveSelf::create());
+             close->setTag(Util::HIDE_LAYER_ACTION_TAG);
+             screen->runAction(close);
+         }},
+    };
+    MainMenuScene::s_ptrMainMenu = hub_;
+    for (const Case& c : cases) {
+        hub_->backs = 0;
+        PlainScreen* lower = open();
+        PlainScreen* upper = open();
+        // Its close button: the hub takes it off the stack and it plays its closing animation.
+        hub_->stack.pop_back();
+        c.close(upper);
+        ASSERT_TRUE(upper->isClosing()) << c.what;
 
-    release();
-    EXPECT_EQ(hub_.backs, 0) << "neither the screen beneath nor the hub acts";
-    EXPECT_TRUE(BackkeyInterface::s_bBackkeyHandled);
+        release();
+        EXPECT_EQ(hub_->backs, 0) << c.what << ": neither the screen nor the one beneath nor the hub acts";
+        EXPECT_TRUE(BackkeyInterface::s_bBackkeyHandled) << c.what;
 
-    settle();
-    EXPECT_FALSE(BackkeyInterface::s_bBackkeyHandled);
-    release();
-    EXPECT_EQ(hub_.backs, 1);
-    settle();
-    EXPECT_EQ(lower->getParent(), nullptr);
+        settle();
+        EXPECT_FALSE(BackkeyInterface::s_bBackkeyHandled) << c.what;
+        release();
+        EXPECT_EQ(hub_->backs, 1) << c.what;
+        settle();
+        EXPECT_EQ(lower->getParent(), nullptr) << c.what;
+    }
 }
 
 TEST_F(BackkeyInterfaceTest, TheLastScreenClosingLeavesThePressUsedForTheHub) {
-    BackkeyInterface::s_pMenuHub = &hub_;
+    MainMenuScene::s_ptrMainMenu = hub_;
     PlainScreen* only = open();
-    hub_.stack.clear();
+    hub_->stack.clear();
     Util::hideLayer(only, nullptr);
     release();
     EXPECT_TRUE(BackkeyInterface::s_bBackkeyHandled) << "the hub's own handler then ignores the press";
-    EXPECT_EQ(hub_.backs, 0);
+    EXPECT_EQ(hub_->backs, 0);
 }
 
 TEST_F(BackkeyInterfaceTest, TheCommonFramePlacesWoodAndStonesAroundTheScreen) {

@@ -20,6 +20,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
+#include "menu/MainMenuScene.h"
 #include "support/RunningRoot.h"
 #include "support/Surface.h"
 #include "ui/common/BackkeyInterface.h"
@@ -92,9 +93,12 @@ TEST_F(TutorialStepTest, AStoredStepAbove17StartsFinishedAndStores22) {
 }
 
 /// A hub whose function icons and small-marker buttons are the nodes it is told.
-class IconHub : public MenuHub {
+class IconHub : public MainMenuScene {
   public:
+    static IconHub* create() { return eng::create<IconHub>(); }
+    void showShopLayer() override {}
     void handleLayerBack() override {}
+    void refreshUI() override {}
     [[nodiscard]] bool isShowingCardRevealAlone() const override { return false; }
     [[nodiscard]] bool isFunctionIcon(const eng::Node* node) const override { return node == icon; }
     [[nodiscard]] bool isSmallMarkerButton(const eng::Node* node) const override { return node == icon; }
@@ -117,8 +121,9 @@ class TutorialPointerTest : public eng::test::RunningRootTest {
         addFrame("toast_layer_bg.png", {90, 90});
         addFrame("CompleteSpot.png", {30, 30});
         BackkeyInterface::s_bTutorialShield = false;
-        BackkeyInterface::s_pMenuHub = nullptr;
+        MainMenuScene::s_ptrMainMenu = nullptr;
         Tutorial::s_tutorialStep = 3;
+        hub_ = IconHub::create();
         layer_ = eng::Node::create();
         layer_->setContentSize({1136, 640});
         root_->addChild(layer_);
@@ -132,7 +137,7 @@ class TutorialPointerTest : public eng::test::RunningRootTest {
     }
     void TearDown() override {
         BackkeyInterface::s_bTutorialShield = false;
-        BackkeyInterface::s_pMenuHub = nullptr;
+        MainMenuScene::s_ptrMainMenu = nullptr;
         Tutorial::s_tutorialStep = Tutorial::kFirstStep;
         RunningRootTest::TearDown();
     }
@@ -171,7 +176,7 @@ class TutorialPointerTest : public eng::test::RunningRootTest {
                                                                                                    target_);
     }
 
-    IconHub hub_;
+    eng::Ref<IconHub> hub_;
     eng::Ref<eng::Node> layer_;
     eng::Node* panel_ = nullptr;
     eng::Node* target_ = nullptr;
@@ -234,9 +239,9 @@ TEST_F(TutorialPointerTest, TheArrowStandsAboveOrTurnsBelowByTheTallerOfHoleAndR
 }
 
 TEST_F(TutorialPointerTest, AFunctionIconsTipSitsOnTheIconRowWithoutRing) {
-    IconHub& hub = hub_;
+    IconHub& hub = *hub_;
     hub.icon = target_;
-    BackkeyInterface::s_pMenuHub = &hub;
+    MainMenuScene::s_ptrMainMenu = &hub;
     Tutorial::showClickTip(layer_, target_, false, true, Tutorial::ARROW_BELOW);
     EXPECT_FALSE(circle()->isVisible());
     EXPECT_EQ(arrow()->getPositionY(), 495);
@@ -354,8 +359,8 @@ TEST_F(TutorialPointerTest, ImageTipsKeepTheirTagsAndHideOnlyWhatALayerHolds) {
 }
 
 TEST_F(TutorialPointerTest, TheCompletionMarkerIsAddedOnceAndPulsesFromItsBaseScale) {
-    IconHub& hub = hub_;
-    BackkeyInterface::s_pMenuHub = &hub;
+    IconHub& hub = *hub_;
+    MainMenuScene::s_ptrMainMenu = &hub;
     struct Case {
         bool small;
         float base;

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
+#include "menu/MainMenuScene.h"
 #include "menu/TessaruneLoading.h"
 #include "util/Util.h"
 
@@ -99,7 +100,8 @@ void BackkeyInterface::onKeyReleased(eng::KeyCode key, eng::Event* /*event*/) {
             act();
         return;
     }
-    if (!s_pMenuHub || s_pMenuHub->isShowingCardRevealAlone())
+    const MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    if (!hub || hub->isShowingCardRevealAlone())
         return;
     act();
 }
@@ -110,8 +112,8 @@ void BackkeyInterface::act() {
 }
 
 void BackkeyInterface::closeByBackKey() {
-    if (s_pMenuHub)
-        s_pMenuHub->handleLayerBack();
+    if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
+        hub->handleLayerBack();
     Util::playSound(kBackSound);
 }
 

@@ -4,27 +4,9 @@
 
 namespace eng {
 class Event;
-class Node;
 class Sprite;
 enum class KeyCode;
 }  // namespace eng
-
-/// What the screen base and the tutorial need of the main-menu hub. The hub implements it and registers
-/// itself in `BackkeyInterface::s_pMenuHub` while it is live (null outside the main menu, in every battle
-/// and in the arena).
-class MenuHub {
-  public:
-    virtual ~MenuHub() = default;
-    /// Closes the topmost screen of the hub's stack through that screen's own close action.
-    virtual void handleLayerBack() = 0;
-    /// True while a card reveal overlay is shown and the hub's card detail pop-up is not among its
-    /// children: the back key then does nothing.
-    [[nodiscard]] virtual bool isShowingCardRevealAlone() const = 0;
-    /// Whether the node is one of the hub's function icons (their click tip is placed by the hub's row).
-    [[nodiscard]] virtual bool isFunctionIcon(const eng::Node* node) const = 0;
-    /// Whether the node is one of the hub's six buttons whose completion marker pulses smaller.
-    [[nodiscard]] virtual bool isSmallMarkerButton(const eng::Node* node) const = 0;
-};
 
 /// The base of every menu screen: the common wood-and-stone frame behind and around a screen, and the
 /// phone's back key, which closes the screen on top, one screen per press. Screens derive from it, call
@@ -43,8 +25,6 @@ class BackkeyInterface : public eng::Layer {
     static inline bool s_bBackkeyHandled = false;
     /// Set while a tutorial click tip is shown: the back key then does nothing on any screen.
     static inline bool s_bTutorialShield = false;
-    /// The live hub, or null. The hub sets it when it is built and clears it when it exits.
-    static inline MenuHub* s_pMenuHub = nullptr;
 
     /// The sound of every back action.
     static constexpr const char* kBackSound = "Audio/MainMenu/back_click";
@@ -72,7 +52,8 @@ class BackkeyInterface : public eng::Layer {
     [[nodiscard]] eng::Sprite* getUpperStone() const { return m_pStoneUp; }
     [[nodiscard]] eng::Sprite* getLowerStone() const { return m_pStoneDown; }
 
-    /// True while the screen's closing animation runs (it leaves its parent when that ends).
+    /// True while the screen's closing animation runs (it leaves its parent when that ends): an action
+    /// tagged `Util::HIDE_LAYER_ACTION_TAG`, which `Util::hideLayer` and the hub's own close both run.
     [[nodiscard]] bool isClosing() const;
 
   protected:

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
+#include "menu/MainMenuScene.h"
 #include "ui/common/BackkeyInterface.h"
 #include "ui/common/Tutorial.h"
 #include "ui/common/TutorialTables.h"
@@ -47,7 +48,8 @@ class ClickTipOverlay : public eng::ClippingNode {
 };
 
 bool isHubFunctionIcon(const eng::Node* target) {
-    return BackkeyInterface::s_pMenuHub && BackkeyInterface::s_pMenuHub->isFunctionIcon(target);
+    const MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    return hub && hub->isFunctionIcon(target);
 }
 
 /// The hole's size and centre for the current step, before the offset of corner-placed targets.

@@ -3,7 +3,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
-#include "ui/common/BackkeyInterface.h"
+#include "menu/MainMenuScene.h"
 #include "ui/common/Tutorial.h"
 
 namespace {
@@ -95,7 +95,7 @@ void Tutorial::showUnlockClickTip(eng::Node* /*parent*/, eng::Node* target, eng:
     auto* marker = eng::Sprite::createWithSpriteFrameName(kMarkerFrame);
     marker->setTag(kUnlockTipTag);
     marker->setPosition(position);
-    const MenuHub* hub = BackkeyInterface::s_pMenuHub;
+    const MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     const float base = hub && hub->isSmallMarkerButton(target) ? kSmallMarkerScale : kMarkerScale;
     marker->setScale(base);
     target->addChild(marker, kPointerZ);
