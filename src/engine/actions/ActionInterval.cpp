@@ -46,10 +46,6 @@ float lerp(float from, float to, float t) {
 
 // ----- Sequence -----
 
-Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    return eng::create<Sequence>(actions);
-}
-
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     actions_ = present(actions);
     float end = 0;
@@ -106,10 +102,6 @@ Sequence* Sequence::reverse() const {
 }
 
 // ----- Spawn -----
-
-Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    return eng::create<Spawn>(actions);
-}
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     actions_ = present(actions);

@@ -23,16 +23,29 @@ std::vector<FiniteTimeAction*> finiteParts(Actions&&... actions) {
 }
 }  // namespace detail
 
+/// The common body of the actions made of parts (`Sequence`, `Spawn`), made from the parts one by one or as
+/// a list. Null parts are skipped.
+template <class Self>
+class Composition : public ActionInterval {
+  public:
+    template <class... Actions>
+    static Self* create(Actions&&... actions) {
+        return createWithVector(detail::finiteParts(std::forward<Actions>(actions)...));
+    }
+    static Self* createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+        return eng::create<Self>(actions);
+    }
+
+  protected:
+    /// The parts present, in order.
+    std::vector<Ref<FiniteTimeAction>> actions_;
+};
+
 /// Runs actions one after another. Time left over when one ends goes on into the next, so a sequence
 /// takes the sum of its parts' durations to the frame; instant parts are done when reached, several in
 /// one tick if need be. Null parts are skipped: `Sequence::create(a, b, nullptr)` is `a` then `b`.
-class Sequence : public ActionInterval {
+class Sequence : public Composition<Sequence> {
   public:
-    template <class... Actions>
-    static Sequence* create(Actions&&... actions) {
-        return createWithVector(detail::finiteParts(std::forward<Actions>(actions)...));
-    }
-    static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
@@ -42,7 +55,6 @@ class Sequence : public ActionInterval {
     [[nodiscard]] Sequence* reverse() const override;
 
   private:
-    std::vector<Ref<FiniteTimeAction>> actions_;
     /// The time at which each part ends.
     std::vector<float> ends_;
     /// The part running; the size of `actions_` once all are done.
@@ -50,14 +62,9 @@ class Sequence : public ActionInterval {
     bool currentStarted_ = false;
 };
 
-/// Runs actions side by side; it lasts as long as the longest. Null parts are skipped.
-class Spawn : public ActionInterval {
+/// Runs actions side by side; it lasts as long as the longest.
+class Spawn : public Composition<Spawn> {
   public:
-    template <class... Actions>
-    static Spawn* create(Actions&&... actions) {
-        return createWithVector(detail::finiteParts(std::forward<Actions>(actions)...));
-    }
-    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
@@ -66,7 +73,6 @@ class Spawn : public ActionInterval {
     [[nodiscard]] Spawn* reverse() const override;
 
   private:
-    std::vector<Ref<FiniteTimeAction>> actions_;
     std::vector<bool> done_;
 };
 
