@@ -11,6 +11,7 @@
 #include "engine/ui/Helper.h"
 #include "game/look/LookFixture.h"
 #include "game/ui/NoticeKeys.h"
+#include "ui/common/PopDialogContentFactory.h"
 #include "ui/common/PopDialogLayer.h"
 #include "ui/common/PopDialogParent.h"
 #include "ui/common/ToastLayer.h"
@@ -71,6 +72,40 @@ class FrameOwner : public PopDialogParent {
   private:
     int kind_;
 };
+
+/// An opener whose content comes from the content factory.
+class ContentOwner : public PopDialogParent {
+  public:
+    ContentOwner(PopDialogContentFactory::PopDialogType kind, int number) : kind_(kind), number_(number) {}
+    eng::Ref<eng::Node> createPopDialogContent() override {
+        return PopDialogContentFactory::createContent(kind_, number_);
+    }
+    void popDialogOkButtonClicked() override {}
+
+  private:
+    PopDialogContentFactory::PopDialogType kind_;
+    int number_;
+};
+
+/// The box around every visible node below `node`, in the world.
+void inkOf(const eng::Node* node, eng::Rect& box, bool& any) {
+    for (const auto& child : node->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        const eng::Rect r = worldRect(child.get());
+        if (r.size.width > 0 && r.size.height > 0) {
+            if (!any)
+                box = r;
+            const float left = std::min(box.getMinX(), r.getMinX()),
+                        right = std::max(box.getMaxX(), r.getMaxX());
+            const float bottom = std::min(box.getMinY(), r.getMinY()),
+                        top = std::max(box.getMaxY(), r.getMaxY());
+            box = {left, bottom, right - left, top - bottom};
+            any = true;
+        }
+        inkOf(child.get(), box, any);
+    }
+}
 
 class DialogLookTest : public LookTest {
   protected:
@@ -185,6 +220,51 @@ TEST_F(DialogLookTest, TheFrameHoldsItsTitleButtonsAndTheContentsRoom) {
             run(0.1f);
             EXPECT_EQ(owner.oks, 1);
             EXPECT_EQ(find("Button_ok"), nullptr);
+            EXPECT_EQ(takeMissingAsset(), "");
+        }
+    }
+}
+
+TEST_F(DialogLookTest, RealContentsSitOnThePageClearOfTheRibbonAndTheButtons) {
+    struct Shown {
+        const char* name;
+        PopDialogContentFactory::PopDialogType kind;
+        int number;
+        PopDialogLayer::PopDialogType buttons;
+    };
+    const Shown shown[] = {
+        {"exit_game", PopDialogContentFactory::EXIT_GAME, 0, PopDialogLayer::OK_AND_CANCEL},
+        {"no_stamina", PopDialogContentFactory::NO_STAMINA, 0, PopDialogLayer::OK_AND_CANCEL},
+        {"mission", PopDialogContentFactory::MISSION_NORMAL_STAGE, 0, PopDialogLayer::OK_ONLY}};
+    for (const View& v : kViews) {
+        for (const Shown& c : shown) {
+            SCOPED_TRACE(std::string(v.language) + " " + std::to_string(v.width) + " " + c.name);
+            open(v);
+            for (const char* atlas : {"Game/cardview.plist", "english2.plist"})
+                eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+            ContentOwner owner(c.kind, c.number);
+            eng::Ref<eng::Node> screen = eng::Node::create();
+            show(screen);
+            PopDialogLayer* dialog = Util::showPopDialog(screen, &owner, 305, c.buttons);
+            run(0.3f);
+            ASSERT_EQ(dialog->getContentKind(), c.kind);
+            eng::Node* content = nullptr;
+            for (const auto& child : dialog->getChildren())
+                if (child->getTag() == c.kind)
+                    content = child.get();
+            ASSERT_NE(content, nullptr);
+            eng::Rect ink;
+            bool any = false;
+            inkOf(content, ink, any);
+            ASSERT_TRUE(any) << "the content shows something";
+            EXPECT_TRUE(inside(ink, worldRect(backdrop(dialog))));
+            for (const char* widget : {"Image_title", "Button_ok", "Button_cancel"}) {
+                auto* w = eng::ui::Helper::seekWidgetByName(dialog, widget);
+                if (w->isVisible()) {
+                    EXPECT_FALSE(overlap(ink, worldRect(w))) << widget;
+                }
+            }
+            shot(tag(v, std::string("content_") + c.name));
             EXPECT_EQ(takeMissingAsset(), "");
         }
     }
