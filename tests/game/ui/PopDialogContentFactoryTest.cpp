@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DailyMission.h"
 #include "data/Player.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -325,6 +326,44 @@ TEST_F(PopDialogContentFactoryTest, TitlesRewardLinesAndBoxesKeepTheirPlaces) {
     ASSERT_EQ(vip.size(), 2u);
     EXPECT_EQ(vip[1]->getPosition(), (eng::Vec2{-15, -8}));
     EXPECT_EQ(vip[1]->getHorizontalAlignment(), eng::TextHAlignment::Left);
+}
+
+/// The first run of digits in a text, or -1.
+int firstNumberIn(const std::string& text) {
+    const auto begin = text.find_first_of("0123456789");
+    if (begin == std::string::npos)
+        return -1;
+    return std::stoi(text.substr(begin));
+}
+
+TEST_F(PopDialogContentFactoryTest, ADailyMissionsTitleCountsWhatItsGoalAsks) {
+    struct Title {
+        F::PopDialogType kind;
+        int type;
+    };
+    const std::vector<Title> titles = {
+        {F::MISSION_NORMAL_STAGE, DailyMission::NORMAL_STAGE_WIN},
+        {F::MISSION_HARD_STAGE, DailyMission::HARD_STAGE_WIN},
+        {F::MISSION_PVP, DailyMission::ARENA_WIN},
+        {F::MISSION_TRIAL, DailyMission::TRIAL_WIN},
+        {F::MISSION_EVOLVE, DailyMission::EVOLVE},
+        {F::MISSION_DRAW_CARD, DailyMission::BUY_CARD},
+        {F::MISSION_CITY_OR_MINE, DailyMission::UPGRADE_CASTLE_OR_MINE},
+        {F::MISSION_GET_STAMINA, DailyMission::NEW_STAGE},
+        {F::MISSION_WATCH_VIDEO, DailyMission::WATCH_VIDEO},
+    };
+    for (const char* language : {"en", "zh"}) {
+        startIn(language);
+        for (const Title& title : titles) {
+            const std::string text = labelsOf(*make(title.kind, 0))[0]->getString();
+            const int count = firstNumberIn(text);
+            // A title without a figure names its count in words ("a card", "twice").
+            if (count >= 0) {
+                EXPECT_EQ(count, DailyMission::DAILY_MISSION_GOAL[static_cast<std::size_t>(title.type)])
+                    << language << ": " << text;
+            }
+        }
+    }
 }
 
 TEST_F(PopDialogContentFactoryTest, KindsOutsideTheNumberingGiveNoContent) {
