@@ -157,6 +157,27 @@ std::optional<Value> readPlist(std::string_view xml, std::string_view name) {
     return PlistReader(xml, name).read();
 }
 
+/// The root of a property list when it is of `type`; nothing, reported as bad, when it holds no `what`.
+std::optional<Value> readPlistRoot(std::string_view xml, std::string_view name, Value::Type type,
+                                   const char* what) {
+    auto root = readPlist(xml, name);
+    if (root && root->getType() != type) {
+        reportBadAsset(AssetKind::File, name, std::string("line 1: the property list holds no ") + what);
+        return std::nullopt;
+    }
+    return root;
+}
+
+/// The text of a file on the search path; nothing, reported as missing, when there is none.
+std::optional<std::string> foundText(const FileUtils& files, std::string_view filename) {
+    std::string path = files.fullPathForFilename(filename);
+    if (path.empty()) {
+        reportMissing(AssetKind::File, filename);
+        return std::nullopt;
+    }
+    return files.getStringFromFile(path);
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -236,43 +257,23 @@ std::string FileUtils::getWritablePath() const {
 }
 
 ValueMap FileUtils::getValueMapFromFile(std::string_view filename) const {
-    std::string path = fullPathForFilename(filename);
-    if (path.empty()) {
-        reportMissing(AssetKind::File, filename);
-        return {};
-    }
-    return getValueMapFromData(getStringFromFile(path), filename);
+    auto text = foundText(*this, filename);
+    return text ? getValueMapFromData(*text, filename) : ValueMap{};
 }
 
 ValueVector FileUtils::getValueVectorFromFile(std::string_view filename) const {
-    std::string path = fullPathForFilename(filename);
-    if (path.empty()) {
-        reportMissing(AssetKind::File, filename);
-        return {};
-    }
-    return getValueVectorFromData(getStringFromFile(path), filename);
+    auto text = foundText(*this, filename);
+    return text ? getValueVectorFromData(*text, filename) : ValueVector{};
 }
 
 ValueMap FileUtils::getValueMapFromData(std::string_view xml, std::string_view name) {
-    auto root = readPlist(xml, name);
-    if (!root)
-        return {};
-    if (root->getType() != Value::Type::Map) {
-        reportBadAsset(AssetKind::File, name, "line 1: the property list holds no dictionary");
-        return {};
-    }
-    return root->asValueMap();
+    auto root = readPlistRoot(xml, name, Value::Type::Map, "dictionary");
+    return root ? root->asValueMap() : ValueMap{};
 }
 
 ValueVector FileUtils::getValueVectorFromData(std::string_view xml, std::string_view name) {
-    auto root = readPlist(xml, name);
-    if (!root)
-        return {};
-    if (root->getType() != Value::Type::Vector) {
-        reportBadAsset(AssetKind::File, name, "line 1: the property list holds no array");
-        return {};
-    }
-    return root->asValueVector();
+    auto root = readPlistRoot(xml, name, Value::Type::Vector, "array");
+    return root ? root->asValueVector() : ValueVector{};
 }
 
 // ---- Writing -------------------------------------------------------------------------------------
