@@ -143,11 +143,17 @@ TEST(PropertyList, MalformedGivesEmptyAndNamesTheLine) {
     }
 }
 
-TEST(PropertyList, ReadsAnArrayRoot) {
+TEST(PropertyList, ReadsAnArrayRootAndRefusesAnotherOne) {
     ValueVector items =
         FileUtils::getValueVectorFromData("<plist><array><integer>1</integer><true/></array></plist>", "a");
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].asInt(), 1);
+
+    Reports reports;
+    EXPECT_TRUE(FileUtils::getValueVectorFromData("<plist><dict/></plist>", "d").empty());
+    ASSERT_EQ(reports.list.size(), 1u);
+    EXPECT_TRUE(reports.list[0].bad);
+    EXPECT_EQ(reports.list[0].what, "line 1: the property list holds no array");
 }
 
 class FileUtilsTest : public ::testing::Test {
