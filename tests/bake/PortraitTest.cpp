@@ -170,6 +170,23 @@ TEST_F(Portraits, BrokenTablesNameTheFileAndLine) {
     expectError(tree.bake(), tree, "sheets/cards.portraits", 3, "also drawn by the sheet");
 }
 
+TEST_F(Portraits, AFaultLeavesTheOtherPortraitsInPlace) {
+    table("head_a.png | Units/A/a | green\n");
+    ASSERT_TRUE(tree.bake().errors.empty());
+    // A new rig without a row is reported on every bake, and the portraits that have theirs stay.
+    tree.write("rigs/Units/B/b.rig", rig("b"));
+    tree.write("rigs/Units/B/b.svg", kParts);
+    for (int bake = 0; bake < 2; ++bake) {
+        expectError(tree.bake(), tree, "sheets/cards.portraits", 0, "no portrait for the rig Units/B/b");
+        EXPECT_TRUE(framesOf(tree.read("cards.plist")).count("head_a.png"));
+    }
+    // A broken table fails the sheet, which keeps what it last baked.
+    table("head_a.png | Units/A/a | green\nhead_b.png | Units/B/b | nowhere\n");
+    expectError(tree.bake(), tree, "sheets/cards.portraits", 4, "no ground 'nowhere'");
+    EXPECT_TRUE(framesOf(tree.read("cards.plist")).count("head_a.png"));
+    EXPECT_TRUE(framesOf(tree.read("cards.plist")).count("plate.png"));
+}
+
 // The portrait names of the card widget, by camp and kind: every unit of the game has one.
 const char* kPortraits[] = {
     "card_head_footmen_swordman.png",

@@ -134,8 +134,6 @@ class Baker {
         if (!result_.errors.empty())
             return;
         for (auto& sheet : sheets_) guard([&] { readPortraitsOf(sheet); });
-        if (!result_.errors.empty())
-            return;
         indexFrames();
         std::string styleHash = captions_.file.empty() ? "" : sha256(readFile(captions_.file));
         std::string fontHash = contentHash({o_.englishFont, o_.chineseFont});
@@ -253,20 +251,35 @@ class Baker {
         }
     }
 
-    /// A sheet with a portrait table beside it gains a frame for every rig of the table that exists.
+    /// A sheet with a portrait table beside it gains a frame for every rig of the table that exists. A
+    /// broken table fails the sheet's bake, which keeps its last files; a rig without a row is reported on
+    /// every bake, and the other portraits are still drawn.
     void readPortraitsOf(SheetSource& sheet) {
         fs::path file = withExtension(sheet.file, ".portraits");
         if (!fs::exists(file))
             return;
-        Portraits portraits{readPortraits(file), {}};
-        portraits.rows = portraitsToDraw(portraits.table, o_.source / "rigs");
-        for (auto& frame : portraitFrames(portraits.table, portraits.rows)) {
-            for (const auto& other : sheet.frames)
-                if (other.name == frame.name)
-                    throw SourceError(file, frame.line, "frame '" + frame.name + "' is also drawn by the sheet");
-            sheet.frames.push_back(std::move(frame));
+        Portraits portraits;
+        std::vector<std::string> unlisted;
+        try {
+            portraits.table = readPortraits(file);
+            portraits.rows = portraitsToDraw(portraits.table, o_.source / "rigs", unlisted);
+            auto frames = portraitFrames(portraits.table, portraits.rows);
+            for (const auto& frame : frames)
+                for (const auto& other : sheet.frames)
+                    if (other.name == frame.name)
+                        throw SourceError(file, frame.line,
+                                          "frame '" + frame.name + "' is also drawn by the sheet");
+            sheet.frames.insert(sheet.frames.end(), frames.begin(), frames.end());
+        } catch (const SourceError& e) {
+            portraits.rows.clear();
+            portraits.failure = e.what();
         }
         portraits_.emplace(sheet.file, std::move(portraits));
+        if (!unlisted.empty())
+            throw SourceError(
+                file, 0,
+                "no portrait for the rig " + unlisted.front() +
+                    (unlisted.size() > 1 ? " and " + std::to_string(unlisted.size() - 1) + " more" : ""));
     }
 
     /// Portraits pose the baked rigs, so their sheet bakes after the rigs and is baked again when one of
@@ -277,7 +290,7 @@ class Baker {
             if (found == portraits_.end())
                 continue;
             const Portraits& portraits = found->second;
-            std::string inputs = job.hash + readFile(portraits.table.file);
+            std::string inputs = job.hash + readFile(withExtension(job.source, ".portraits"));
             for (const auto& row : portraits.rows)
                 for (const auto& rig : jobs_)
                     if (rig.key == "rig:" + row.rig)
@@ -291,6 +304,8 @@ class Baker {
             fs::path contact = withSuffix(sheet->output, "_portraits.png");
             job.contacts.push_back(contact);
             job.run = [this, sheet, &portraits, contact] {
+                if (!portraits.failure.empty())
+                    throw std::runtime_error(portraits.failure);
                 SheetSource drawn = withPortraits(*sheet, portraits.table, portraits.rows, o_.output);
                 auto written = bakeSheet(drawn, captions_, fonts_, o_.output, contact_);
                 writePortraitContact(drawn, portraits.table, portraits.rows, contact_ / contact);
@@ -535,6 +550,7 @@ class Baker {
     struct Portraits {
         PortraitTable table;
         std::vector<PortraitRow> rows;
+        std::string failure;  // the table's fault, which the sheet's bake reports
     };
     std::map<fs::path, Portraits> portraits_;  // by the sheet's file
     FrameIndex index_;

@@ -410,26 +410,21 @@ PortraitTable readPortraits(const fs::path& file) {
     return table;
 }
 
-std::vector<PortraitRow> portraitsToDraw(const PortraitTable& table, const fs::path& rigs) {
+std::vector<PortraitRow> portraitsToDraw(const PortraitTable& table, const fs::path& rigs,
+                                         std::vector<std::string>& unlisted) {
     std::set<std::string> named;
     for (const auto& row : table.rows) named.insert(row.rig);
-    if (!table.units.empty() && fs::is_directory(rigs / table.units)) {
-        std::vector<std::string> missing;
+    unlisted.clear();
+    if (!table.units.empty() && fs::is_directory(rigs / table.units))
         for (const auto& entry : fs::recursive_directory_iterator(rigs / table.units)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".rig")
                 continue;
             fs::path rig = fs::relative(entry.path(), rigs);
             rig.replace_extension();
             if (!named.count(rig.generic_string()))
-                missing.push_back(rig.generic_string());
+                unlisted.push_back(rig.generic_string());
         }
-        std::sort(missing.begin(), missing.end());
-        if (!missing.empty())
-            throw SourceError(
-                table.file, 0,
-                "no portrait for the rig " + missing.front() +
-                    (missing.size() > 1 ? " and " + std::to_string(missing.size() - 1) + " more" : ""));
-    }
+    std::sort(unlisted.begin(), unlisted.end());
     std::vector<PortraitRow> rows;
     for (const auto& row : table.rows)
         if (fs::exists(rigs / (row.rig + ".rig")))

@@ -41,8 +41,10 @@ struct PortraitTable {
 /// given, a frame given twice.
 [[nodiscard]] PortraitTable readPortraits(const fs::path& file);
 
-/// The rows whose rigs exist under `rigs`; throws when a rig under the table's units folder has no row.
-[[nodiscard]] std::vector<PortraitRow> portraitsToDraw(const PortraitTable& table, const fs::path& rigs);
+/// The rows whose rigs exist under `rigs`. The rigs under the table's units folder that have no row go to
+/// `unlisted` (paths under `rigs` without `.rig`, sorted).
+[[nodiscard]] std::vector<PortraitRow> portraitsToDraw(const PortraitTable& table, const fs::path& rigs,
+                                                       std::vector<std::string>& unlisted);
 
 /// The frames the rows add to their sheet (each with its box at the origin).
 [[nodiscard]] std::vector<FrameSource> portraitFrames(const PortraitTable& table,
