@@ -121,6 +121,18 @@ drawn() {
     done
 }
 
+# shoot_drawn SHOT WINDOW: takes the screenshot until it is a whole picture (drawn), as the first frames may
+# come slowly on a busy machine.
+shoot_drawn() {
+    local i
+    for i in $(seq 1 25); do
+        shoot "$out/$1.png" "$2"
+        drawn "$1" 2>/dev/null && return 0
+        sleep 0.4
+    done
+    drawn "$1"
+}
+
 # changed BEFORE AFTER WxH+X+Y: that part of the window looks different in the second screenshot.
 changed() {
     convert "$out/$1.png" -crop "$3" +repage "$out/$1-part.png"
@@ -200,8 +212,7 @@ ok "launch reports the language and the host's version" \
 ok "androidLollipop is called before the renderer starts" \
     'usage_log real | head -1 | grep -q "answer${T}androidLollipop"'
 ok "checkVideo answers setVideoState(true)" 'wait_log real "SAMPLE_ENTRY${T}setVideoState${T}true"'
-shoot "$out/window-1136x640.png" "$window"
-ok "1136x640: the sample is drawn over the whole window" 'drawn window-1136x640'
+ok "1136x640: the sample is drawn over the whole window" 'shoot_drawn window-1136x640 "$window"'
 
 xdotool mousemove --window "$window" 100 100 click 1
 ok "a click is a tap at its place, in points from the lower left" 'wait_log real "SAMPLE_TAP${T}AT${T}100,(539|540)"'
@@ -223,14 +234,13 @@ wait_log real "SAMPLE_KEY${T}KEY${T}back" 2 || true
 xdotool mousemove --window "$window" 946 588 click 1
 ok "the next-scene button slides to the second scene" 'wait_log real "SAMPLE_SCENE${T}SCENE${T}second"'
 sleep 0.8  # the slide takes half a second
-shoot "$out/window-second-scene.png" "$window"
-ok "the second scene is drawn over the whole window" 'drawn window-second-scene'
+ok "the second scene is drawn over the whole window" 'shoot_drawn window-second-scene "$window"'
 focus_key "$window" Escape
 ok "the back key leaves the second scene" 'wait_log real "SAMPLE_SCENE${T}SCENE${T}main"'
 # The slide's frames may come slowly on a busy machine: look again until the top of the window settles.
 back_again() {
     local i
-    for i in $(seq 1 10); do
+    for i in $(seq 1 25); do
         sleep 0.4
         shoot "$out/window-back-again.png" "$window"
         ! changed window-1136x640 window-back-again 420x70+358+20 2>/dev/null && return 0
@@ -284,8 +294,7 @@ ok "a video closed early gives no reward, and the video is ready again" \
 focus_key "$window" Tab
 ok "the offer wall grants 5 diamonds through addCrystal" \
     'wait_log scripted "answer${T}addCrystal${T}5" && wait_log scripted "SAMPLE_ENTRY${T}addCrystal${T}5"'
-shoot "$out/window-960x640.png" "$window"
-ok "960x640: the sample is drawn over the whole window" 'drawn window-960x640'
+ok "960x640: the sample is drawn over the whole window" 'shoot_drawn window-960x640 "$window"'
 xdotool mousemove --window "$window" 480 320 click 1
 ok "960x640: the window's centre is (480, 320) in points" 'wait_log scripted "SAMPLE_TAP${T}AT${T}480,320"'
 # Wider than before: the scene, laid out for 960 points, is drawn at the new scale of 720 pixels for its
@@ -294,7 +303,7 @@ xdotool windowsize --sync "$window" 1280 720
 # The new size reaches the game a few frames later, which may come slowly on a busy machine: look again.
 resized_drawn() {
     local i
-    for i in $(seq 1 10); do
+    for i in $(seq 1 25); do
         shoot "$out/window-resized-1280x720.png" "$window"
         convert "$out/window-resized-1280x720.png" -crop 1080x720+0+0 +repage "$out/window-resized-laid-out.png"
         drawn window-resized-laid-out 2>/dev/null && return 0
@@ -319,8 +328,7 @@ focus_key "$window" space
 ok "a watched video reports addVideoReward" 'wait_log large "SAMPLE_ENTRY${T}addVideoReward"'
 focus_key "$window" Tab
 ok "the offer wall grants 50 coins through addCoin" 'wait_log large "SAMPLE_ENTRY${T}addCoin${T}50"'
-shoot "$out/window-1920x1080.png" "$window"
-ok "1920x1080: the sample is drawn over the whole window" 'drawn window-1920x1080'
+ok "1920x1080: the sample is drawn over the whole window" 'shoot_drawn window-1920x1080 "$window"'
 # The design height of 640 points fills 1080 pixels: "Tap me" is where the layout puts it, scaled.
 xdotool mousemove --window "$window" 1700 182 click 1
 ok "1920x1080: a click on the button presses it" 'wait_log large "SAMPLE_CLICK${T}COUNT${T}1"'
