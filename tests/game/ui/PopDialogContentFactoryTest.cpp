@@ -53,7 +53,7 @@ eng::Sprite* iconOf(eng::Node& content, const std::string& frame) {
 class PopDialogContentFactoryTest : public LookTest {
   protected:
     void startIn(const std::string& language) {
-        start(language, 960, 640);
+        start(language);
         for (const char* atlas : {"Game/cardview.plist", "english1.plist"})
             eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
     }
