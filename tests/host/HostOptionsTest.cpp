@@ -1,10 +1,3 @@
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/TestSupport.h"
 #include "engine/system/HostDialog.h"
 #include "engine/system/HostMain.h"
 #include "engine/system/HostOptions.h"
 
 namespace fs = std::filesystem;
 using eng::host::Options;
+using eng::test::runInChild;
+using eng::test::TempFolder;
 
 namespace {
-
-/// The ordinary user a superuser's child turns into to see a folder as others do.
-constexpr uid_t kNobody = 65534;
 
 struct ParseCase {
     std::vector<std::string> args;
@@ -34,52 +27,14 @@ struct ParseCase {
     std::string cloud, error;
 };
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "host-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-/// Runs `check` in a child process after `prepare` has set the child up; the child's exit code is the
-/// check's verdict, so that limits and privileges changed for the check leave the test program as it was.
-bool inChild(const std::function<void()>& prepare, const std::function<bool()>& check) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        prepare();
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-/// Makes `folder` read-only for the child. The superuser writes anywhere, so a child running as one gives
-/// its rights up for those of an ordinary user first.
-void makeReadOnly(const fs::path& folder) {
+/// Makes `folder` read-only for this process (a child): a superuser, who writes anywhere, gives its rights
+/// up for those of an ordinary user first.
+bool makeReadOnly(const fs::path& folder) {
     fs::permissions(folder.parent_path(),
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-        ::_exit(2);
-}
-
-/// Lets the child write no byte into any file, the way a full disk takes none.
-void fillUp() {
-    ::signal(SIGXFSZ, SIG_IGN);  // a refused write then fails with an error instead of ending the child
-    const rlimit none{0, 0};
-    if (::setrlimit(RLIMIT_FSIZE, &none) != 0)
-        ::_exit(2);
+    return eng::test::becomeUnprivileged();
 }
 
 bool says(const std::string& message, const std::string& word) {
@@ -141,7 +96,7 @@ TEST(HostOptions, ParsesTheCommandLine) {
 
 TEST(HostDataFolder, MakesAMissingFolderAndLeavesNothingBehind) {
     TempFolder temp;
-    fs::path folder = temp.path() / "a" / "b";
+    fs::path folder = fs::path(temp.path()) / "a" / "b";
     EXPECT_EQ(eng::host::checkDataFolder(folder.string()), "");
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
@@ -149,25 +104,32 @@ TEST(HostDataFolder, MakesAMissingFolderAndLeavesNothingBehind) {
 
 TEST(HostDataFolder, RefusesAFolderThatCannotBeMade) {
     TempFolder temp;
-    std::ofstream(temp.path() / "file") << "x";
-    std::string message = eng::host::checkDataFolder((temp.path() / "file" / "saves").string());
+    std::ofstream(fs::path(temp.path()) / "file") << "x";
+    std::string message = eng::host::checkDataFolder((fs::path(temp.path()) / "file" / "saves").string());
     EXPECT_TRUE(says(message, "cannot make the data folder")) << message;
     EXPECT_TRUE(says(message, "--data")) << message;
 }
 
 TEST(HostDataFolder, RefusesReadOnlyAndFullFolders) {
     TempFolder temp;
-    fs::path locked = temp.path() / "locked", folder = temp.path() / "saves";
+    fs::path locked = temp / "locked", folder = temp / "saves";
     fs::create_directory(locked);
     fs::create_directory(folder);
 
-    EXPECT_TRUE(inChild([&] { makeReadOnly(locked); },
-                        [&] { return says(eng::host::checkDataFolder(locked.string()), "is read-only"); }));
-    EXPECT_TRUE(inChild(fillUp, [&] {
-        std::string message = eng::host::checkDataFolder(folder.string());
-        return says(message, "takes no data") && says(message, "free some space");
-    }));
-    EXPECT_TRUE(inChild([] {}, [&] { return eng::host::checkDataFolder(folder.string()).empty(); }));
+    EXPECT_EQ(runInChild([&] {
+                  CHILD_CHECK(makeReadOnly(locked));
+                  CHILD_CHECK(says(eng::host::checkDataFolder(locked.string()), "is read-only"));
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(runInChild([&] {
+                  eng::test::limitFileSize(0);  // the folder takes no byte, as a full disk would
+                  std::string message = eng::host::checkDataFolder(folder.string());
+                  CHILD_CHECK(says(message, "takes no data") && says(message, "free some space"));
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(eng::host::checkDataFolder(folder.string()), "");
     EXPECT_TRUE(fs::is_empty(folder));  // the probe written into the full folder is gone again
 }
 

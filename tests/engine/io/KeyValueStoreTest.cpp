@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 namespace eng {
 namespace {
 
+using test::becomeUnprivileged;
 using test::runInChild;
 using test::TempFolder;
 
@@ -39,14 +39,6 @@ std::vector<std::string> filesStartingWith(const std::string& folder, const std:
             found.push_back(entry.path().string());
     }
     return found;
-}
-
-/// Drops root's rights in a child, so that file permissions apply to it.
-bool becomeUnprivileged() {
-    if (::geteuid() != 0)
-        return true;
-    passwd* nobody = ::getpwnam("nobody");
-    return nobody && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
 }
 
 class KeyValueStoreTest : public ::testing::Test {
@@ -282,12 +274,7 @@ TEST_F(KeyValueStoreTest, FullDiskLeavesTheOldStateAndKeepsTheWrites) {
         auto& store = KeyValueStore::getInstance();
         store.setStringForKey("a", "old");
         CHILD_CHECK(store.flush());
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        rlimit small = limit;
-        small.rlim_cur = 64 * 1024;  // files cannot grow past this: the disk is "full"
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        rlimit limit = test::limitFileSize(64 * 1024);  // files cannot grow past this: the disk is "full"
         store.setStringForKey("a", "new");
         store.setStringForKey("big", std::string(256 * 1024, 'x'));
         testing::internal::CaptureStderr();

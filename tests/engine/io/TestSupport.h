@@ -1,8 +1,11 @@
 #pragma once
 
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -40,6 +43,26 @@ inline int runInChild(const std::function<int()>& body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// Drops root's rights in a child, so that file permissions apply to it; true when they do now.
+inline bool becomeUnprivileged() {
+    if (::geteuid() != 0)
+        return true;
+    passwd* nobody = ::getpwnam("nobody");
+    return nobody && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
+}
+
+/// Lets this process (a child) write no file past `bytes`, the way a full disk takes no more: a refused
+/// write then fails with an error instead of ending the process. Returns the limit it replaced.
+inline rlimit limitFileSize(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    return previous;
 }
 
 }  // namespace eng::test
