@@ -4,7 +4,6 @@
 #include <pugixml.hpp>
 
 #include <map>
-#include <set>
 
 #include "BakeTest.h"
 #include "Raster.h"
@@ -228,22 +227,10 @@ TEST(CardPortraits, EveryUnitsRigHasItsPortraitInTheCardsSheet) {
     Result result = tree.bake({}, 3);
     for (const auto& error : result.errors) ADD_FAILURE() << error;
 
-    auto table = readFile(art / "sheets/Game/cardview.portraits");
     auto frames = framesOf(tree.read("Game/cardview.plist"));
     Surface atlas = decodePng(tree.read("Game/cardview.png"));
-    std::set<std::string> rigs;
-    for (const auto& entry : fs::recursive_directory_iterator(art / "rigs" / "UnitArmature"))
-        if (entry.path().extension() == ".rig")
-            rigs.insert(entry.path().stem().string());
-    int drawn = 0;
     for (const char* name : kPortraits) {
         SCOPED_TRACE(name);
-        auto row = table.find(std::string("\n") + name + " ");
-        ASSERT_NE(row, std::string::npos) << "the table names every portrait";
-        std::string line = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
-        std::string rig = fs::path(trim(splitFields(line, '|')[1])).filename().string();
-        if (!rigs.count(rig))
-            continue;  // the unit's rig is not drawn yet
         ASSERT_TRUE(frames.count(name));
         const Frame& f = frames[name];
         EXPECT_EQ(f.sourceWidth, 176);
@@ -257,9 +244,7 @@ TEST(CardPortraits, EveryUnitsRigHasItsPortraitInTheCardsSheet) {
                 dark += ((rgb >> 16) & 255) < 0x60 && ((rgb >> 8) & 255) < 0x50 && (rgb & 255) < 0x40;
             }
         EXPECT_GT(dark, 200);
-        ++drawn;
     }
-    EXPECT_GE(drawn, 20);
 }
 
 }  // namespace
