@@ -18,7 +18,8 @@ class MainMenuScene : public eng::Layer {
 
     /// Opens the store on the stack at z-order 9999, unless it is open already.
     virtual void showShopLayer() = 0;
-    /// Closes the top screen of the stack through its own close action.
+    /// Closes the top screen of the stack through its own close action. The hub's closing animation of a
+    /// screen carries `Util::HIDE_LAYER_ACTION_TAG`, so that the back key takes the screen as closing.
     virtual void handleLayerBack() = 0;
     /// Refreshes the header: both resource bars, the stamina countdown, rank, VIP badge and spots.
     virtual void refreshUI() = 0;
