@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/Player.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -11,6 +12,7 @@
 #include "game/look/LookFixture.h"
 #include "ui/common/ResourceDlgLayer.h"
 #include "ui/common/ResourceShowLayer.h"
+#include "ui/common/RotateView.h"
 
 namespace {
 
@@ -31,12 +33,12 @@ struct Box {
 /// the screens the game runs on.
 class BarsLookTest : public LookTest {
   protected:
-    /// The visible nodes by widget name (the first of each name).
-    std::map<std::string, Box> boxes() const {
+    /// The visible nodes by widget name, or by image (the first of each).
+    std::map<std::string, Box> boxes(const char* key = "name") const {
         std::map<std::string, Box> found;
         for (const auto& node : tree()) {
             const auto& r = node["rect"];
-            found.emplace(node["name"].get<std::string>(), Box{r[0], r[1], r[2], r[3]});
+            found.emplace(node[key].get<std::string>(), Box{r[0], r[1], r[2], r[3]});
         }
         return found;
     }
@@ -148,6 +150,47 @@ TEST_F(BarsLookTest, BothBarsAtEverySizeInBothLanguages) {
             checkTouches();
             shot("bars_dialog_" + tag);
             dialogBar->removeFromParent();
+        }
+    }
+}
+
+TEST_F(BarsLookTest, TheMapLiesUnderTheFullBarAsTheHubPlacesIt) {
+    constexpr const char* kLeft = "UI/MainMenu/main_menu_left.png";
+    constexpr const char* kRight = "UI/MainMenu/main_menu_right.png";
+    constexpr float kMapScale = 0.75f;
+    // The map's picture reaches this high on the screen, under the header.
+    constexpr float kMapTop = 590;
+    for (const char* language : {"en", "zh"}) {
+        for (const int width : {1136, 960}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
+            Player::resetInstance();
+            start(language, width, 640);
+            const float visible = eng::Director::getInstance()->getVisibleSize().width;
+            auto* sky = eng::LayerColor::create({150, 205, 235, 255});
+            show(sky, -3);
+            RotateView* map = RotateView::create(eng::Sprite::create(kLeft), eng::Sprite::create(kRight));
+            ASSERT_NE(map, nullptr);
+            map->setScale(kMapScale);
+            map->setPosition(visible / 2, 400 - map->getContentSize().height * 1.5f);
+            show(map, -1);
+            ResourceShowLayer* full = ResourceShowLayer::create();
+            ASSERT_NE(full, nullptr);
+            full->setPosition(visible / 2 - full->getContentSize().width / 2 + kFullBarShift, 0);
+            full->refreshUI();
+            show(full);
+            run(0.1f);
+
+            const std::map<std::string, Box> images = boxes("image");
+            ASSERT_TRUE(images.count(kLeft) && images.count(kRight));
+            const Box left = images.at(kLeft), right = images.at(kRight);
+            EXPECT_EQ(left.h, right.h);
+            EXPECT_NEAR(right.x, left.right() - RotateView::kImageOverlap * kMapScale, 0.5f);
+            EXPECT_LE(left.x, 0);
+            EXPECT_GE(right.right(), visible);
+            EXPECT_LE(left.y, 0);
+            EXPECT_GE(left.top(), kMapTop);
+            EXPECT_EQ(tap("Image_add_coin_bg"), "");
+            shot("bars_over_map_" + std::to_string(width));
         }
     }
 }
