@@ -213,7 +213,7 @@ void runProgram(const std::vector<std::string>& argv, const fs::path& source, st
         throw SourceError(source, 0, argv[0] + " failed: " + trim(errors));
 }
 
-std::vector<TableRow> readTable(const fs::path& path, size_t columns) {
+std::vector<TableRow> readRows(const fs::path& path) {
     std::vector<TableRow> rows;
     std::istringstream in(readFile(path));
     std::string line;
@@ -221,12 +221,18 @@ std::vector<TableRow> readTable(const fs::path& path, size_t columns) {
         std::string content = trim(line);
         if (content.empty() || content[0] == '#')
             continue;
-        auto fields = splitFields(content, '|');
-        if (fields.size() != columns)
-            throw SourceError(path, number,
+        rows.push_back({number, splitFields(content, '|')});
+    }
+    return rows;
+}
+
+std::vector<TableRow> readTable(const fs::path& path, size_t columns) {
+    std::vector<TableRow> rows = readRows(path);
+    for (const TableRow& row : rows) {
+        if (row.fields.size() != columns)
+            throw SourceError(path, row.line,
                               "expected " + std::to_string(columns) + " fields separated by '|', found " +
-                                  std::to_string(fields.size()));
-        rows.push_back({number, std::move(fields)});
+                                  std::to_string(row.fields.size()));
     }
     return rows;
 }

@@ -67,5 +67,7 @@ struct TableRow {
     std::vector<std::string> fields;
 };
 [[nodiscard]] std::vector<TableRow> readTable(const fs::path& path, size_t columns);
+/// The rows of a text table whose rows differ in their number of fields.
+[[nodiscard]] std::vector<TableRow> readRows(const fs::path& path);
 
 }  // namespace bake

@@ -65,14 +65,8 @@ CaptionStyle readStyle(const std::vector<std::string>& fields, const fs::path& f
 CaptionTable readCaptions(const fs::path& file) {
     CaptionTable table;
     table.file = file;
-    std::istringstream in(readFile(file));
-    std::string raw;
-    for (int line = 1; std::getline(in, raw); ++line) {
-        std::string content = trim(raw);
-        if (content.empty() || content[0] == '#')
-            continue;
-        auto fields = splitFields(content, '|');
-        if (content[0] == '@') {
+    for (const auto& [line, fields] : readRows(file)) {
+        if (fields[0][0] == '@') {
             if (fields.size() != 5)
                 throw SourceError(file, line,
                                   "a style is '@name | size | top [bottom] | stroke | stroke width'");
