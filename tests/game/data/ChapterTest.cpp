@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EnemyCards.h"
 #include "battle/Unit.h"
 #include "data/Chapter.h"
 #include "util/Util.h"
@@ -20,12 +21,7 @@ struct StageFixture : testing::Test {
     bool english = Util::sUseEnglish;
 };
 
-std::string pairs(const Chapter::EnemyList& cards) {
-    std::string text;
-    for (const auto& [camp, index] : cards)
-        text += (text.empty() ? "" : ", ") + std::to_string(camp) + ":" + std::to_string(index);
-    return text;
-}
+using data_test::pairs;
 
 }  // namespace
 

@@ -4,21 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "EnemyCards.h"
 #include "battle/Unit.h"
 #include "data/Player.h"
 #include "data/TrialConfig.h"
 #include "menu/TheTrialLayer.h"
 
-namespace {
-
-std::string pairs(const TrialConfig::EnemyList& cards) {
-    std::string text;
-    for (const auto& [camp, index] : cards)
-        text += (text.empty() ? "" : ", ") + std::to_string(camp) + ":" + std::to_string(index);
-    return text;
-}
-
-}  // namespace
+using data_test::pairs;
 
 TEST(TrialConfig, EnemyCardsByKindAndDifficulty) {
     EXPECT_EQ(pairs(TrialConfig::getTrialEnemyCards(TheTrialLayer::TRIAL_SHOOTER, 3)), "1:3, 1:2, 1:1, 1:0");
