@@ -5,10 +5,17 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace bake {
 
 namespace {
+
+/// The design size of a layout whose source names none.
+constexpr int kDefaultDesignWidth = 960;
+constexpr int kDefaultDesignHeight = 640;
+/// What an image reference that names a file rather than a frame starts with.
+constexpr std::string_view kFilePrefix = "file:";
 
 using Json = nlohmann::ordered_json;
 
@@ -357,8 +364,8 @@ class Translator {
     }
 
     Json image(const std::string& text, const Node& node) {
-        if (text.rfind("file:", 0) == 0) {
-            std::string path = text.substr(5);
+        if (text.rfind(kFilePrefix, 0) == 0) {
+            std::string path = text.substr(kFilePrefix.size());
             if (!index_.files.count(path))
                 throw SourceError(node.file, node.line, "no sheet provides the image file '" + path + "'");
             return {{"file", path}};
@@ -435,7 +442,7 @@ class Translator {
     std::map<std::string, Node> pieces_;
     std::vector<std::string> extraAtlases_;
     Json atlases_ = Json::array();
-    Json design_ = {960, 640};
+    Json design_ = {kDefaultDesignWidth, kDefaultDesignHeight};
 };
 
 }  // namespace

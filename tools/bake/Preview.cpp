@@ -15,6 +15,9 @@ namespace bake {
 
 namespace {
 
+/// The font size of a label that gives none, as the engine's widgets take it.
+constexpr double kDefaultFontSize = 20;
+
 using Json = nlohmann::json;
 using Picture = std::shared_ptr<cairo_surface_t>;
 
@@ -157,7 +160,7 @@ class Painter {
         std::string font = w.value("font", "");
         fs::path file = assets_ / (font.empty() ? "fonts/wqy-microhei.ttc" : font);
         CaptionStyle style;
-        style.size = w.value("fontSize", 20.0);
+        style.size = w.value("fontSize", kDefaultFontSize);
         uint32_t rgb = 0xffffff;
         if (w.contains("textColor")) {
             const auto& c = w["textColor"];
