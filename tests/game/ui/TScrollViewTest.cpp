@@ -158,6 +158,27 @@ TEST_F(TScrollViewTest, AnAutoHiddenBarFadesInWhileDraggedAndOutWhenIdle) {
     EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(TScrollViewTest, AnAutoHiddenBarStaysWhileTheContentGlidesOnAfterAFling) {
+    TScrollView* scroll = view({200, 3000});
+    scroll->setInertiaScrollEnabled(true);
+    eng::Scale9Sprite* bar = scroll->getBar();
+    dispatcher().dispatchTouchBegan({200, 120});
+    for (int y = 160; y <= 360; y += 40) {
+        dispatcher().dispatchTouchMoved({200, static_cast<float>(y)});
+        frames(scroll, 1);
+    }
+    dispatcher().dispatchTouchEnded({200, 360});
+    frames(scroll, 12);
+    ASSERT_GT(scroll->getScrollSpeed(), 0) << "no glide to watch";
+    int gliding = 0;
+    for (; scroll->getScrollSpeed() > 0 && gliding < 600; ++gliding) {
+        EXPECT_EQ(bar->getOpacity(), 255) << "frame " << gliding << " of the glide";
+        frames(scroll, 1);
+    }
+    frames(scroll, 20);
+    EXPECT_EQ(bar->getOpacity(), 0);
+}
+
 TEST_F(TScrollViewTest, WithTheBarOffItStaysHiddenWhateverTheScrolling) {
     TScrollView* scroll = view({200, 900});
     scroll->setAutoHidden(false);
