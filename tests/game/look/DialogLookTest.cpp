@@ -115,14 +115,7 @@ class DialogLookTest : public LookTest {
     };
     static constexpr View kViews[] = {{"en", 1136}, {"zh", 1136}, {"en", 960}, {"zh", 960}};
 
-    /// Starts the game anew. A launch only ever turns English off, so an English start after a Chinese
-    /// one in the same process first brings back the English switch and font.
-    void launch(const std::string& language, int width) {
-        Util::sUseEnglish = true;
-        GameConstants::s_ttfConifg.fontFilePath = GameConstants::DEFAULT_FONT;
-        GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
-        start(language, width, 640);
-    }
+    void launch(const std::string& language, int width) { start(language, width, 640); }
     void open(const View& v) {
         launch(v.language, v.width);
         // The notice plate's sheet, which the loading screen keeps loaded.

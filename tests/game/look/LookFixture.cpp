@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "data/Player.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "util/GameConstants.h"
+#include "util/Util.h"
 
 namespace {
 
@@ -17,8 +20,38 @@ std::filesystem::path lookFolder() {
 
 }  // namespace
 
-void LookTest::start(const std::string& language, int width, int height) {
+LookTest::Settings LookTest::Settings::current() {
+    const eng::Director* director = eng::Director::getInstance();
+    return {director->getFrameSize(), director->getDesignResolutionSize(), director->getResolutionPolicy(),
+            Util::sUseEnglish,        GameConstants::s_ttfConifg,          GameConstants::FONT_RESOURCE};
+}
+
+void LookTest::Settings::restore() const {
+    eng::Director* director = eng::Director::getInstance();
+    director->setFrameSize(frame);
+    director->setDesignResolutionSize(design.width, design.height, policy);
+    Util::sUseEnglish = english;
+    GameConstants::s_ttfConifg = font;
+    GameConstants::FONT_RESOURCE = fontFile;
+}
+
+void LookTest::stop() {
     driver_.reset();
+    if (before_)
+        before_->restore();
+    before_.reset();
+}
+
+void LookTest::start(const std::string& language, int width, int height) {
+    // A launch only ever turns English off, so a game in English after one in Chinese needs the earlier
+    // game's changes undone first.
+    stop();
+    before_ = Settings::current();
+    // As when the library is loaded: a launch only ever turns English off, and loads a fresh profile.
+    Util::sUseEnglish = true;
+    GameConstants::s_ttfConifg.fontFilePath = GameConstants::DEFAULT_FONT;
+    GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
+    Player::resetInstance();
     drive::Options options;
     options.language = language;
     options.width = width;
@@ -40,7 +73,7 @@ void LookTest::TearDown() {
     if (driver_) {
         EXPECT_EQ(takeMissingAsset(), "");
     }
-    driver_.reset();
+    stop();
 }
 
 eng::Scene* LookTest::scene() const {

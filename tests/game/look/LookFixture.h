@@ -5,9 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Driver.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Director.h"
+#include "engine/text/TextTypes.h"
 
 namespace eng {
 class Node;
@@ -17,7 +21,9 @@ class Scene;
 /// Starts the real game under the driver, in an offscreen view of a given size and language with a fresh
 /// profile, so that a test can put a screen, dialog or notice on show, tap it through the dispatcher, read
 /// what is visible and write a picture of it to look at. Each test starts the game anew with `start`; the
-/// game ends with the test, which fails if the game asked for an asset that it did not get.
+/// game ends with the test, which fails if the game asked for an asset that it did not get. Whatever a
+/// launch and the test change process-wide (the view's size, the design resolution, the language switch
+/// and the shared font) is given back when the game ends, so the next game or test starts as this one did.
 class LookTest : public ::testing::Test {
   protected:
     /// The design size of the menus: 1136 x 640 keeping the height, 960 x 640 shown whole on narrower
@@ -26,7 +32,8 @@ class LookTest : public ::testing::Test {
     static constexpr float kNarrowDesignWidth = 960;
     static constexpr float kDesignHeight = 640;
 
-    /// Launches the game ("en" or "zh") and runs an empty scene of the design resolution.
+    /// Launches the game ("en" or "zh") with a fresh profile, as a new process would, and runs an empty scene
+    /// of the design resolution.
     void start(const std::string& language, int width = 1136, int height = 640);
     void TearDown() override;
 
@@ -52,8 +59,24 @@ class LookTest : public ::testing::Test {
     [[nodiscard]] const std::string& language() const { return language_; }
 
   private:
-    std::string execute(const std::string& name, std::vector<std::string> args = {});
+    /// The process-wide settings that a launch or a test changes.
+    struct Settings {
+        eng::Size frame;
+        eng::Size design;
+        eng::ResolutionPolicy policy;
+        bool english;
+        eng::TTFConfig font;
+        std::string fontFile;
 
+        static Settings current();
+        void restore() const;
+    };
+
+    std::string execute(const std::string& name, std::vector<std::string> args = {});
+    /// Ends the game, if one runs, and gives back the settings from before it.
+    void stop();
+
+    std::optional<Settings> before_;
     std::unique_ptr<drive::Driver> driver_;
     std::string language_;
 };
