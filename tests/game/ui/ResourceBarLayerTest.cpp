@@ -81,6 +81,11 @@ class ResourceBarLayerTest : public LookTest {
         run(0);
         return bar;
     }
+    /// The dialog bar or the full bar.
+    ResourceBarLayer* openBar(bool dialogBar) {
+        return dialogBar ? static_cast<ResourceBarLayer*>(open<ResourceDlgLayer>())
+                         : static_cast<ResourceBarLayer*>(open<ResourceShowLayer>());
+    }
     [[nodiscard]] static bool countdownShown(const ResourceBarLayer* bar) {
         return bar->getMinuteLabel()->isVisible() && bar->getColonImage()->isVisible() &&
                bar->getSecondLabel()->isVisible();
@@ -116,8 +121,7 @@ TEST_F(ResourceBarLayerTest, BothBarsBindTheirLayoutWithTheirOwnSpacingBackButto
     };
     for (const Case c : {Case{"full", false}, Case{"dialog", true}}) {
         SCOPED_TRACE(c.name);
-        ResourceBarLayer* bar = c.dialogBar ? static_cast<ResourceBarLayer*>(open<ResourceDlgLayer>())
-                                            : static_cast<ResourceBarLayer*>(open<ResourceShowLayer>());
+        ResourceBarLayer* bar = openBar(c.dialogBar);
         ASSERT_NE(bar, nullptr);
         const ResourceBarStyle& style = bar->getStyle();
         EXPECT_EQ(bar->getContentSize(), (eng::Size{960, 640}));
@@ -239,8 +243,7 @@ TEST_F(ResourceBarLayerTest, OkBuysFiftyStaminaForFiftyDiamondsOnceAndPulsesTheL
     for (const Case c :
          {Case{"full bar, exactly 50", false, 50, 5}, Case{"dialog bar, at full stamina", true, 75, -1}}) {
         SCOPED_TRACE(c.name);
-        ResourceBarLayer* bar = c.dialogBar ? static_cast<ResourceBarLayer*>(open<ResourceDlgLayer>())
-                                            : static_cast<ResourceBarLayer*>(open<ResourceShowLayer>());
+        ResourceBarLayer* bar = openBar(c.dialogBar);
         ASSERT_NE(bar, nullptr);
         const int stamina = c.stamina < 0 ? player().getFullStamina() : c.stamina;
         setDiamonds(c.diamonds);
@@ -279,8 +282,7 @@ TEST_F(ResourceBarLayerTest, OkBuysFiftyStaminaForFiftyDiamondsOnceAndPulsesTheL
 TEST_F(ResourceBarLayerTest, ThePulseSwellsAndSettlesAtTheDigitsRestingScale) {
     for (const bool dialogBar : {false, true}) {
         SCOPED_TRACE(dialogBar ? "dialog bar" : "full bar");
-        ResourceBarLayer* bar = dialogBar ? static_cast<ResourceBarLayer*>(open<ResourceDlgLayer>())
-                                          : static_cast<ResourceBarLayer*>(open<ResourceShowLayer>());
+        ResourceBarLayer* bar = openBar(dialogBar);
         ASSERT_NE(bar, nullptr);
         const float rest = dialogBar ? 0.7f : 0.6f;
         setDiamonds(60);

@@ -50,6 +50,15 @@ class TScrollViewTest : public eng::test::RunningRootTest {
         root_->addChild(scroll);
         return scroll;
     }
+    /// A finger down at y0 that moves up by `step` a frame to y1, then lifts.
+    static void dragUp(TScrollView* scroll, int y0, int y1, int step) {
+        dispatcher().dispatchTouchBegan({200, static_cast<float>(y0)});
+        for (int y = y0 + step; y <= y1; y += step) {
+            dispatcher().dispatchTouchMoved({200, static_cast<float>(y)});
+            frames(scroll, 1);
+        }
+        dispatcher().dispatchTouchEnded({200, static_cast<float>(y1)});
+    }
     /// Runs the view's own frames and its actions.
     static void frames(TScrollView* scroll, int count) {
         for (int i = 0; i < count; ++i) {
@@ -162,12 +171,7 @@ TEST_F(TScrollViewTest, AnAutoHiddenBarStaysWhileTheContentGlidesOnAfterAFling) 
     TScrollView* scroll = view({200, 3000});
     scroll->setInertiaScrollEnabled(true);
     eng::Scale9Sprite* bar = scroll->getBar();
-    dispatcher().dispatchTouchBegan({200, 120});
-    for (int y = 160; y <= 360; y += 40) {
-        dispatcher().dispatchTouchMoved({200, static_cast<float>(y)});
-        frames(scroll, 1);
-    }
-    dispatcher().dispatchTouchEnded({200, 360});
+    dragUp(scroll, 120, 360, 40);
     frames(scroll, 12);
     ASSERT_GT(scroll->getScrollSpeed(), 0) << "no glide to watch";
     int gliding = 0;
@@ -186,12 +190,7 @@ TEST_F(TScrollViewTest, WithTheBarOffItStaysHiddenWhateverTheScrolling) {
     eng::Scale9Sprite* bar = scroll->getBar();
     EXPECT_FALSE(bar->isVisible());
     scroll->setAutoHidden(true);
-    dispatcher().dispatchTouchBegan({200, 200});
-    for (int y = 210; y <= 300; y += 10) {
-        dispatcher().dispatchTouchMoved({200, static_cast<float>(y)});
-        frames(scroll, 1);
-    }
-    dispatcher().dispatchTouchEnded({200, 300});
+    dragUp(scroll, 200, 300, 10);
     frames(scroll, 30);
     scroll->setInnerContainerSize({200, 1200});
     EXPECT_FALSE(bar->isVisible());
