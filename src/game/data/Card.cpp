@@ -278,6 +278,14 @@ Unit* Card::createDragUnitInMainGame() const {
 
 // ----- Codes -----
 
+void Card::takeLevelAndStarsOfPrototype() {
+    // The card holds what its prototype made of the stored fields: a 0 reads as 1 (level 0 would need no
+    // experience to level up), and stars above the kind's maximum, as an older copy draw could leave them,
+    // read as that maximum. Price, stats and the next save then agree.
+    level = prototype->getLevel();
+    stars = prototype->getStars();
+}
+
 std::uint64_t Card::saveCode() const {
     const int camp = prototype ? prototype->getCamp() : 0;
     const int index = prototype ? prototype->getIndex() : 0;
@@ -314,9 +322,7 @@ bool Card::Deserialize(const nlohmann::ordered_json& element) {
     const int storedStars = static_cast<int>(bits(code, 17, 4));
     const int storedLevel = static_cast<int>(bits(code, 21, 9));
     prototype = Unit::createUnit(camp, index, false, storedLevel, storedStars, 0);
-    // A stored 0 is read as the prototype reads it: level 0 would need no experience to level up.
-    level = std::max(storedLevel, 1);
-    stars = std::max(storedStars, 1);
+    takeLevelAndStarsOfPrototype();
     exp = static_cast<int>(bits(code, 30, 16));
     normalSlot = static_cast<int>(bits(code, 0, 3));
     arenaSlot = static_cast<int>(bits(code, 3, 3));
@@ -358,9 +364,7 @@ bool Card::DeserializeFromCloud(const std::string& text) {
     const int storedStars = static_cast<int>(bits(code, 14, 4));
     const int storedLevel = static_cast<int>(bits(code, 18, 9));
     prototype = Unit::createUnit(unitCamp, index, true, storedLevel, storedStars, 0);
-    // A stored 0 is read as the prototype reads it: level 0 would need no experience to level up.
-    level = std::max(storedLevel, 1);
-    stars = std::max(storedStars, 1);
+    takeLevelAndStarsOfPrototype();
     arenaSlot = static_cast<int>(bits(code, 0, 3));
     arenaPosition = static_cast<int>(bits(code, 3, 3));
     return true;

@@ -133,7 +133,8 @@ class Card : public eng::Node {
     bool sold = false;
 
   private:
-    void makePrototype(bool enemy);
+    /// After reading a code: level and stars as the new prototype holds them.
+    void takeLevelAndStarsOfPrototype();
     [[nodiscard]] int levelCap() const;
     [[nodiscard]] int feedSum(const CardList& materials) const;
 };

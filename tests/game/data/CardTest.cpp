@@ -340,6 +340,26 @@ TEST_F(CardTest, CloudCodes) {
     EXPECT_FALSE(junk->DeserializeFromCloud("12,3"));
 }
 
+TEST_F(CardTest, StoredStarsAboveTheKindsMaximumReadAsTheMaximum) {
+    // A 4-star cavalry (at most 3 stars), as a copy draw of an older build could store it.
+    const std::uint64_t saved = (2ull << 9) + (4ull << 17) + (40ull << 21) + (7ull << 30);
+    eng::Ref<Card> read = Card::create();
+    ASSERT_TRUE(read->Deserialize(std::to_string(saved)));
+    const auto legal = Card::createMyCard(2, 0, 40, 3);
+    EXPECT_EQ(read->stars, 3);
+    EXPECT_EQ(read->prototype->getStars(), 3);
+    EXPECT_EQ(read->prototype->getMaxHp(), legal->prototype->getMaxHp());
+    EXPECT_FALSE(read->canCardEvovle());
+    legal->exp = 7;
+    EXPECT_EQ(read->saveCode(), legal->saveCode());
+
+    // An enemy from the cloud holds at most 5 stars, whatever the 4-bit field says.
+    eng::Ref<Card> cloud = Card::create();
+    ASSERT_TRUE(cloud->DeserializeFromCloud(std::to_string((2u << 6) + (9u << 14) + (10u << 18))));
+    EXPECT_EQ(cloud->stars, 5);
+    EXPECT_EQ(cloud->prototype->getStars(), 5);
+}
+
 }  // namespace
 
 namespace {
