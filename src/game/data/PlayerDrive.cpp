@@ -166,8 +166,9 @@ std::string checkCard(const std::vector<std::string>& args) {
     if (card->stars < 1 || card->stars > Unit::getMaxStar(card->camp, card->kind)) {
         return "card: stars out of range for the kind: " + args[3];
     }
-    if (card->level < 1)
-        return "card: level out of range: " + args[2];
+    // No card of the game stands above the cap of its stars, and the save code has room for no more.
+    if (card->level < 1 || card->level > Unit::getLevelCap(card->stars))
+        return "card: level out of range for the stars: " + args[2];
     return {};
 }
 

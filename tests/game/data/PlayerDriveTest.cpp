@@ -43,6 +43,8 @@ TEST_F(PlayerDrive, RefusesWhatItCannotArrange) {
     EXPECT_NE(run("card", {"9", "0", "10", "1"}), "");
     EXPECT_NE(run("card", {"0", "0", "10", "9"}), "");
     EXPECT_NE(run("card", {"0", "0", "x", "1"}), "");
+    EXPECT_NE(run("card", {"0", "0", "31", "1"}), "");  // above the cap of one star
+    EXPECT_NE(run("card", {"0", "0", "0", "1"}), "");
     EXPECT_EQ(player().CardInBox.size(), 4u);
 }
 
