@@ -16,6 +16,10 @@ constexpr double kSilentDb = -60;
 constexpr double kNoLevelDb = -1000;
 /// How often the gain is lowered after encoding before the result stands.
 constexpr int kEncodeAttempts = 4;
+/// An encoded peak this close under the ceiling stands; one above it lowers the gain by its excess and this
+/// much more, in dB.
+constexpr double kPeakTolerance = 0.05;
+constexpr double kPeakBackoff = 0.1;
 /// The lowest quarter notes a minute of an instrument layer.
 constexpr int kMinTempo = 20;
 /// The General MIDI programs, 0 to 127.
@@ -49,9 +53,9 @@ void levelAndEncode(const fs::path& input, const fs::path& output, double rmsTar
             {"oggenc", "-Q", "-q", "5", "-s", serialFor(output), "-o", encoded.string(), leveled.string()},
             source);
         double peak = measure(encoded).peakDb;
-        if (peak <= kPeakDb - 0.05)
+        if (peak <= kPeakDb - kPeakTolerance)
             break;
-        gain -= peak - kPeakDb + 0.1;
+        gain -= peak - kPeakDb + kPeakBackoff;
     }
     writeFile(output, readFile(encoded));
 }
