@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "PlayerTestSupport.h"
+#include "data/PrimeMission.h"
 #include "shop/VipLayer.h"
 
 namespace profile_test {
@@ -133,6 +134,9 @@ TEST_F(PlayerRules, RankExperienceRaisesLevelsEachGrantingStamina) {
     EXPECT_EQ(player().Rank, 4);
     EXPECT_EQ(player().CurrentLvExp, 10);
     EXPECT_EQ(player().Stamina, 100);
+    // Each level reaches the rank-level achievement.
+    ASSERT_GT(player().PrimeMission.size(), 6u);
+    EXPECT_EQ(player().PrimeMission[6]->progress, 4);
 }
 
 TEST_F(PlayerRules, TheTopRankGainsNoLevelAndKeepsItsCloudRecord) {
@@ -182,6 +186,8 @@ TEST_F(PlayerRules, StagesTrialsPurchasesVideosAndOnlineTime) {
     player().VIPPoint = 0;
     EXPECT_FALSE(player().addShopSpendMoney(1));
     EXPECT_FALSE(player().Vip);
+    ASSERT_GT(player().PrimeMission.size(), 9u);
+    EXPECT_EQ(player().PrimeMission[9]->progress, 100);  // the purchase achievement counts the amounts
 
     player().ShopTotalSpend = 0;
     EXPECT_FALSE(player().ShouldShowAD());
