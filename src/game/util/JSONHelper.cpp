@@ -42,6 +42,15 @@ std::optional<double> numberOf(const Json& value) {
     return std::nullopt;
 }
 
+/// The named child as a number (see `numberOf`); nothing when it is absent, not a number, or NaN.
+std::optional<double> numberAt(const Json& node, const std::string& name) {
+    const Json* value = child(node, name);
+    std::optional<double> number = value ? numberOf(*value) : std::nullopt;
+    if (!number || std::isnan(*number))
+        return std::nullopt;
+    return number;
+}
+
 }  // namespace
 
 bool JSONHelper::optBool(const Json& node, const std::string& name, bool def) {
@@ -62,9 +71,8 @@ bool JSONHelper::optBool(const Json& node, const std::string& name, bool def) {
 }
 
 int JSONHelper::optInt(const Json& node, const std::string& name, int def) {
-    const Json* value = child(node, name);
-    std::optional<double> number = value ? numberOf(*value) : std::nullopt;
-    if (!number || std::isnan(*number))
+    std::optional<double> number = numberAt(node, name);
+    if (!number)
         return def;
     constexpr double kLowest = std::numeric_limits<int>::min();
     constexpr double kHighest = std::numeric_limits<int>::max();
@@ -76,9 +84,8 @@ int JSONHelper::optInt(const Json& node, const std::string& name, int def) {
 }
 
 float JSONHelper::optFloat(const Json& node, const std::string& name, float def) {
-    const Json* value = child(node, name);
-    std::optional<double> number = value ? numberOf(*value) : std::nullopt;
-    if (!number || std::isnan(*number))
+    std::optional<double> number = numberAt(node, name);
+    if (!number)
         return def;
     constexpr double kHighest = std::numeric_limits<float>::max();
     if (*number >= kHighest)
