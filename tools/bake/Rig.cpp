@@ -650,7 +650,8 @@ std::map<std::string, cairo_matrix_t> worldAt(const Rig& rig, const Movement& m,
 
 /// A planted point keeps its place: every second frame its bone turns about its joint so that the point
 /// lies where it does in the rest pose, in the direction of that place (a leg keeps its length, so a foot
-/// under hips that sink or rise a little lifts or sinks as little). The bone's other values are kept.
+/// under hips that sink or rise a little lifts or sinks as little). Its place, scale, shear, opacity and
+/// display are kept; a `z` is not.
 void applyPlants(const Rig& rig, std::vector<Movement>& movements) {
     constexpr double kDeg = 180 / 3.14159265358979323846;
     Movement still;
