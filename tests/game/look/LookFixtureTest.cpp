@@ -4,6 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "game/look/LookFixture.h"
+#include "util/GameConstants.h"
+#include "util/Util.h"
 
 namespace {
 
@@ -42,6 +44,32 @@ TEST_F(LookFixtureTest, ShowsTapsAndDrawsAGameNodeInEitherLanguageAndSize) {
         show(eng::ui::ImageView::create("UI/no_such_picture.png", false));
         EXPECT_NE(takeMissingAsset(), "");
     }
+}
+
+TEST_F(LookFixtureTest, EachGameEndsWithTheProcessAsItFoundIt) {
+    eng::Director* director = eng::Director::getInstance();
+    director->setFrameSize({1136, 640});
+    director->setDesignResolutionSize(1136, 640, eng::ResolutionPolicy::FixedHeight);
+    const std::string font = GameConstants::s_ttfConifg.fontFilePath;
+
+    // A narrow game in Chinese turns English off, takes the system font and shows 960 whole.
+    start("zh", 800, 640);
+    EXPECT_FALSE(Util::sUseEnglish);
+    EXPECT_EQ(director->getDesignResolutionSize().width, kNarrowDesignWidth);
+    // The next game is English again, whatever the last one chose.
+    start("en", 1136, 640);
+    EXPECT_TRUE(Util::sUseEnglish);
+    EXPECT_EQ(GameConstants::s_ttfConifg.fontFilePath, font);
+    start("zh", 800, 640);
+
+    // Once the game ends, the next test sees the view, design size, language and font of before.
+    TearDown();
+    EXPECT_TRUE(Util::sUseEnglish);
+    EXPECT_EQ(GameConstants::s_ttfConifg.fontFilePath, font);
+    EXPECT_EQ(director->getFrameSize(), (eng::Size{1136, 640}));
+    EXPECT_EQ(director->getDesignResolutionSize(), (eng::Size{1136, 640}));
+    EXPECT_EQ(director->getResolutionPolicy(), eng::ResolutionPolicy::FixedHeight);
+    EXPECT_EQ(director->getVisibleSize(), (eng::Size{1136, 640}));
 }
 
 }  // namespace

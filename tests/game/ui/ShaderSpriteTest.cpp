@@ -39,11 +39,23 @@ class ShaderSpriteTest : public ::testing::Test {
         view_ = eng::test::squareSurface();
         if (!view_)
             return;
-        eng::Director::getInstance()->setOpenGLView(view_, &view_->getRenderer());
-        eng::Director::getInstance()->setDesignResolutionSize(kSize, kSize, eng::ResolutionPolicy::ShowAll);
+        eng::Director* director = eng::Director::getInstance();
+        frameBefore_ = director->getFrameSize();
+        designBefore_ = director->getDesignResolutionSize();
+        policyBefore_ = director->getResolutionPolicy();
+        director->setOpenGLView(view_, &view_->getRenderer());
+        director->setDesignResolutionSize(kSize, kSize, eng::ResolutionPolicy::ShowAll);
         scratch().writeText(EffectGreyScale::kShaderFile, greyShaderSource());
     }
-    static void TearDownTestSuite() { eng::Director::getInstance()->setOpenGLView(nullptr); }
+    /// The tests that follow get the director's sizes back as they were.
+    static void TearDownTestSuite() {
+        eng::Director* director = eng::Director::getInstance();
+        director->setOpenGLView(nullptr);
+        if (!view_)
+            return;
+        director->setFrameSize(frameBefore_);
+        director->setDesignResolutionSize(designBefore_.width, designBefore_.height, policyBefore_);
+    }
     void SetUp() override {
         ASSERT_TRUE(view_) << "no offscreen GL surface";
         ASSERT_FALSE(greyShaderSource().empty());
@@ -74,6 +86,8 @@ class ShaderSpriteTest : public ::testing::Test {
     }
 
     static inline eng::GLView* view_ = nullptr;
+    static inline eng::Size frameBefore_, designBefore_;
+    static inline eng::ResolutionPolicy policyBefore_ = eng::ResolutionPolicy::FixedHeight;
     std::vector<std::string> reports_;
 };
 
