@@ -7,6 +7,7 @@
 #include "Driver.h"
 #include "app/DriveHooks.h"
 #include "app/Settings.h"
+#include "battle/MainGame.h"
 #include "data/Player.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Ref.h"
@@ -105,15 +106,22 @@ void AppDelegate::applicationDidEnterBackground() {
     if (int milliseconds = millisecondsToFullStamina(*player); milliseconds > 0)
         JniUtil::broadcastStamina(milliseconds);
     player->save2Flash();
-    eng::Director::getInstance()->stopAnimation();
-    eng::AudioEngine::getInstance().pauseBackgroundMusic();
+    // A battle pauses itself under its pause dialog and keeps the engine running; anywhere else the
+    // frames and the music stop.
+    if (!MainGame::s_ptrMainGame) {
+        eng::Director::getInstance()->stopAnimation();
+        eng::AudioEngine::getInstance().pauseBackgroundMusic();
+    }
     eng::Analytics::onBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     Player::getInstance()->restoreCurrentStamina();
-    eng::Director::getInstance()->startAnimation();
-    eng::AudioEngine::getInstance().resumeBackgroundMusic();
+    // A battle stays paused until the player resumes it from its pause dialog.
+    if (!MainGame::s_ptrMainGame) {
+        eng::Director::getInstance()->startAnimation();
+        eng::AudioEngine::getInstance().resumeBackgroundMusic();
+    }
     eng::Analytics::onForeground();
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Driver.h"
+#include "battle/MainGame.h"
 #include "data/Player.h"
 #include "engine/scene/Director.h"
 #include "platform/FmodAudioEngine.h"
@@ -139,6 +140,25 @@ TEST_F(LaunchTest, GoingAwayWithFullStaminaAsksForNothingButStillSaves) {
     Player::getInstance()->Deserialize();
     EXPECT_EQ(Player::getInstance()->LoginCounter, 9);
     ASSERT_EQ(run("foreground"), "");
+}
+
+TEST_F(LaunchTest, InABattleGoingAwayStopsNothingAndComingBackResumesNothing) {
+    launch();
+    MainGame battle;
+    MainGame::s_ptrMainGame = &battle;
+    Player::getInstance()->LoginCounter = 5;
+    ASSERT_EQ(run("background"), "");
+    EXPECT_TRUE(eng::Director::getInstance()->isAnimating()) << "the battle pauses itself";
+    Player::resetInstance();
+    Player::getInstance()->Deserialize();
+    EXPECT_EQ(Player::getInstance()->LoginCounter, 5) << "the profile is saved in a battle too";
+
+    // Frames stopped by the battle's own pause stay stopped until the player resumes there.
+    eng::Director::getInstance()->stopAnimation();
+    ASSERT_EQ(run("foreground"), "");
+    EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
+    MainGame::s_ptrMainGame = nullptr;
+    eng::Director::getInstance()->startAnimation();
 }
 
 TEST_F(LaunchTest, TheDriversHostCommandReachesTheEntryPointsAndHostCallsAreRecorded) {
