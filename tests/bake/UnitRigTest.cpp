@@ -4,6 +4,7 @@
 
 #include "BakeTest.h"
 #include "engine/armature/ArmatureData.h"
+#include "engine/io/FileUtils.h"
 
 #ifndef MARVOLT_ART
 #error "MARVOLT_ART names the art folder"
@@ -17,7 +18,8 @@ struct Kind {
     const char* shadow;  // the bone the figure stands on
     double normal, skill;
     int normalBlows, skillBlows;
-    float shadowY = 0;  // the pumpkin stands on a shadow 100 below its origin, the dragon flies 200 above its own
+    float shadowY =
+        0;  // the pumpkin stands on a shadow 100 below its origin, the dragon flies 200 above its own
 };
 
 // Lengths in seconds are the arena's waits; blows are damage events.
@@ -42,7 +44,8 @@ const Kind kKinds[] = {
     {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", "qingqihuoqiangbing_yinying", 1, 1.58, 1, 3},
     {"UnitArmature/Rider/Camel/bosiluotuobing", "bosiluotuobing_yinying", 1.154, 2.6, 1, 1},
     {"UnitArmature/Rider/WarElephant/zhanxiang", "zhanxiang_yinying", 1, 1.385, 1, 1},
-    {"UnitArmature/Rider/Dragon/Dragon", "long-yinying", 2.5, 2.5, 1, 2, -200},  // it flies 200 above its shadow
+    {"UnitArmature/Rider/Dragon/Dragon", "long-yinying", 2.5, 2.5, 1, 2,
+     -200},  // it flies 200 above its shadow
     {"UnitArmature/Foot/nanguadonghua/nanguadonghua1", "nanguayy", 1, 1, 1, 1, -100},
     {"UnitArmature/Chariot/WarChariot/lunzibing", "lunzibing_yinying", 1.31, 1.46, 1, 1},
     {"UnitArmature/Chariot/Scorpion/nuche", "nuche_yinying", 1, 1.286, 1, 1},
@@ -134,6 +137,66 @@ TEST_F(UnitRigs, EveryKindBakesWithItsShadowLengthsAndBlows) {
             for (const auto& e : skill->events) (e.name == "startAimEnemy" ? aim : shot) = e.frame;
             EXPECT_NEAR((shot - aim) / rig->frameRate, 1.0, 0.2);
         }
+    }
+}
+
+// The engines roll: in one pass of the walk each near wheel turns through the arc that the unit covers,
+// its speed in screen points a second divided by the scale it is drawn at, and stands on the ground.
+struct Engine {
+    const char* path;
+    float speed, scale;
+};
+const Engine kEngines[] = {
+    {"UnitArmature/Chariot/WarChariot/lunzibing", 47, 0.48},
+    {"UnitArmature/Chariot/Scorpion/nuche", 43, 0.5},
+    {"UnitArmature/Chariot/Cannon/xiaopao", 35, 0.5},
+    {"UnitArmature/Chariot/Mangonel/toushiche", 41, 0.55},
+    {"UnitArmature/Chariot/SiegeRam/gongchengchui", 38, 0.48},
+    {"UnitArmature/Chariot/KoreaChariot/gaolizhanche", 45, 0.45},
+};
+
+TEST_F(UnitRigs, EnginesRollTheirWheelsWithoutSliding) {
+    ASSERT_TRUE(errors_->empty()) << (*errors_)[0];
+    constexpr float kPi = 3.14159265f;
+    for (const Engine& engine : kEngines) {
+        SCOPED_TRACE(engine.path);
+        std::string file = std::string(engine.path) + ".ExportJson", error;
+        auto rig = eng::parseArmatureData(tree_->read(file), file, error);
+        ASSERT_TRUE(rig) << error;
+        ASSERT_EQ(rig->atlases.size(), 1u);
+        std::string plist =
+            (fs::path(file).parent_path() / fs::path(rig->atlases[0].plist).filename()).string();
+        auto frames =
+            eng::FileUtils::getValueMapFromData(tree_->read(plist), plist).at("frames").asValueMap();
+        const auto* walk = rig->findMovement("walk");
+        ASSERT_TRUE(walk);
+        const float covered = engine.speed / engine.scale * walk->duration / rig->frameRate;
+        int wheels = 0;
+        for (const auto& track : walk->tracks) {
+            const auto& bone = rig->bones[static_cast<size_t>(track.bone)];
+            if (bone.displays.empty() || !bone.displays[0].ends_with("/wheel.png"))
+                continue;
+            ++wheels;
+            SCOPED_TRACE(bone.name);
+            // The axle's height over the ground is the rolling radius; the picture reaches down to the
+            // ground, its outline a little further.
+            float axle = 0;
+            for (int b = track.bone; b >= 0; b = rig->bones[static_cast<size_t>(b)].parent) {
+                const auto& rest = rig->bones[static_cast<size_t>(b)].rest.transform;
+                EXPECT_EQ(rest.rotation, 0) << "the wheel's carriage stands level";
+                axle += rest.y;
+            }
+            float drawn = frames.at(bone.displays[0]).asValueMap().at("height").asFloat() / 2 / 2;
+            EXPECT_GE(drawn, axle);
+            EXPECT_LE(drawn, axle + 6);
+            ASSERT_GE(track.keys.size(), 2u);
+            EXPECT_EQ(track.keys.front().frame, 0);
+            EXPECT_EQ(track.keys.back().frame, walk->duration);
+            float turned =
+                track.keys.back().pose.transform.rotation - track.keys.front().pose.transform.rotation;
+            EXPECT_NEAR(turned * kPi / 180 * axle, covered, 0.03f * covered) << "turned " << turned;
+        }
+        EXPECT_GE(wheels, 1);
     }
 }
 
