@@ -315,6 +315,23 @@ TEST_F(ResourceBarLayerTest, TooFewDiamondsShowTheNoticeAndOpenTheStoreWithTheSh
     EXPECT_EQ(analytics().size(), 0u);
 }
 
+TEST_F(ResourceBarLayerTest, WithNoHubABarShowsItsOwnPurchaseAndLeavesNoShortfallBehind) {
+    ResourceShowLayer* bar = open<ResourceShowLayer>();
+    ASSERT_NE(bar, nullptr);
+    MainMenuScene::s_ptrMainMenu = nullptr;
+    setDiamonds(49);
+    bar->handleBuyStamina();
+    EXPECT_EQ(player().getDiamond(), 49);
+    EXPECT_EQ(ShopLayer::s_nDirectPayNum, -1);
+
+    setDiamonds(50);
+    const int stamina = player().Stamina;
+    bar->handleBuyStamina();
+    EXPECT_EQ(bar->getStaminaLabel()->getString(), std::to_string(stamina + 50));
+    EXPECT_EQ(bar->getDiamondLabel()->getString(), "0");
+    EXPECT_EQ(hub_->refreshes, 0);
+}
+
 TEST_F(ResourceBarLayerTest, PlatesAndPlusButtonsOpenTheStoreAndBackClosesTheTopScreen) {
     ResourceDlgLayer* bar = open<ResourceDlgLayer>();
     ASSERT_NE(bar, nullptr);
@@ -324,6 +341,7 @@ TEST_F(ResourceBarLayerTest, PlatesAndPlusButtonsOpenTheStoreAndBackClosesTheTop
         SCOPED_TRACE(name);
         EXPECT_EQ(tap(name), "");
         EXPECT_EQ(hub_->shops, ++expected);
+        EXPECT_EQ(ShopLayer::s_nDirectPayNum, -1) << "a shortfall was recorded";
     }
     EXPECT_EQ(tap("Image_add_stamina_bg"), "");
     run(0.5f);

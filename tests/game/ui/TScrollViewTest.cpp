@@ -101,6 +101,8 @@ TEST_F(TScrollViewTest, TheBarIsTheVisibleShareOfTheContentAndShowsOnlyWhenTheCo
     for (const Case c : {
              Case{Direction::Vertical, {200, 600}, 150, {200, 600}, {1, 1}, 0, false},
              Case{Direction::Vertical, {200, 319}, 300 * 300 / 319.0f, {200, 319}, {1, 1}, 0, true},
+             // Exactly 20 longer than the view already needs the bar.
+             Case{Direction::Vertical, {200, 320}, 300 * 300 / 320.0f, {200, 320}, {1, 1}, 0, false},
              Case{Direction::Vertical, {200, 321}, 300 * 300 / 321.0f, {200, 321}, {1, 1}, 0, false},
              Case{Direction::Horizontal, {500, 300}, 80, {0, 8}, {0, 0}, 90, false},
              Case{Direction::Horizontal, {215, 300}, 200 * 200 / 215.0f, {0, 8}, {0, 0}, 90, true},

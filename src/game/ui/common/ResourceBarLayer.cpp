@@ -152,11 +152,15 @@ void ResourceBarLayer::showScaleAction(eng::Node* node) {
 // ----- Buttons -----
 
 void ResourceBarLayer::addCoinButtonCallback(eng::Object*, eng::ui::TouchEventType type) {
-    if (type == eng::ui::TouchEventType::Ended && MainMenuScene::s_ptrMainMenu)
-        MainMenuScene::s_ptrMainMenu->showShopLayer();
+    openStoreOnRelease(type);
 }
 
 void ResourceBarLayer::addDiamondButtonCallback(eng::Object*, eng::ui::TouchEventType type) {
+    openStoreOnRelease(type);
+}
+
+void ResourceBarLayer::openStoreOnRelease(eng::ui::TouchEventType type) {
+    // Coins and diamonds share the one store screen, opened with no shortfall.
     if (type == eng::ui::TouchEventType::Ended && MainMenuScene::s_ptrMainMenu)
         MainMenuScene::s_ptrMainMenu->showShopLayer();
 }
@@ -197,22 +201,29 @@ void ResourceBarLayer::popDialogOkButtonClicked() {
 }
 
 void ResourceBarLayer::handleBuyStamina() {
+    if (player().getDiamond() < STAMINA_PRICE)
+        sendToStoreForDiamonds();
+    else
+        buyStamina();
+}
+
+void ResourceBarLayer::sendToStoreForDiamonds() {
     MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
-    const int diamonds = player().getDiamond();
-    if (diamonds < STAMINA_PRICE) {
-        const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-        if (hub)
-            Util::showToastLayer(hub, NOTICE_Z, {visible.width / 2, visible.height / 2},
-                                 ToastLayer::DIAMOND_NOT_ENOUGH);
-        ShopLayer::setDirectPay(ShopLayer::ShopPopDilogType::DIAMOND, STAMINA_PRICE - diamonds);
-        if (hub)
-            hub->showShopLayer();
+    // Without the hub there is no store to open, so no shortfall is left behind for a later one.
+    if (!hub)
         return;
-    }
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    Util::showToastLayer(hub, NOTICE_Z, {visible.width / 2, visible.height / 2},
+                         ToastLayer::DIAMOND_NOT_ENOUGH);
+    ShopLayer::setDirectPay(ShopLayer::ShopPopDilogType::DIAMOND, STAMINA_PRICE - player().getDiamond());
+    hub->showShopLayer();
+}
+
+void ResourceBarLayer::buyStamina() {
     player().updateDiamond(-STAMINA_PRICE);
     player().updateStamina(STAMINA_BOUGHT, true);
     player().save2Flash();
-    if (hub)
+    if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
         hub->refreshUI();
     else
         refreshUI();

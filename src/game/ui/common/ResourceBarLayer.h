@@ -97,6 +97,9 @@ class ResourceBarLayer : public eng::Layer, public PopDialogParent {
     void setSpacings();
     void bindTouches();
     void setCountdownVisible(bool visible);
+    static void openStoreOnRelease(eng::ui::TouchEventType type);
+    void sendToStoreForDiamonds();
+    void buyStamina();
     [[nodiscard]] static bool countdownAllowed();
 
     const ResourceBarStyle& m_style;
