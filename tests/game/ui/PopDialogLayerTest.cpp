@@ -9,6 +9,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "game/ui/PopDialogTestSupport.h"
+#include "menu/MainMenuScene.h"
 #include "ui/common/PopDialogLayer.h"
 
 namespace {
@@ -28,6 +29,25 @@ constexpr const char* kClick = "Audio/MainMenu/button_click.ogg";
 constexpr const char* kBack = "Audio/MainMenu/back_click.ogg";
 constexpr const char* kAddMoney = "Audio/MainMenu/add_money.ogg";
 constexpr const char* kMissionOk = "Audio/MainMenu/mission_ok_click.ogg";
+
+/// The hub as the back key of a menu screen sees it: it counts the screens it is asked to close.
+class CountingHub : public MainMenuScene {
+  public:
+    static CountingHub* create() { return eng::create<CountingHub>(); }
+    void showShopLayer() override {}
+    void handleLayerBack() override { ++backs; }
+    void refreshUI() override {}
+    [[nodiscard]] bool isShowingCardRevealAlone() const override { return false; }
+    [[nodiscard]] bool isFunctionIcon(const eng::Node*) const override { return false; }
+    [[nodiscard]] bool isSmallMarkerButton(const eng::Node*) const override { return false; }
+    int backs = 0;
+};
+
+/// A menu screen whose back key closes it through the hub.
+class MenuScreen : public BackkeyInterface {
+  public:
+    static MenuScreen* create() { return eng::create<MenuScreen>(); }
+};
 
 class PopDialogLayerTest : public dialogtest::DialogTest {
   protected:
@@ -108,6 +128,7 @@ TEST_F(PopDialogLayerTest, GreyLayerCoversTheScreenAndSwallowsTouchesWhateverIts
                 images.push_back(sprite);
         ASSERT_EQ(images.size(), 1u);
         EXPECT_EQ(images[0]->isVisible(), c.showImage);
+        EXPECT_EQ(images[0]->getDisplayedOpacity(), 255) << "a clear layer still shows its image whole";
         // Stretched over the visible area, with a little to spare at the sides.
         eng::Rect box = images[0]->getBoundingBox();
         EXPECT_NEAR(box.size.width, 1146, 0.5f);
@@ -195,6 +216,34 @@ TEST_F(PopDialogLayerTest, CancelAndTheBackKeyCancelOnce) {
         run(0.1f);
         EXPECT_EQ(childrenTagged(305), 0);
         EXPECT_FALSE(BackkeyInterface::s_bBackkeyHandled) << "the dialog's exit frees the key";
+        parent->removeFromParent();
+    }
+}
+
+TEST_F(PopDialogLayerTest, TheBackKeyReachesTheDialogAndNotTheScreenBeneathUntilTheDialogIsGone) {
+    // Answered by the key itself, or by OK with the key pressed during the dialog's last 0.05 s.
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "back key" : "OK, then the back key");
+        eng::Ref<CountingHub> hub = CountingHub::create();
+        MainMenuScene::s_ptrMainMenu = hub.get();
+        owner = Owner{};
+        parent = MenuScreen::create();
+        scene()->addChild(parent);
+        Util::showPopDialog(parent, &owner, 305, PopDialogLayer::OK_AND_CANCEL);
+        run(0.3f);
+
+        if (!byKey)
+            tap(kOkAt);
+        key(eng::KeyCode::Back);
+        EXPECT_EQ(owner.oks + owner.cancels, 1);
+        EXPECT_EQ(owner.cancels, byKey ? 1 : 0);
+        EXPECT_EQ(hub->backs, 0) << "the screen beneath the dialog heard the key";
+
+        run(0.1f);
+        EXPECT_EQ(childrenTagged(305), 0);
+        key(eng::KeyCode::Back);
+        EXPECT_EQ(hub->backs, 1) << "once the dialog is gone the key closes the screen";
+        MainMenuScene::s_ptrMainMenu = nullptr;
         parent->removeFromParent();
     }
 }
