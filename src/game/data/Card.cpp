@@ -253,11 +253,32 @@ void Card::setSlotIndexByType(int type, int slot) {
     }
 }
 
+CardView* Card::addCardToPlayer(const eng::Ref<Card>& card) {
+    if (!card)
+        return nullptr;
+    auto& box = Player::getInstance()->CardInBox;
+    box.push_back(card);
+    while (CardView::registerNextCardInBox()) {
+    }
+    const auto& views = CardView::s_lCardViews;
+    const bool inStep = views.size() == box.size() && views.back()->getCard() == card.get();
+    return inStep ? views.back() : nullptr;
+}
+
 void Card::removeCardFromPlayer(Card* card) {
+    // The widgets go first: they borrow the card, which the collection may hold the last reference of.
+    CardView::unregisterCard(card);
     auto& box = Player::getInstance()->CardInBox;
     box.erase(std::remove_if(box.begin(), box.end(),
                              [card](const eng::Ref<Card>& held) { return held.get() == card; }),
               box.end());
+}
+
+CardView* Card::createCardView(CardView::CardViewType kind, bool retain) {
+    CardView* view = CardView::create(this, retain);
+    if (view)
+        view->setCardViewType(kind);
+    return view;
 }
 
 // ----- Units -----

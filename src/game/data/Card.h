@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "cards/CardView.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -83,8 +84,16 @@ class Card : public eng::Node {
     [[nodiscard]] int getSlotIndexByType(int type) const;
     void setSlotIndexByType(int type, int slot);
     [[nodiscard]] bool isCardInUse() const { return normalSlot > 0; }
-    /// Removes every occurrence from the collection.
+    /// Grants the card: appends it to the collection and gives it its registered widget (after those of
+    /// any earlier cards still without one, so widgets keep the collection's order). Returns the widget,
+    /// null when it could not be made.
+    static CardView* addCardToPlayer(const eng::Ref<Card>& card);
+    /// Removes every occurrence from the collection, and the card's registered widgets from their list.
     static void removeCardFromPlayer(Card* card);
+
+    // ----- Widgets -----
+    /// `CardView::create(this, retain)` with the display kind applied.
+    [[nodiscard]] CardView* createCardView(CardView::CardViewType kind, bool retain);
 
     // ----- Random draws -----
     /// A random unit index allowed for the camp and star count (0 when none).

@@ -177,9 +177,8 @@ void applyCard(const std::vector<std::string>& args) {
     eng::Ref<Card> card = Card::createMyCard(wanted.camp, wanted.kind, wanted.level, wanted.stars);
     if (!card)
         return;
-    Player& player = *Player::getInstance();
-    player.CardInBox.push_back(card);
-    player.save2Flash();
+    Card::addCardToPlayer(card);
+    Player::getInstance()->save2Flash();
 }
 
 json cardsOf(const Player::CardList& cards) {
