@@ -168,5 +168,24 @@ TEST_F(Art, EverySoundIsLevelledNeverClipsAndIsNotSilent) {
     }
 }
 
+TEST_F(Art, EveryPieceOfMusicLoopsWithoutAGapOrAClick) {
+    int pieces = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(MARVOLT_ART) / "audio")) {
+        if (e.path().extension() != ".abc")
+            continue;
+        ++pieces;
+        fs::path music = assets() / "Audio" / fs::relative(e.path(), fs::path(MARVOLT_ART) / "audio");
+        music.replace_extension(".ogg");
+        SCOPED_TRACE(music.string());
+        // No gap: the first tenth of a second already sounds, as the last notes ring on into it.
+        fs::path start = folder_->path() / "start.wav";
+        runProgram({"sox", music.string(), start.string(), "trim", "0", "0.1"}, music);
+        EXPECT_GT(measure(start).rmsDb, -40);
+        LoopSeam seam = loopSeam(music);
+        EXPECT_LE(seam.seamStep, seam.usualStep);
+    }
+    EXPECT_GT(pieces, 0);
+}
+
 }  // namespace
 }  // namespace bake::testing

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cstring>
 
 #include "BakeTest.h"
 #include "Sound.h"
@@ -102,15 +100,9 @@ TEST(Music, OnePassOfTheScoreLoopsWithoutASeam) {
 
     // Played as a loop, the step from the last sample to the first is no bigger than the steps the music
     // itself makes: there is no click at the seam.
-    std::string raw;
-    runProgram({"sox", music.string(), "-t", "f32", "-c", "1", "-"}, music, &raw);
-    std::vector<float> samples(raw.size() / sizeof(float));
-    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
-    ASSERT_GT(samples.size(), 1000u);
-    std::vector<float> steps;
-    for (size_t i = 1; i < samples.size(); ++i) steps.push_back(std::abs(samples[i] - samples[i - 1]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-    EXPECT_LE(std::abs(samples.front() - samples.back()), steps[steps.size() * 99 / 100]);
+    LoopSeam seam = loopSeam(music);
+    EXPECT_GT(seam.usualStep, 0);
+    EXPECT_LE(seam.seamStep, seam.usualStep);
 }
 
 TEST(Music, ScoreErrorsNameTheLine) {

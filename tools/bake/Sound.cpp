@@ -1,6 +1,8 @@
 #include "Sound.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <map>
 #include <regex>
@@ -85,6 +87,21 @@ Levels measure(const fs::path& file) {
     levels.peakDb = field("Pk lev dB");
     levels.seconds = field("Length s");
     return levels;
+}
+
+LoopSeam loopSeam(const fs::path& file) {
+    std::string raw;
+    runProgram({"sox", file.string(), "-t", "f32", "-c", "1", "-"}, file, &raw);
+    std::vector<float> samples(raw.size() / sizeof(float));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+    if (samples.size() < 2)
+        return {};
+    std::vector<float> steps;
+    steps.reserve(samples.size() - 1);
+    for (size_t i = 1; i < samples.size(); ++i) steps.push_back(std::abs(samples[i] - samples[i - 1]));
+    auto usual = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100);
+    std::nth_element(steps.begin(), usual, steps.end());
+    return {std::abs(samples.front() - samples.back()), *usual};
 }
 
 // ---- effects -----------------------------------------------------------------------------------------

@@ -26,6 +26,14 @@ struct Levels {
 };
 [[nodiscard]] Levels measure(const fs::path& file);
 
+/// How a sound file joins up when played as a loop: the step from its last sample to its first, beside the
+/// step that 99 in 100 of its own sample-to-sample steps stay under (first channel only). A seam no bigger
+/// than the music's own steps makes no click.
+struct LoopSeam {
+    float seamStep = 0, usualStep = 0;
+};
+[[nodiscard]] LoopSeam loopSeam(const fs::path& file);
+
 /// The length in seconds of a standard MIDI file, from its tempo map and its longest track.
 [[nodiscard]] double midiSeconds(const std::string& bytes, const fs::path& file);
 
