@@ -94,6 +94,9 @@ class Unit : public eng::Node {
     static constexpr float DEFENSE_POWER_RATIO = 5.0f;
     static constexpr float MORTAL_RATIO = 1.5f;
     static constexpr float ATTACK_RATIO_IN_PVP = 2.0f;
+    /// The tints of a poisoned and of a frozen unit.
+    static constexpr eng::Color3B COLOR_POISON{46, 234, 90};
+    static constexpr eng::Color3B COLOR_ICE{128, 128, 255};
 
     /// The slot of a kind: camp × 7 + index.
     [[nodiscard]] static constexpr int slotOf(int camp, int index) { return camp * kKindsPerCamp + index; }
