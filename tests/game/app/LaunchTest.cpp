@@ -26,6 +26,8 @@ using Json = nlohmann::json;
 class LaunchTest : public ::testing::Test {
   protected:
     void TearDown() override {
+        MainGame::s_ptrMainGame = nullptr;
+        eng::Director::getInstance()->startAnimation();
         driver_.reset();
         Util::sUseEnglish = true;
         GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
@@ -157,8 +159,6 @@ TEST_F(LaunchTest, InABattleGoingAwayStopsNothingAndComingBackResumesNothing) {
     eng::Director::getInstance()->stopAnimation();
     ASSERT_EQ(run("foreground"), "");
     EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
-    MainGame::s_ptrMainGame = nullptr;
-    eng::Director::getInstance()->startAnimation();
 }
 
 TEST_F(LaunchTest, TheDriversHostCommandReachesTheEntryPointsAndHostCallsAreRecorded) {
