@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "battle/LeaderSkill.h"
 #include "battle/Unit.h"
 #include "cards/CardEvolveLayer.h"
 #include "data/Player.h"
@@ -69,6 +71,7 @@ eng::Ref<Card> Card::createCard(int camp, int index, bool enemy, int level, int 
     card->level = level;
     card->stars = stars;
     card->prototype = Unit::createUnit(camp, index, enemy, level, stars, 0);
+    card->createLeaderSkill();
     return card;
 }
 
@@ -111,10 +114,20 @@ int Card::updateExp(int amount) {
 }
 
 void Card::setLvAndStars(int newLevel, int newStars) {
+    const bool starsChange = newStars != stars;
     level = newLevel;
     stars = newStars;
-    if (prototype)
-        prototype->refreshProperty(level, stars);
+    if (!prototype)
+        return;
+    prototype->refreshProperty(level, stars);
+    // The bonus and its text follow the stars of the player's own cards; an enemy card keeps the skill it
+    // was made with.
+    if (starsChange && !prototype->isEnemy())
+        createLeaderSkill();
+}
+
+void Card::createLeaderSkill() {
+    leaderSkill = std::make_unique<LeaderSkill>(this);
 }
 
 int Card::getExpAsFeed(const Card* material) const {
@@ -215,10 +228,8 @@ bool Card::canCardEvovle() const {
 void Card::evolveCard() {
     if (stars > 4)
         return;
-    ++stars;
+    setLvAndStars(level, stars + 1);
     checkCardMission(stars);
-    if (prototype)
-        prototype->refreshProperty(level, stars);
 }
 
 void Card::checkCardMission(int newStars) {
@@ -344,6 +355,7 @@ bool Card::Deserialize(const nlohmann::ordered_json& element) {
     const int storedLevel = static_cast<int>(bits(code, 21, 9));
     prototype = Unit::createUnit(camp, index, false, storedLevel, storedStars, 0);
     takeLevelAndStarsOfPrototype();
+    createLeaderSkill();
     exp = static_cast<int>(bits(code, 30, 16));
     normalSlot = static_cast<int>(bits(code, 0, 3));
     arenaSlot = static_cast<int>(bits(code, 3, 3));
@@ -386,6 +398,7 @@ bool Card::DeserializeFromCloud(const std::string& text) {
     const int storedLevel = static_cast<int>(bits(code, 18, 9));
     prototype = Unit::createUnit(unitCamp, index, true, storedLevel, storedStars, 0);
     takeLevelAndStarsOfPrototype();
+    createLeaderSkill();
     arenaSlot = static_cast<int>(bits(code, 0, 3));
     arenaPosition = static_cast<int>(bits(code, 3, 3));
     return true;

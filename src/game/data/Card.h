@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "battle/LeaderSkill.h"
 #include "cards/CardView.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
@@ -54,7 +56,8 @@ class Card : public eng::Node {
     [[nodiscard]] int getNextLevelExp() const;
     /// Adds experience and levels up (no cap: callers cap the amount); returns the levels gained.
     int updateExp(int amount);
-    /// Sets level and stars and recomputes the prototype.
+    /// Sets level and stars and recomputes the prototype. This is where a card's stars change: a player's
+    /// card whose stars change gets a new leader skill; an enemy card keeps the one it was made with.
     void setLvAndStars(int level, int stars);
     /// Experience the material gives this card.
     [[nodiscard]] int getExpAsFeed(const Card* material) const;
@@ -74,7 +77,7 @@ class Card : public eng::Node {
     /// The other card can serve as evolution material: same camp, index and stars.
     [[nodiscard]] bool isCardQualify(const Card* other) const;
     [[nodiscard]] bool canCardEvovle() const;
-    /// Raises stars by one (up to 5) and recomputes the prototype; materials and coins are the caller's.
+    /// Raises stars by one (up to 5) through `setLvAndStars`; materials and coins are the caller's.
     void evolveCard();
     /// Counts a new card of that star class for the achievements.
     static void checkCardMission(int stars);
@@ -90,6 +93,10 @@ class Card : public eng::Node {
     static CardView* addCardToPlayer(const eng::Ref<Card>& card);
     /// Removes every occurrence from the collection, and the card's registered widgets from their list.
     static void removeCardFromPlayer(Card* card);
+
+    // ----- Leader skill -----
+    /// Makes the card's leader skill anew from its kind and stars, in the language chosen now.
+    void createLeaderSkill();
 
     // ----- Widgets -----
     /// `CardView::create(this, retain)` with the display kind applied.
@@ -139,6 +146,8 @@ class Card : public eng::Node {
     int arenaSlot = 0;
     int arenaPosition = 0;
     int trialSlot = 0;
+    /// The card's leader bonus, made with the card; null only on a card that has no kind yet.
+    std::unique_ptr<LeaderSkill> leaderSkill;
     bool sold = false;
 
   private:
