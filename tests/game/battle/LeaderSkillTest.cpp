@@ -243,6 +243,24 @@ TEST_F(LeaderSkillTest, APlayersCardTakesANewSkillWhenItsStarsChange) {
     EXPECT_EQ(samurai->leaderSkill->description, "增加所有步兵25%的生命");
 }
 
+TEST_F(LeaderSkillTest, BatchDrawCardsCutToFourStarsCarryTheFourStarBonus) {
+    // Furthest stage 45 and team level 70: every kind may be drawn and five stars are not held back. The
+    // first card of a diamond batch has five stars, so each later five becomes four (about one in five
+    // batches).
+    player().normalChapter = 3;
+    player().normalMission = 15;
+    player().Rank = 70;
+    for (int round = 0; round < 50; ++round) {
+        for (const auto& card : Card::draw10Cards(Card::DRAW_CARD_DIAMOND, 0, false, -1)) {
+            ASSERT_TRUE(card->leaderSkill);
+            const LeaderSkill& skill = *card->leaderSkill;
+            EXPECT_EQ(skill.percent, LeaderSkill::percentFor(skill.type, card->stars))
+                << card->prototype->getCamp() << "/" << card->prototype->getIndex() << " " << card->stars
+                << "*";
+        }
+    }
+}
+
 TEST_F(LeaderSkillTest, AnEnemyCardKeepsTheSkillItWasMadeWith) {
     const auto enemy = Card::createEnemyCard(0, 0, 10, 3);
     const LeaderSkill* made = enemy->leaderSkill.get();
