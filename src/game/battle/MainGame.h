@@ -1,13 +1,40 @@
 #pragma once
 
-/// The battle scene. For now only the kind of battle being prepared or run, which the enemy cards read, and
-/// the pointer to the live battle.
+/// The battle scene. For now only the kind and mode of the battle being prepared or run, which the enemy
+/// cards, the lanes, the fortresses and the ore read, the state of the live battle, and the pointer to it.
 class MainGame {
   public:
     enum MainGameType { MAIN_GAME_CAMPAIGN = 0, MAIN_GAME_TRIAL = 2 };
+    /// The mode of a battle: the layout of its lanes or the twist of its stage.
+    enum PvEType {
+        PVE_TYPE_THREE_LANES = 0,
+        PVE_TYPE_FIVE_LANES = 1,
+        PVE_TYPE_DEFENSE = 2,
+        PVE_TYPE_RUSH = 3,
+        PVE_TYPE_BOSS = 4,
+        PVE_TYPE_WARP_GATE = 5,
+        PVE_TYPE_DRAGONS = 6,
+        /// Not a campaign stage (trials).
+        PVE_TYPE_NONE = 7
+    };
+    enum GameState {
+        GAME_STATE_SETUP = 0,
+        GAME_STATE_RUNNING = 1,
+        GAME_STATE_PAUSED = 2,
+        GAME_STATE_SUCCESS = 3,
+        GAME_STATE_FAILED = 4
+    };
+
     /// The kind of the battle being prepared or run.
     static inline int s_mainGameType = MAIN_GAME_CAMPAIGN;
+    /// The mode of the battle being prepared or run.
+    static inline int s_PvEType = PVE_TYPE_NONE;
     /// The live battle scene: set when it is built, null after it exits and before the first battle.
     static inline MainGame* s_ptrMainGame = nullptr;
     [[nodiscard]] static MainGame* getInstance() { return s_ptrMainGame; }
+
+    [[nodiscard]] int getGameState() const { return m_gameState; }
+
+  private:
+    int m_gameState = GAME_STATE_SETUP;
 };
