@@ -1,5 +1,7 @@
 #pragma once
 
+#include "menu/TheTrialLayer.h"
+
 /// The battle scene. For now only the kind and mode of the battle being prepared or run, which the enemy
 /// cards, the lanes, the fortresses and the ore read, the state of the live battle, and the pointer to it.
 class MainGame {
@@ -32,6 +34,13 @@ class MainGame {
     /// The live battle scene: set when it is built, null after it exits and before the first battle.
     static inline MainGame* s_ptrMainGame = nullptr;
     [[nodiscard]] static MainGame* getInstance() { return s_ptrMainGame; }
+    /// Whether the battle is fought on three lanes: a trial other than the endless one, or a campaign stage
+    /// of three lanes. Every other battle has five.
+    [[nodiscard]] static bool isThreeLaneField() {
+        if (s_mainGameType == MAIN_GAME_TRIAL)
+            return !TheTrialLayer::isNoEndTrial();
+        return s_mainGameType == MAIN_GAME_CAMPAIGN && s_PvEType == PVE_TYPE_THREE_LANES;
+    }
 
     [[nodiscard]] int getGameState() const { return m_gameState; }
 

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <list>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Node.h"
+
+class Card;
+class Projectile;
+class Unit;
+class WarpGate;
+
+/// One horizontal lane of a campaign or trial battle, running from the player's fortress on the left to the
+/// enemy's on the right. A child of the battlefield layer, which makes one per lane when the battle is set up
+/// and keeps it until the scene is left; its geometry never changes during a battle.
+///
+/// The lane holds the units of both sides walking in it and the projectiles flying in it, all as its child
+/// nodes. Each listed unit is also held by the lane through its list entry; it leaves the list at the end of
+/// the frame in which it dies and the lane 2 seconds later, after its body has faded. Projectiles are held by
+/// the node tree alone and leave the list and the lane together when they report themselves finished.
+class Lane : public eng::Node {
+  public:
+    /// The side a unit is raised for.
+    enum UnitType { UNIT_TYPE_MINE = 0, UNIT_TYPE_ENEMY = 1 };
+
+    using UnitList = std::list<eng::Ref<Unit>>;
+    using ProjectileList = std::list<Projectile*>;
+
+    static constexpr int MAX_NORMAL_LAN_NUMBER = 5;
+    static constexpr int NORMAL_CELL_HEIGHT = 72;
+    static constexpr int THREE_LANE_NUMBER = 3;
+    static constexpr int THREE_LANE_CELL_HEIGHT = 108;
+    /// The bottom of the lowest lane on the battlefield.
+    static constexpr int FIELD_BOTTOM = 120;
+    static constexpr float OWN_SPAWN_X = 170;
+    static constexpr float ENEMY_SPAWN_X = 1430;
+    /// How far right enemies enter in a defence stage.
+    static constexpr float DEFENCE_SPAWN_SHIFT = 130;
+    /// Own units further right than this are near the enemy's fortress, or attacking it.
+    static constexpr float NEAR_ENEMY_FORT_X = 900;
+    static constexpr float ATTACKING_X = 800;
+    /// A warp gate stands this far above the lane's feet, behind every unit, and releases its units this
+    /// far to its left.
+    static constexpr float WARP_GATE_RAISE = 60;
+    static constexpr int WARP_GATE_Z = -1024;
+    static constexpr float WARP_GATE_RELEASE_LEAD = 50;
+    static constexpr int WARP_GATE_PERIOD = 15;
+
+    // ----- Geometry of the field -----
+    /// 3 on a three-lane field, else `MAX_NORMAL_LAN_NUMBER`.
+    [[nodiscard]] static int getMaxLaneNumber();
+    /// 108 on a three-lane field, else `NORMAL_CELL_HEIGHT`.
+    [[nodiscard]] static int getLaneHeight();
+
+    /// A lane of that index (0 the bottom one) with its geometry set; null when the node cannot be made.
+    [[nodiscard]] static Lane* create(int laneIndex);
+    bool init(int laneIndex);
+    void initVariables();
+
+    [[nodiscard]] int getLaneIndex() const { return laneIndex; }
+    [[nodiscard]] const eng::Vec2& getMySpawnPoint() const { return mySpawnPoint; }
+    [[nodiscard]] const eng::Vec2& getEnemySpawnPoint() const { return enemySpawnPoint; }
+    [[nodiscard]] const eng::Vec2& getCentre() const { return centre; }
+    [[nodiscard]] const eng::Rect& getLaneRect() const { return laneRect; }
+    /// Whether a touch at this screen location selects the lane (edges included).
+    [[nodiscard]] bool isPointInLaneRect(const eng::Vec2& point) const;
+
+    // ----- Units -----
+    [[nodiscard]] UnitList& getMyUnits() { return myUnits; }
+    [[nodiscard]] UnitList& getEnemyUnits() { return enemyUnits; }
+    [[nodiscard]] ProjectileList& getProjectiles() { return projectiles; }
+    [[nodiscard]] WarpGate* getWarpGate() const { return warpGate; }
+    void setWarpGate(WarpGate* gate) { warpGate = gate; }
+
+    /// Sorts the own units by x, frontmost first (stable), and returns the first when it stands beyond
+    /// x 900; null otherwise or when the lane has none. The sorted order is the update order from then on.
+    [[nodiscard]] Unit* getMyUnitNearEnemyFort();
+    /// The number of own units beyond x 800.
+    [[nodiscard]] int getAttackingUnitNum() const;
+
+    /// Raises one player unit of the card at the own spawn point.
+    void createMyUnit(Card* card, bool isBoss);
+    /// Places an enemy unit, made by the enemy commander, at the enemy spawn point.
+    void sendUnit(Unit* unit);
+    /// Raises a unit into the lane: side 0 makes it from `node`, a `Card`; side 1 takes `node` as the
+    /// `Unit` itself. A zero `position` means the side's spawn point. Own units get their bonuses here.
+    void createUnitInLane(UnitType side, eng::Node* node, bool isBoss, const eng::Vec2& position);
+    /// Places an already made unit: range jitter `jitter` (0-4), front edge on `entry`, z by its height,
+    /// appended to the side's list.
+    void placeUnit(UnitType side, Unit* unit, int jitter, const eng::Vec2& entry);
+    /// The fortress's troop bonus on a new own unit (none for a boss).
+    static void checkCastleTroopHpBuff(Unit* unit, bool isBoss);
+    /// The pre-battle boosts on a new own unit (none for a boss).
+    static void checkSkillUse(Unit* unit, bool isBoss);
+    /// The vertical offset that lifts a chariot's feet onto the lane line.
+    [[nodiscard]] static int getChariotOffset(const Unit* unit);
+
+    // ----- Warp gate -----
+    /// Stands the gate in the lane, behind every unit; the caller then gives the gate its lane.
+    void createWrapGate(WarpGate* gate);
+
+    // ----- Per frame -----
+    /// The end-of-frame clean-up: units dead (state 6) leave the list at once and the lane 2 seconds later.
+    void removeDeadUnits(UnitList& list);
+    /// Spent projectiles leave the list and the lane.
+    void removeUsedProjectile();
+
+    /// Own units already paid for and ordered into this lane but not raised yet.
+    int pendingMyUnits = 0;
+
+    // Fields, in the model's order.
+  private:
+    int laneIndex = 0;
+    eng::Vec2 mySpawnPoint;
+    eng::Vec2 enemySpawnPoint;
+    eng::Vec2 centre;
+    eng::Rect laneRect;
+    UnitList myUnits;
+    UnitList enemyUnits;
+    ProjectileList projectiles;
+    WarpGate* warpGate = nullptr;
+};

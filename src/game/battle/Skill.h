@@ -1,0 +1,13 @@
+#pragma once
+
+/// The battle items and the boosts bought before a battle. For now only the two boosts that strengthen the
+/// player's units as they enter a lane: which are equipped, and by how much each raises the stats.
+class Skill {
+  public:
+    static inline bool s_isUpgradePropertySkillUsed = false;
+    static inline bool s_isUpgradeSpeedSkillUsed = false;
+    /// The share the property boost adds to hit points, attack, defence and speed.
+    static inline float s_upgradePropertyScale = 0.05f;
+    /// The share the speed boost adds to speed.
+    static inline float s_upgradeSpeedScale = 0.3f;
+};
