@@ -138,6 +138,8 @@ class ContentsLookTest : public LookTest {
   protected:
     void startIn(const std::string& language) {
         start(language, 960, 640);
+        // Each start is in its own language, whatever an earlier one chose.
+        ASSERT_EQ(Util::sUseEnglish, language == "en");
         for (const char* atlas : {"Game/cardview.plist", "english1.plist", "UI/CommonBG/SmallDlgBg.plist"})
             eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
         PopDialogLayer* dialog = open(nullptr);

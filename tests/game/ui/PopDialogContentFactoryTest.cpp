@@ -54,6 +54,8 @@ class PopDialogContentFactoryTest : public LookTest {
   protected:
     void startIn(const std::string& language) {
         start(language);
+        // Each start is in its own language, whatever an earlier one chose.
+        ASSERT_EQ(Util::sUseEnglish, language == "en");
         for (const char* atlas : {"Game/cardview.plist", "english1.plist"})
             eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
     }
