@@ -1,5 +1,6 @@
 #include "shop/CastleLayer.h"
 
+#include "battle/Mine.h"
 #include "data/Player.h"
 
 int CastleLayer::getCurrentStamina() {
@@ -8,4 +9,8 @@ int CastleLayer::getCurrentStamina() {
 
 int CastleLayer::getCurrentTroopHp() {
     return Player::getInstance()->FortLevel;
+}
+
+int CastleLayer::getCurrentMineLimit() {
+    return Mine::getMineLimitByLv(Player::getInstance()->MineLevel);
 }

@@ -9,4 +9,6 @@ class CastleLayer {
     [[nodiscard]] static int getCurrentStamina();
     /// The percentage by which the fortress raises own troops' hit points: its level.
     [[nodiscard]] static int getCurrentTroopHp();
+    /// The extra ore capacity of the mine at the profile's mine level: ten a level.
+    [[nodiscard]] static int getCurrentMineLimit();
 };
