@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/UnitEventHelper.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Node.h"
 
@@ -97,6 +100,77 @@ class Unit : public eng::Node {
     /// The tints of a poisoned and of a frozen unit.
     static constexpr eng::Color3B COLOR_POISON{46, 234, 90};
     static constexpr eng::Color3B COLOR_ICE{128, 128, 255};
+
+    // ----- Effects (UnitEffects*.cpp) -----
+    enum UNIT_DEBUFF_TYPE {
+        UNIT_DEBUFF_POISON = 0,
+        UNIT_DEBUFF_BURN = 1,
+        UNIT_DEBUFF_ICE = 2,
+        UNIT_DEBUFF_STUN = 3,
+    };
+    static constexpr int kDebuffTypeCount = 4;
+    /// How long each debuff lasts, in seconds, and the share of the maximum hit points it takes over
+    /// that time.
+    static const std::array<float, kDebuffTypeCount> DEBUFF_LAST_TIME;
+    static const std::array<float, kDebuffTypeCount> DEBUFF_DAMAGE_RATIO;
+    /// The frame prefix and frame count of each debuff's looping picture (none for ice).
+    static const std::array<const char*, kDebuffTypeCount> DEBUFF_PIC_NAMES;
+    static const std::array<int, kDebuffTypeCount> DEBUFF_PIC_NUMBERS;
+    /// Effect scales by the victim's camp; the burn scale also sizes the ice block.
+    static const std::array<float, kCampCount> DEBUFF_BURN_SCALE;
+    static const std::array<float, kCampCount> DEBUFF_POISON_SCALE;
+    static const std::array<float, kCampCount> DEBUFF_STUN_SCALE;
+    /// The speed and animation-speed factor of a frozen unit.
+    static constexpr float DEBUFF_ICE_SLOW_RACE = 0.6f;
+    /// Poison and burn hurt once this much time has gathered.
+    static constexpr float DEBUFF_TICK_INTERVAL = 0.5f;
+    /// The tag and z order of the debuff picture on the body, and the tag of its animation.
+    static constexpr int DEBUFF_EFFECT_TAG = 8709;
+    /// The tag of the hit-point bar background's show-and-hide sequence.
+    static constexpr int HP_BAR_SHOW_TAG = 1;
+    /// The sounds each fighting kind may play, by (camp, index), full names without extension. The battle
+    /// preloads those of every kind that takes part.
+    static const std::map<std::pair<int, int>, std::vector<std::string>> s_mBattleSoundsByBattleUnits;
+    /// The draw order of the next floating number, shared by all units.
+    static inline int s_nDamageNumberZ = 2000;
+
+    /// Gives the unit a debuff of `UNIT_DEBUFF_TYPE`; an immune unit only shows the immune picture. A new
+    /// debuff replaces the old one and restarts its time.
+    void gainDebuff(int type);
+    /// The debuff upkeep of one frame (the first step of the frame update): poison and burn ticks, the ice
+    /// slow, the stun, expiry.
+    void updateDebuffState(float dt);
+    /// Removes the visible debuff and its effects on the body and speed; the debuff bookkeeping is the
+    /// caller's.
+    void clearCurrentDebuffEffect();
+    /// A floating number of `amount` over the unit; nothing for 0, a heal when negative.
+    void showDamageNumber(bool critical, int amount, bool counter);
+    [[nodiscard]] static std::string getDamageNumResource(bool heal, bool counter, bool critical);
+    [[nodiscard]] static std::string getDamageImgResource(bool immune, bool counter, bool critical);
+    [[nodiscard]] static float getDamageNumScale(bool heal, bool counter, bool critical);
+    /// The red flash of a hit, unless the unit is frozen, poisoned or burning.
+    void turnRedAfterNormalATK();
+    /// The hit spark on `victim`; `y` of -1 picks a random height.
+    static void playUnitBeAttackedEffect(Unit* victim, const Unit* attacker, float y);
+    void playHPRecoverAction();
+    /// The aim effect over the first target, if any.
+    void playAimTargetEffect();
+    /// Moves the hit-point bar to the current hit points over `barTime` seconds and shows its background:
+    /// for 3 s after a hit, for good on a boss or an arena unit, never once dead.
+    void refreshHpBar(float barTime);
+    /// The death spark, blood stain and ghost (none for chariots); the bar background hides.
+    void playDeathEffect();
+    [[nodiscard]] bool isUnitInScreen() const;
+    /// Plays the sound only while the unit is on screen.
+    void playSound(const std::string& name) const;
+
+    // ----- Combat (UnitCombat.cpp) -----
+    /// Applies hit points (a negative amount heals): the flash and shake, the number, death, the bar.
+    /// `counter` only chooses the number's picture.
+    void beAttacked(int damage, bool counter, float barTime);
+    /// Death bookkeeping: the "die" animation, the debuff cleared, the card's living count, the effects.
+    /// Runs once per unit.
+    void unitIsDead();
 
     /// The slot of a kind: camp × 7 + index.
     [[nodiscard]] static constexpr int slotOf(int camp, int index) { return camp * kKindsPerCamp + index; }
@@ -247,4 +321,8 @@ class Unit : public eng::Node {
     eng::Sprite* cryFace = nullptr;
     /// The arena badge of stars and level; null outside the arena.
     eng::Sprite* starBadge = nullptr;
+    /// Relays the body's events and plays the kind's attack and death sounds.
+    UnitEventHelper eventHelper{this};
+    /// Set once the death bookkeeping has run.
+    bool deathHandled = false;
 };

@@ -88,7 +88,8 @@ void Unit::loadUnitArmature(bool enemy) {
     const float lift = arena && !isDragon() ? 1.2f : 1.0f;
     hpBarBackground->setScale(backgroundScale);
     hpBarBackground->setPosition(0, (barLift(*this) + size.height * s) * lift);
-    hpBarBackground->setVisible(false);
+    // Arena units show their bar from the start; lane units only for a while after each hit.
+    hpBarBackground->setVisible(arena);
     addChild(hpBarBackground);
     hpBar = eng::Sprite::createWithSpriteFrameName(enemy ? "monster_life.png" : "my_unit_life.png");
     hpBar->setAnchorPoint({0, 0.5f});

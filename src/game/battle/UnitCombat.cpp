@@ -1,0 +1,51 @@
+// How hits change a unit: hit points, the shake, the number and the bar, and death.
+#include <algorithm>
+
+#include "battle/Unit.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+
+namespace {
+
+constexpr float kShake = 6.0f;
+constexpr float kShakeTime = 0.03f;
+
+}  // namespace
+
+void Unit::beAttacked(int damage, bool counter, float barTime) {
+    if (requestedState == UNIT_STATE_DEAD || hp <= 0)
+        return;
+    hp -= damage;
+    if (damage > 0) {
+        turnRedAfterNormalATK();
+        const auto dir = static_cast<float>(direction);
+        runAction(eng::Sequence::create(eng::MoveBy::create(kShakeTime, {-kShake * dir, 0}),
+                                        eng::MoveBy::create(kShakeTime, {kShake * dir, 0})));
+    }
+    showDamageNumber(lastHitCritical, damage, counter);
+    if (hp < 1) {
+        requestedState = UNIT_STATE_DEAD;
+        shownState = UNIT_STATE_DEAD;
+        debuffed = false;
+        debuffType = -1;
+        unitIsDead();
+        hp = 0;
+    }
+    hp = std::min(hp, maxHp);
+    refreshHpBar(barTime);
+}
+
+void Unit::unitIsDead() {
+    if (deathHandled)
+        return;
+    deathHandled = true;
+    if (body)
+        body->getAnimation()->play(ARMATURE_MOVEMENT_NAMES[requestedState]);
+    clearCurrentDebuffEffect();
+    if (isEnemy()) {
+        hideUnitFace();
+    } else if (prototype && prototype->livingUnits > 0) {
+        --prototype->livingUnits;
+    }
+    playDeathEffect();
+}
