@@ -24,6 +24,9 @@ constexpr eng::Vec2 kCancelAt{kDialogX + 380, 232};
 constexpr eng::Vec2 kLoneOkAt{kDialogX + 480, 232};
 /// Outside the dialog's frame and buttons, on the grey layer.
 constexpr eng::Vec2 kMissAt{40, 600};
+/// A button beneath the dialog shows a loose picture, so that it has its size whatever sheets earlier tests
+/// left loaded.
+constexpr const char* kBeneathImage = "UI/MainMenu/bg_gray_layer.png";
 
 constexpr const char* kClick = "Audio/MainMenu/button_click.ogg";
 constexpr const char* kBack = "Audio/MainMenu/back_click.ogg";
@@ -104,7 +107,7 @@ TEST_F(PopDialogLayerTest, GreyLayerCoversTheScreenAndSwallowsTouchesWhateverIts
         eng::Ref<eng::Node> screen = eng::Node::create();
         screen->setPosition(100, -50);
         scene()->addChild(screen);
-        auto* beneath = eng::ui::Button::create("pop_dialog_ok.png");
+        auto* beneath = eng::ui::Button::create(kBeneathImage, "", "", false);
         int presses = 0;
         beneath->addClickEventListener([&presses](eng::ui::Widget*) { ++presses; });
         beneath->setPosition(eng::Vec2{300, 300} - screen->getPosition());
@@ -144,7 +147,7 @@ TEST_F(PopDialogLayerTest, GreyLayerCoversTheScreenAndSwallowsTouchesWhateverIts
 TEST_F(PopDialogLayerTest, TouchesThatMissTheDialogReachNothingBeneath) {
     eng::Ref<eng::Node> screen = eng::Node::create();
     scene()->addChild(screen);
-    auto* beneath = eng::ui::Button::create("pop_dialog_ok.png");
+    auto* beneath = eng::ui::Button::create(kBeneathImage, "", "", false);
     int presses = 0;
     beneath->addClickEventListener([&presses](eng::ui::Widget*) { ++presses; });
     beneath->setPosition(kMissAt);
