@@ -43,8 +43,7 @@ void LookTest::stop() {
 }
 
 void LookTest::start(const std::string& language, int width, int height) {
-    // A launch only ever turns English off, so a game in English after one in Chinese needs the earlier
-    // game's changes undone first.
+    // An earlier game ends first and gives back what it changed.
     stop();
     before_ = Settings::current();
     // As when the library is loaded: a launch only ever turns English off, and loads a fresh profile.
