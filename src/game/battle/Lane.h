@@ -6,7 +6,6 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
-class Card;
 class Projectile;
 class Unit;
 class WarpGate;
@@ -79,16 +78,12 @@ class Lane : public eng::Node {
     /// The number of own units beyond x 800.
     [[nodiscard]] int getAttackingUnitNum() const;
 
-    /// Raises one player unit of the card at the own spawn point.
-    void createMyUnit(Card* card, bool isBoss);
     /// Places an enemy unit, made by the enemy commander, at the enemy spawn point.
     void sendUnit(Unit* unit);
-    /// Raises a unit into the lane: side 0 makes it from `node`, a `Card`; side 1 takes `node` as the
-    /// `Unit` itself. A zero `position` means the side's spawn point. Own units get their bonuses here.
-    void createUnitInLane(UnitType side, eng::Node* node, bool isBoss, const eng::Vec2& position);
-    /// Places an already made unit: range jitter `jitter` (0-4), front edge on `entry`, z by its height,
-    /// appended to the side's list.
-    void placeUnit(UnitType side, Unit* unit, int jitter, const eng::Vec2& entry);
+    /// Raises a unit into the lane, the lane holding it from now on: for side 0 a unit just made from a
+    /// player's card, which gets the troop bonus and the boosts (a boss instead becomes a boss); for side 1
+    /// an enemy unit, taken as it is. A zero `position` means the side's spawn point.
+    void createUnitInLane(UnitType side, Unit* unit, bool isBoss, const eng::Vec2& position);
     /// The fortress's troop bonus on a new own unit (none for a boss).
     static void checkCastleTroopHpBuff(Unit* unit, bool isBoss);
     /// The pre-battle boosts on a new own unit (none for a boss).
@@ -111,6 +106,11 @@ class Lane : public eng::Node {
 
     // Fields, in the model's order.
   private:
+    /// Range jitter, front edge on `entry`, chariot offset, z by height, and the side's list.
+    void placeUnit(UnitType side, Unit* unit, int jitter, const eng::Vec2& entry);
+    /// The body waits, fades, and the unit then leaves the lane, which lets go of it.
+    void retireUnit(eng::Ref<Unit> unit);
+
     int laneIndex = 0;
     eng::Vec2 mySpawnPoint;
     eng::Vec2 enemySpawnPoint;
