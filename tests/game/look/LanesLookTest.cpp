@@ -1,0 +1,192 @@
+// Both lane fields with units walking in every lane and the lane tip over one of them, at the widths the
+// game runs on, in both languages.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/BattleLayer.h"
+#include "battle/Lane.h"
+#include "battle/LaneTip.h"
+#include "battle/MainGame.h"
+#include "battle/Unit.h"
+#include "data/Card.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "game/look/LookFixture.h"
+
+namespace {
+
+/// The lane the tip is shown over, the card's cost and the ore: two units on offer in zone 3.
+constexpr int kTipLane = 1;
+constexpr float kUnitCost = 10;
+constexpr float kOre = 25;
+
+eng::Rect worldRect(const eng::Node* node) {
+    const eng::Size size = node->getContentSize();
+    const eng::Vec2 low = node->convertToWorldSpace({0, 0});
+    const eng::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y)};
+}
+
+class LanesLookTest : public LookTest {
+  protected:
+    void TearDown() override {
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+        LookTest::TearDown();
+    }
+
+    /// The battlefield of chapter 1 with its lanes, as the battlefield layer stacks them.
+    void buildField(int pveType) {
+        MainGame::s_PvEType = pveType;
+        for (const char* sheet : {"Game/game_images.plist", "UnitArmature/Debuff_BeAttacked.plist"})
+            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        field = BattleLayer::create();
+        eng::Sprite* first = eng::Sprite::create("china_1.jpg");
+        eng::Sprite* second = eng::Sprite::create("china_2.jpg");
+        ASSERT_TRUE(first && second);
+        first->setAnchorPoint({0, 0});
+        second->setAnchorPoint({0, 0});
+        second->setPosition(first->getContentSize().width - 3, 0);
+        field->addChild(first, -1);
+        field->addChild(second, -2);
+        show(field);
+        lanes.clear();
+        const int count = Lane::getMaxLaneNumber();
+        for (int i = 0; i < count; ++i) {
+            Lane* lane = Lane::create(i);
+            field->addChild(lane, count - i + 4);
+            lanes.push_back(lane);
+        }
+        tip = LaneTip::create();
+        ASSERT_NE(tip, nullptr);
+        tip->setVisible(false);
+        field->addChild(tip, 2);
+    }
+
+    /// A unit of the kind raised into the lane at x, facing its side.
+    Unit* raise(Lane* lane, int camp, int index, bool enemy, float x) {
+        const int slot = Unit::slotOf(camp, index);
+        const std::string file = std::string(Unit::ARMATURE_FILE[slot]) + ".ExportJson";
+        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
+        Unit* unit = Unit::createUnit(camp, index, enemy, 1, 1, 0);
+        unit->mode = 1;
+        unit->loadUnitArmature(enemy);
+        unit->body->setScale(Card::UNIT_ARMATURE_SCALE[slot]);
+        const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
+        lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false,
+                               {x, spawn.y});
+        return unit;
+    }
+
+    void populate() {
+        struct Kind {
+            int camp, index;
+        };
+        const Kind own[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 2}};
+        const Kind foes[] = {{0, 1}, {3, 3}, {1, 0}, {2, 2}, {3, 2}};
+        for (Lane* lane : lanes) {
+            const int i = lane->getLaneIndex();
+            raise(lane, own[i].camp, own[i].index, false, 420 + 40.0f * static_cast<float>(i));
+            raise(lane, foes[i].camp, foes[i].index, true, 820 - 30.0f * static_cast<float>(i));
+        }
+    }
+
+    void showTip() {
+        Lane* lane = lanes[kTipLane];
+        tip->showInLane(kTipLane, lane->getCentre().y, kUnitCost);
+        tip->updateTipScale(kOre);
+        const eng::Vec2 drop{tip->getPositionX() + 250, lane->getCentre().y};
+        const int count = tip->getSelectedNum(drop, kUnitCost, kOre);
+        EXPECT_EQ(count, 2);
+        tip->showNumTipAction(count, kOre >= static_cast<float>(count) * kUnitCost);
+        run(0.4f);
+    }
+
+    /// The tip lies inside its lane, centred on the screen, its numbers inside their zones and the
+    /// separators between them.
+    void checkTip(float width) {
+        Lane* lane = lanes[kTipLane];
+        const eng::Rect laneRect = lane->getLaneRect();
+        const eng::Rect band = worldRect(tip->getBarBackground());
+        EXPECT_NEAR(band.getMidX(), width / 2, 0.5f);
+        EXPECT_GE(band.getMinY(), laneRect.getMinY() - 0.5f);
+        EXPECT_LE(band.getMaxY(), laneRect.getMaxY() + 0.5f);
+        EXPECT_GE(band.getMinX(), 0);
+        EXPECT_LE(band.getMaxX(), width);
+        for (int count = 1; count <= 3; ++count) {
+            SCOPED_TRACE(count);
+            const eng::Rect number = worldRect(tip->getNumber(count));
+            const eng::Rect zone = tip->getZone(count);
+            EXPECT_GT(number.size.width, 10);
+            EXPECT_GE(number.getMinX(), zone.getMinX());
+            EXPECT_LE(number.getMaxX(), zone.getMaxX());
+            // Resting numbers stay inside the lane; the one on offer, popped, may reach a little past it.
+            const float slack = count == 2 ? laneRect.size.height * 0.1f : 0.5f;
+            EXPECT_GE(number.getMinY(), laneRect.getMinY() - slack);
+            EXPECT_LE(number.getMaxY(), laneRect.getMaxY() + slack);
+        }
+        for (int which : {0, 1}) {
+            const eng::Rect separator = worldRect(tip->getSeparator(which));
+            EXPECT_GE(separator.getMinY(), band.getMinY() - 0.5f);
+            EXPECT_LE(separator.getMaxY(), band.getMaxY() + 0.5f);
+        }
+        const eng::Rect marker = worldRect(tip->getBarMarker());
+        EXPECT_NEAR(marker.getMaxX(), band.getMinX() + band.size.width * kOre / (3 * kUnitCost), 1);
+    }
+
+    /// Each lane's units stand on its feet line, inside the lane, and lower lanes draw over higher ones.
+    void checkUnits() {
+        for (Lane* lane : lanes) {
+            SCOPED_TRACE(lane->getLaneIndex());
+            for (Lane::UnitList* list : {&lane->getMyUnits(), &lane->getEnemyUnits()}) {
+                ASSERT_EQ(list->size(), 1u);
+                Unit* unit = list->front();
+                const float feet =
+                    lane->getMySpawnPoint().y + static_cast<float>(Lane::getChariotOffset(unit));
+                EXPECT_EQ(unit->getPositionY(), feet);
+                EXPECT_GE(unit->getPositionY(), lane->getLaneRect().getMinY());
+                EXPECT_LE(unit->getPositionY(), lane->getLaneRect().getMaxY());
+            }
+            if (lane->getLaneIndex() > 0) {
+                EXPECT_LT(lane->getLocalZOrder(), lanes[lane->getLaneIndex() - 1]->getLocalZOrder());
+            }
+        }
+    }
+
+    BattleLayer* field = nullptr;
+    std::vector<Lane*> lanes;
+    LaneTip* tip = nullptr;
+};
+
+TEST_F(LanesLookTest, BothFieldsWithTheTipAtBothWidths) {
+    struct Field {
+        int pveType;
+        const char* name;
+    };
+    for (const char* language : {"en", "zh"}) {
+        for (int width : {1136, 960}) {
+            for (const Field f : {Field{MainGame::PVE_TYPE_THREE_LANES, "three"},
+                                  Field{MainGame::PVE_TYPE_FIVE_LANES, "five"}}) {
+                SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + " " + f.name);
+                start(language, width, 640);
+                buildField(f.pveType);
+                populate();
+                run(0.2f);
+                showTip();
+                const float visible = eng::Director::getInstance()->getVisibleSize().width;
+                checkTip(visible);
+                checkUnits();
+                EXPECT_EQ(takeMissingAsset(), "");
+                shot(std::string("lanes_") + f.name + "_" + std::to_string(width));
+            }
+        }
+    }
+}
+
+}  // namespace
