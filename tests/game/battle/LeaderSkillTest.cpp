@@ -186,6 +186,18 @@ TEST_F(LeaderSkillTest, CheckRaisesOnlyItsPropertyOnUnitsOfItsCamp) {
     }
 }
 
+TEST_F(LeaderSkillTest, AnImmuneCampShrugsOffDebuffs) {
+    const auto monk = Card::createMyCard(0, 3, 1, 1);
+    const auto guarded = unitOf(0, 0);
+    const auto exposed = unitOf(1, 0);
+    monk->leaderSkill->check(guarded.get());
+    monk->leaderSkill->check(exposed.get());
+    guarded->gainDebuff(0);
+    exposed->gainDebuff(0);
+    EXPECT_FALSE(guarded->debuffed);
+    EXPECT_TRUE(exposed->debuffed);
+}
+
 TEST_F(LeaderSkillTest, EachSideTakesItsOwnLeadersBonus) {
     // The player's samurai and the enemy's archer lead; each bonus reaches its own camp on either side.
     const auto playerLeader = Card::createMyCard(0, 4, 1, 1);
