@@ -35,7 +35,10 @@ constexpr int kRisingZ = 6;
 constexpr float kRiseHeight = 100;
 constexpr float kRiseSeconds = 2.5f;
 constexpr int kMaxLevelFontSize = 20;
-constexpr eng::Color4B kMaxLevelGrey{170, 170, 170, 255};
+constexpr eng::Color4B kMaxLevelGrey{200, 200, 200, 255};
+/// A dark edge keeps the grey readable over a bright portrait.
+constexpr eng::Color4B kMaxLevelEdge{40, 32, 28, 255};
+constexpr int kMaxLevelEdgeWidth = 2;
 constexpr const char* kMaxLevelKey = "card_view_lv_max";
 constexpr float kLevelUpScale = 1.2f;
 constexpr const char* kLevelUpSheet = "english1.plist";
@@ -230,6 +233,7 @@ void CardView::showMaxLevelLabel() {
     if (!label)
         return;
     label->setTextColor(kMaxLevelGrey);
+    label->enableOutline(kMaxLevelEdge, kMaxLevelEdgeWidth);
     const eng::Size size = getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
     addChild(label, kRisingZ);
