@@ -2,6 +2,8 @@
 
 #include "menu/TheTrialLayer.h"
 
+class Fort;
+
 /// The battle scene. For now only the kind and mode of the battle being prepared or run, which the enemy
 /// cards, the lanes, the fortresses and the ore read, the state of the live battle, and the pointer to it.
 class MainGame {
@@ -43,6 +45,18 @@ class MainGame {
     }
 
     [[nodiscard]] int getGameState() const { return m_gameState; }
+    void setGameState(int state) { m_gameState = state; }
+    [[nodiscard]] bool isSuccess() const { return m_gameState == GAME_STATE_SUCCESS; }
+    [[nodiscard]] bool isFailed() const { return m_gameState == GAME_STATE_FAILED; }
+    /// Won or lost.
+    [[nodiscard]] bool isGameComplete() const { return isSuccess() || isFailed(); }
+    /// The enemy fortress for `Fort::FortType` 1, the player's for any other value; null before set-up.
+    [[nodiscard]] Fort* getFort(int type) const { return type == 1 ? m_pEnemyFort : m_pMyFort; }
+
+  protected:
+    /// Made and deleted by the battlefield's set-up.
+    Fort* m_pMyFort = nullptr;
+    Fort* m_pEnemyFort = nullptr;
 
   private:
     int m_gameState = GAME_STATE_SETUP;

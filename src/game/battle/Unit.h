@@ -8,11 +8,14 @@
 
 #include "battle/UnitEventHelper.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
 class Card;
+class Lane;
 namespace eng {
 class Armature;
+class Bone;
 class Sprite;
 }  // namespace eng
 
@@ -172,6 +175,70 @@ class Unit : public eng::Node {
     /// Runs once per unit.
     void unitIsDead();
 
+    /// Lane units walk off the field beyond this x.
+    static constexpr float OUT_OF_LANE_X = 1590.0f;
+    /// In a defence stage a player's unit beyond this x has walked off and counts as dead.
+    static constexpr float DEFENCE_WALK_OFF_X = 1750.0f;
+    /// How far behind its front edge a unit still reaches an overlapping enemy.
+    static constexpr int BEHIND_REACH = 100;
+    /// A fortress is reached this much short of the unit's range.
+    static constexpr int FORT_REACH_SLACK = 19;
+    /// The war elephant and the dragon reach this much further with their skill, taking up to
+    /// `SKILL_SPLASH_TARGETS` units.
+    static constexpr int SKILL_SPLASH_EXTRA = 150;
+    static constexpr int SKILL_SPLASH_TARGETS = 3;
+    /// The longest walking step, so that a stalled frame does not make units jump.
+    static constexpr float MAX_WALK_STEP = 1.0f / 15.0f;
+
+    /// The per-frame step of a lane unit: debuffs, target, fortress or gate, cooldown, walking.
+    void updateUnitState(float dt);
+    /// Moves a walking unit and brings the body's animation in line with the requested state.
+    void performAction(float dt);
+    /// The nearest unit of the other side in the unit's lane, or null. Sorts that lane list in place,
+    /// nearest ahead first.
+    [[nodiscard]] Unit* getNearestUnit();
+    /// Whether `target` can be hit, with `extra` pixels added to the range.
+    [[nodiscard]] bool isUnitInAttackRange(const Unit* target, int extra) const;
+    /// x > 1590.
+    [[nodiscard]] bool outOfLane() const;
+    /// On success the target list holds exactly the nearest enemy unit.
+    bool findAttackTarget();
+    /// Whether the fortress the unit marches on is within reach.
+    [[nodiscard]] bool shouldAttackFort() const;
+    /// Whether the lane's warp gate is within reach (player's units of a warp-gate stage only).
+    [[nodiscard]] bool shouldAttackWarpGate() const;
+    /// Chooses the normal or the skill attack, unless an attack is already under way.
+    void setAttackState();
+    /// The normal blow, at the attack animation's damage event (named apart from the `attack` stat).
+    void normalATK();
+    /// The skill blow, at the skill animation's damage event.
+    void skillATK();
+    void meelAttack();
+    /// Fires a projectile; nothing once the battle is over.
+    void remoteAttack();
+    void skillMeelATK();
+    void skillRemoteATK();
+    /// A melee blow on the fortress the unit marches on, or on the lane's warp gate.
+    void attackFort();
+    void attackWarpGate();
+    /// The most wounded unit of the monk's side within its range (the monk itself qualifies).
+    [[nodiscard]] Unit* getHealTarget();
+    /// Applies one blow of `attacker` to this unit: counter, critical, defence.
+    void beAttacked(const Unit* attacker, bool isSkill);
+    /// True when `other` counters this unit.
+    [[nodiscard]] bool isMortalEnemy(const Unit* other) const;
+    /// True when this unit counters `other`.
+    [[nodiscard]] bool isMortal2Enemy(const Unit* other) const;
+    /// Kinds whose blows are projectiles or heals.
+    [[nodiscard]] bool isRemoteAttackUnit() const;
+    /// The body's callbacks, handed to the event helper.
+    void animationEvent(eng::Armature* armature, int eventType, const std::string& movementName);
+    void frameEvent(eng::Bone* bone, const std::string& eventName, int originFrame, int currentFrame);
+    /// The leading side: x + direction × half width.
+    [[nodiscard]] float frontEdge() const;
+    /// The lane the unit fights in: the lane it was raised into, else its parent when that is a lane.
+    [[nodiscard]] Lane* getLane() const;
+
     /// The slot of a kind: camp × 7 + index.
     [[nodiscard]] static constexpr int slotOf(int camp, int index) { return camp * kKindsPerCamp + index; }
     /// Whether (camp, index) names a kind that exists (not the empty slot).
@@ -278,7 +345,8 @@ class Unit : public eng::Node {
     int baseRange = 0;
     /// The card an arena unit was made from.
     Card* card = nullptr;
-    std::vector<Unit*> targets;
+    /// Held weakly: a target that has been freed reads null and is not hit.
+    std::vector<eng::WeakRef<Unit>> targets;
     int direction = 1;
     UnitState requestedState = UNIT_STATE_IDLE;
     UnitState shownState = UNIT_STATE_IDLE;
@@ -325,4 +393,6 @@ class Unit : public eng::Node {
     UnitEventHelper eventHelper{this};
     /// Set once the death bookkeeping has run.
     bool deathHandled = false;
+    /// The lane the unit was raised into; null for prototypes, display and arena units.
+    Lane* lane = nullptr;
 };

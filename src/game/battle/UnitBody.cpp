@@ -81,6 +81,18 @@ void Unit::loadUnitArmature(bool enemy) {
     const bool turned = isDragon() ? !enemy : enemy;
     body->setRotationSkewY(turned ? 180.0f : 0.0f);
     direction = enemy ? -1 : 1;
+    // The body's events drive the attack cycle; held weakly, as the body may outlive its unit briefly.
+    const eng::WeakRef<Unit> self(this);
+    body->getAnimation()->setMovementEventCallFunc(
+        [self](eng::Armature* armature, eng::MovementEventType type, const std::string& movement) {
+            if (Unit* unit = self.get())
+                unit->animationEvent(armature, static_cast<int>(type), movement);
+        });
+    body->getAnimation()->setFrameEventCallFunc(
+        [self](eng::Bone* bone, const std::string& event, int originFrame, int currentFrame) {
+            if (Unit* unit = self.get())
+                unit->frameEvent(bone, event, originFrame, currentFrame);
+        });
     body->getAnimation()->play(ARMATURE_MOVEMENT_NAMES[requestedState]);
 
     hpBarBackground = eng::Sprite::createWithSpriteFrameName("monster_life_bg.png");

@@ -1,6 +1,8 @@
 // How hits change a unit: hit points, the shake, the number and the bar, and death.
 #include <algorithm>
 
+#include "battle/Fort.h"
+#include "battle/MainGame.h"
 #include "battle/Unit.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -42,6 +44,11 @@ void Unit::unitIsDead() {
     if (body)
         body->getAnimation()->play(ARMATURE_MOVEMENT_NAMES[requestedState]);
     clearCurrentDebuffEffect();
+    // A fortress forgets a dead unit as its last attacker.
+    const MainGame* game = MainGame::getInstance();
+    Fort* struck = game ? game->getFort(isEnemy() ? Fort::FORT_TYPE_MINE : Fort::FORT_TYPE_ENEMY) : nullptr;
+    if (struck && struck->getLastAttacker() == this)
+        struck->setLastAttacker(nullptr);
     if (isEnemy()) {
         hideUnitFace();
     } else if (prototype && prototype->livingUnits > 0) {

@@ -4,23 +4,10 @@
 #include "battle/Unit.h"
 #include "engine/render/Sprite.h"
 
-namespace {
-
-/// Whether units of camp `a` counter units of camp `b`.
-bool counters(int a, int b) {
-    return (a == Unit::UNIT_CAMP_RIDER && b == Unit::UNIT_CAMP_FOOTMAN) ||
-           (a == Unit::UNIT_CAMP_FOOTMAN && b == Unit::UNIT_CAMP_SHOOTER) ||
-           (a == Unit::UNIT_CAMP_SHOOTER && b == Unit::UNIT_CAMP_RIDER);
-}
-
-}  // namespace
-
 int Unit::unitRelationWithOther(const Unit* other) const {
-    if (!other)
-        return 0;
-    if (counters(other->camp, camp))
+    if (isMortalEnemy(other))
         return 2;
-    if (counters(camp, other->camp))
+    if (isMortal2Enemy(other))
         return 1;
     return 0;
 }

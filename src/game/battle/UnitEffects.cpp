@@ -404,7 +404,7 @@ void Unit::playHPRecoverAction() {
 void Unit::playAimTargetEffect() {
     if (targets.empty() || !targets.front())
         return;
-    Unit* target = targets.front();
+    Unit* target = targets.front().get();
     const float s = target->body ? target->body->getScale() : 1.0f;
     eng::Sprite* aim =
         eng::Sprite::createWithSpriteFrameName("huoqiangbing_texiao_skill_attack_miaozhunjing_01.png");

@@ -1,13 +1,31 @@
 #pragma once
 
-class Unit;
+#include <string>
 
-/// The relay of a unit's body events. For now only the attack and death sounds of the unit's kind.
+class Unit;
+namespace eng {
+class Armature;
+class Bone;
+}  // namespace eng
+
+/// The relay of a unit's body events: the end of each attack, the moments its blows land, the musketeer's
+/// aim, and the kind's attack and death sounds. Events of a prototype or display unit (mode 0) deal no
+/// damage.
 class UnitEventHelper {
   public:
     enum AttackType { ATTACK_TYPE_NORMAL = 0, ATTACK_TYPE_SKILL = 1 };
 
     explicit UnitEventHelper(Unit* owner) : unit(owner) {}
+
+    /// Frame event names on the attack animations, matched as parts of the event's name.
+    static constexpr const char* NORMAL_DAMAGE_EVENT = "normalATKDamage";
+    static constexpr const char* SKILL_DAMAGE_EVENT = "skillATKDamage";
+    static constexpr const char* AIM_EVENT = "startAimEnemy";
+
+    /// A movement event of the body (`type`: 0 start, 1 complete, 2 loop complete).
+    void animationEvent(eng::Armature* armature, int type, const std::string& movementName);
+    /// A frame event of the body: blows land, the musketeer takes aim.
+    void frameEvent(eng::Bone* bone, const std::string& eventName, int originFrame, int currentFrame);
 
     /// The kind's sound of a blow of `AttackType`, played just before it lands.
     void attackSound(int attackType);
