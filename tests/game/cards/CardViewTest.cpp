@@ -42,12 +42,6 @@ std::vector<T*> childrenOf(eng::Node* node) {
 class CardViewTest : public LookTest {
   protected:
     void SetUp() override { start("en"); }
-    void TearDown() override {
-        // Registered widgets borrow the profile's cards: let them go before the next game makes a new one.
-        while (!CardView::s_lCardViews.empty())
-            CardView::unregisterCard(CardView::s_lCardViews.front()->getCard());
-        LookTest::TearDown();
-    }
     /// A throw-away widget on screen; the test keeps the card.
     CardView* viewOf(const eng::Ref<Card>& card) {
         CardView* view = CardView::create(card.get(), false);

@@ -72,8 +72,6 @@ constexpr int kLevels[5] = {1, 25, 60, 100, 150};
 class CardViewLookTest : public LookTest {
   protected:
     void TearDown() override {
-        while (!CardView::s_lCardViews.empty())
-            CardView::unregisterCard(CardView::s_lCardViews.front()->getCard());
         cards_.clear();
         LookTest::TearDown();
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cards/CardView.h"
 #include "data/Player.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
@@ -36,6 +37,9 @@ void LookTest::Settings::restore() const {
 }
 
 void LookTest::stop() {
+    // The registered card widgets belong to this game's profile: they go while its engine still runs.
+    while (!CardView::s_lCardViews.empty())
+        CardView::unregisterCard(CardView::s_lCardViews.front()->getCard());
     driver_.reset();
     if (before_)
         before_->restore();
