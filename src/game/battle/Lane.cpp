@@ -81,6 +81,14 @@ void Lane::createWrapGate(WarpGate* gate) {
     warpGate = gate;
 }
 
+void Lane::onUpdate(float dt) {
+    for (UnitList* list : {&myUnits, &enemyUnits})
+        for (const eng::Ref<Unit>& unit : *list) unit->updateUnitState(dt);
+    removeDeadUnits(myUnits);
+    removeDeadUnits(enemyUnits);
+    removeUsedProjectile();
+}
+
 void Lane::removeDeadUnits(UnitList& list) {
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->requestedState != Unit::UNIT_STATE_DEAD) {

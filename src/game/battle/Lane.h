@@ -96,6 +96,9 @@ class Lane : public eng::Node {
     void createWrapGate(WarpGate* gate);
 
     // ----- Per frame -----
+    /// Every frame of a running battle: own units, then enemy units, each in list order, take their step;
+    /// then the dead and the spent are cleared.
+    void onUpdate(float dt);
     /// The end-of-frame clean-up: units dead (state 6) leave the list at once and the lane 2 seconds later.
     void removeDeadUnits(UnitList& list);
     /// Spent projectiles leave the list and the lane.

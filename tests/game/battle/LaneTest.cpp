@@ -377,6 +377,33 @@ TEST_F(LaneTest, TheDeadLeaveTheListAtOnceAndTheLaneTwoSecondsLater) {
     EXPECT_EQ(dyingEnemy->referenceCount(), 1);
 }
 
+TEST_F(LaneTest, AFrameStepsEveryUnitAndClearsTheDeadAfterwards) {
+    Lane* lane = addLane(0);
+    auto walker = makeUnit(Unit::UNIT_CAMP_FOOTMAN, 0);
+    auto foe = makeUnit(Unit::UNIT_CAMP_FOOTMAN, 0, true);
+    auto dying = makeUnit(Unit::UNIT_CAMP_FOOTMAN, 1);
+    lane->createUnitInLane(Lane::UNIT_TYPE_MINE, walker, false, eng::Vec2{});
+    lane->createUnitInLane(Lane::UNIT_TYPE_MINE, dying, false, eng::Vec2{});
+    lane->sendUnit(foe);
+    walker->requestedState = Unit::UNIT_STATE_WALK;
+    foe->requestedState = Unit::UNIT_STATE_WALK;
+    dying->requestedState = Unit::UNIT_STATE_DEAD;
+
+    // The first frame sets both walking; the dead one is unlisted in that frame but still shown.
+    lane->onUpdate(0.1f);
+    const float walkerX = walker->getPositionX(), foeX = foe->getPositionX();
+    lane->onUpdate(0.1f);
+    EXPECT_GT(walker->getPositionX(), walkerX);
+    EXPECT_LT(foe->getPositionX(), foeX);
+    ASSERT_EQ(lane->getMyUnits().size(), 1u);
+    EXPECT_EQ(lane->getMyUnits().front().get(), walker.get());
+    EXPECT_EQ(lane->getEnemyUnits().size(), 1u);
+    EXPECT_EQ(dying->getParent(), lane);
+    const float deadX = dying->getPositionX();
+    lane->onUpdate(0.5f);
+    EXPECT_EQ(dying->getPositionX(), deadX);
+}
+
 TEST_F(LaneTest, SpentProjectilesLeaveTheListAndTheLane) {
     Lane* lane = addLane(0);
     std::vector<Projectile*> shots;
