@@ -78,6 +78,23 @@ TEST_F(MineTest, GrowsAtTheLevelsRateUpToItsCap) {
     EXPECT_FLOAT_EQ(mine.getMineNumber(), 100);
 }
 
+TEST_F(MineTest, StandsStillWhileTheBattleIsPaused) {
+    MainGame battle;
+    MainGame::s_ptrMainGame = &battle;
+    Mine mine;
+    battle.setGameState(MainGame::GAME_STATE_RUNNING);
+    mineFor(mine, 1);
+    const float running = mine.getMineNumber();
+    EXPECT_GT(running, 6);
+    battle.setGameState(MainGame::GAME_STATE_PAUSED);
+    mineFor(mine, 5);
+    EXPECT_FLOAT_EQ(mine.getMineNumber(), running);
+    battle.setGameState(MainGame::GAME_STATE_SUCCESS);
+    mineFor(mine, 1);
+    EXPECT_GT(mine.getMineNumber(), running) << "only a pause stops it";
+    MainGame::s_ptrMainGame = nullptr;
+}
+
 TEST_F(MineTest, EarlyDefenceStagesMineTwoThirdsWithoutCap) {
     MainGame::s_PvEType = MainGame::PVE_TYPE_DEFENSE;
     Chapter::s_nCurMission = 4;

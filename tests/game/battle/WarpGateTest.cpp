@@ -17,17 +17,15 @@ constexpr const char* kSheets[] = {"Game/warp_gate_plist.plist", "UnitArmature/D
 /// What one fire ball takes from a gate.
 constexpr int kFireBall = 1500;
 
-/// A warp-gate stage's lane on the running scene (a bare lane node: only its gate matters here).
+/// A warp-gate stage's lane on the running scene.
 class WarpGateTest : public dialogtest::DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
         for (const char* sheet : kSheets) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         MainGame::s_PvEType = MainGame::PVE_TYPE_WARP_GATE;
-        auto* node = new Lane;
-        ASSERT_TRUE(static_cast<eng::Node*>(node)->init());
-        node->autorelease();
-        lane = node;
+        lane = Lane::create(0);
+        ASSERT_TRUE(lane);
         scene()->addChild(lane);
     }
     void TearDown() override {
@@ -36,11 +34,10 @@ class WarpGateTest : public dialogtest::DialogTest {
         EXPECT_TRUE(missing.empty()) << missing.front();
         DialogTest::TearDown();
     }
-    /// A new gate stood in the lane, behind its units, as the battlefield places it.
+    /// A new gate stood in the lane, as the battlefield places it.
     WarpGate* place() {
         WarpGate* gate = WarpGate::create();
-        lane->addChild(gate, Lane::WARP_GATE_Z);
-        lane->setWarpGate(gate);
+        lane->createWrapGate(gate);
         gate->setLane(lane);
         return gate;
     }
@@ -59,6 +56,8 @@ TEST_F(WarpGateTest, AppearsSpinningWithItsBarOnTop) {
     EXPECT_FALSE(gate->isDestroyed());
     EXPECT_EQ(gate->getLane(), lane.get());
     EXPECT_EQ(lane->getWarpGate(), gate);
+    EXPECT_EQ(gate->getPosition(),
+              (eng::Vec2{static_cast<float>(gate->getPositionXInLane()), lane->getEnemySpawnPoint().y + 60}));
     EXPECT_FLOAT_EQ(gate->getScale(), 0.1f);
     EXPECT_EQ(gate->getOpacity(), 0);
 
