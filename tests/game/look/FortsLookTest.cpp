@@ -2,6 +2,9 @@
 
 #include "battle/BattleLayer.h"
 #include "battle/Fort.h"
+#include "battle/Lane.h"
+#include "battle/MainGame.h"
+#include "battle/Unit.h"
 #include "battle/WarpGate.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -15,19 +18,21 @@ namespace {
 constexpr const char* kSheets[] = {"Game/Fort/fort_resource.plist", "Game/warp_gate_plist.plist",
                                    "UnitArmature/Debuff_BeAttacked.plist"};
 constexpr float kFieldWidth = 1600;
-/// Where lanes run, and the feet of the middle one of three.
+/// Where lanes run; the gate stands in the middle one of five.
 constexpr float kLanesBottom = 120;
 constexpr float kLanesTop = 480;
-constexpr float kMiddleLaneFeet = 246;
-constexpr float kGateRaise = 60;
+constexpr int kGateLane = 2;
+constexpr int kLaneZ = 5;
 /// Where the explosions of a falling fortress go off, in its front picture.
 constexpr eng::Vec2 kHighestBlast{192, 536};
 
-/// A three-lane battlefield of chapter 1 with both fortresses and a warp gate in the middle lane.
+/// The five-lane battlefield of a warp-gate stage of chapter 1 with both fortresses and a gate in the middle
+/// lane.
 class FortsLookTest : public LookTest {
   protected:
     void build(const std::string& language) {
         start(language);
+        MainGame::s_PvEType = MainGame::PVE_TYPE_WARP_GATE;
         Tutorial::s_tutorialStep = Tutorial::kFinishedStep;  // past the first battle's soft fortresses
         for (const char* sheet : kSheets) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         field = BattleLayer::create();
@@ -42,14 +47,17 @@ class FortsLookTest : public LookTest {
         show(field);
         mine.reset(Fort::create(Fort::FORT_TYPE_MINE, field));
         enemy.reset(Fort::create(Fort::FORT_TYPE_ENEMY, field));
+        lane = Lane::create(kGateLane);
+        field->addChild(lane, kLaneZ);
         gate = WarpGate::create();
-        gate->setPosition(static_cast<float>(gate->getPositionXInLane()), kMiddleLaneFeet + kGateRaise);
-        field->addChild(gate, 5);
+        lane->createWrapGate(gate);
+        gate->setLane(lane);
         run(0.5f);
     }
     void TearDown() override {
         mine.reset();
         enemy.reset();
+        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
         LookTest::TearDown();
     }
     /// Scrolls the field to its left or right end.
@@ -83,6 +91,7 @@ class FortsLookTest : public LookTest {
     eng::Ref<BattleLayer> field;
     std::unique_ptr<Fort> mine;
     std::unique_ptr<Fort> enemy;
+    eng::Ref<Lane> lane;
     eng::Ref<WarpGate> gate;
 };
 
@@ -100,6 +109,8 @@ TEST_F(FortsLookTest, BothFortressesInTheirThreeStatesAndAGate) {
         EXPECT_GT(size.height, 80);
         const float top = gate->getPositionY() + size.height / 2;
         const float bottom = gate->getPositionY() - size.height / 2;
+        const float feet = lane->getEnemySpawnPoint().y;
+        EXPECT_NEAR(bottom, feet, 15) << "the portal stands on its lane's feet";
         EXPECT_LE(top, kLanesTop + 60) << "the gate reaches no higher than just above the lanes";
         EXPECT_GE(bottom, kLanesBottom - 20);
         const eng::Rect bar = box(gate->getHpBar());
@@ -143,6 +154,7 @@ TEST_F(FortsLookTest, BothFortressesInTheirThreeStatesAndAGate) {
         mine.reset();
         enemy.reset();
         gate = nullptr;
+        lane = nullptr;
         field = nullptr;
         LookTest::TearDown();
     }
