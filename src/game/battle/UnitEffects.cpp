@@ -6,6 +6,7 @@
 #include "battle/Unit.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/TextAtlas.h"
@@ -50,12 +51,26 @@ constexpr int kHealZ = 99999;
 constexpr int kGhostZ = 9999;
 constexpr float kHpBarShowTime = 3.0f;
 
+/// The unit a target entry names, null once it is gone.
+[[maybe_unused]] Unit* unitOf(Unit* unit) {
+    return unit;
+}
+[[maybe_unused]] Unit* unitOf(const eng::WeakRef<Unit>& unit) {
+    return unit.get();
+}
+
 std::string localised(const char* name) {
     return Util::sUseEnglish ? std::string("en_") + name : std::string(name);
 }
 
 float bodyHeight(const Unit& unit) {
     return unit.body ? unit.body->getContentSize().height : 0.0f;
+}
+
+/// A place on the body: `x` across from the point the figure stands on, `y` up from the bottom of its box.
+eng::Vec2 onFigure(const Unit& unit, float x, float y) {
+    const float feet = unit.body ? unit.body->getAnchorPointInPoints().x : 0.0f;
+    return {feet + x, y};
 }
 
 /// A frame animation of `count` frames named prefix1.png ..., tagged when it is the debuff's own.
@@ -96,7 +111,7 @@ void placeIceBlock(const Unit& unit, eng::Sprite* block) {
     }
     if (scale == 0)
         scale = 1;
-    block->setPosition(x, y);
+    block->setPosition(onFigure(unit, x, y));
     block->setScale(scale * kIceBlockGrowth);
 }
 
@@ -155,7 +170,7 @@ void placeDebuffPicture(const Unit& unit, int type, eng::Sprite* picture) {
     }
     if (scale == 0)
         scale = 1;
-    picture->setPosition(x, y);
+    picture->setPosition(onFigure(unit, x, y));
     picture->setScale(scale);
 }
 
@@ -395,16 +410,16 @@ void Unit::playHPRecoverAction() {
     eng::Action* play = frames(9, "shoujitexiao_huixue_0", 0.1f, false);
     if (!heal || !play)
         return;
-    heal->setPosition(0, bodyHeight(*this) * 0.5f);
+    heal->setPosition(onFigure(*this, 0, bodyHeight(*this) * 0.5f));
     body->addChild(heal, kHealZ);
     heal->runAction(play);
     heal->runAction(eng::Sequence::create(eng::DelayTime::create(0.61f), eng::RemoveSelf::create()));
 }
 
 void Unit::playAimTargetEffect() {
-    if (targets.empty() || !targets.front())
+    Unit* target = targets.empty() ? nullptr : unitOf(targets.front());
+    if (!target)
         return;
-    Unit* target = targets.front().get();
     const float s = target->body ? target->body->getScale() : 1.0f;
     eng::Sprite* aim =
         eng::Sprite::createWithSpriteFrameName("huoqiangbing_texiao_skill_attack_miaozhunjing_01.png");
@@ -455,7 +470,7 @@ void Unit::playDeathEffect() {
     eng::Sprite* spark = eng::Sprite::createWithSpriteFrameName("death effect_1.png");
     eng::Action* play = frames(7, "death effect_", 0.1f, false);
     if (spark && play) {
-        spark->setPosition(2 * halfWidth + 15, h * body->getScale() * 0.5f);
+        spark->setPosition(onFigure(*this, 2 * halfWidth + 15, h * body->getScale() * 0.5f));
         body->addChild(spark);
         spark->runAction(
             eng::Sequence::create(static_cast<eng::FiniteTimeAction*>(play), eng::Hide::create()));
@@ -475,7 +490,7 @@ void Unit::playDeathEffect() {
 
     if (eng::Sprite* ghost = eng::Sprite::createWithSpriteFrameName("ghost.png")) {
         ghost->setScale(0.2f);
-        ghost->setPosition(25, h * 0.5f);
+        ghost->setPosition(onFigure(*this, 25, h * 0.5f));
         body->addChild(ghost, kGhostZ);
         ghost->runAction(eng::Sequence::create(
             eng::ScaleTo::create(0.6f, 1.2f),

@@ -33,9 +33,9 @@ std::string swordSwing() {
 
 }  // namespace
 
-void UnitEventHelper::attackSound(int attackType) {
+std::string UnitEventHelper::attackSound(int attackType) {
     if (!unit)
-        return;
+        return {};
     const bool skill = attackType == ATTACK_TYPE_SKILL;
     const std::string suffix = skill ? "skill" : "attack";
     std::string name;
@@ -104,17 +104,20 @@ void UnitEventHelper::attackSound(int attackType) {
             name = swordSwing();
             break;
     }
-    if (!name.empty())
-        unit->playSound(kUnitSound + name);
+    if (name.empty())
+        return {};
+    name = kUnitSound + name;
+    unit->playSound(name);
+    return name;
 }
 
-void UnitEventHelper::deadSound() {
+std::string UnitEventHelper::deadSound() {
     if (!unit)
-        return;
+        return {};
     if (!unit->arena) {
         const MainGame* game = MainGame::getInstance();
         if (game && game->getGameState() == MainGame::GAME_STATE_SUCCESS)
-            return;
+            return {};
     }
     std::string name;
     if (unit->isDragon()) {
@@ -133,5 +136,7 @@ void UnitEventHelper::deadSound() {
     } else {
         name = "human_dead_" + std::to_string(Util::random(1, 4));
     }
-    unit->playSound(kUnitSound + name);
+    name = kUnitSound + name;
+    unit->playSound(name);
+    return name;
 }
