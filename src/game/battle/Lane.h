@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
+class Card;
 class Projectile;
 class Unit;
 class WarpGate;
@@ -78,6 +79,8 @@ class Lane : public eng::Node {
     /// The number of own units beyond x 800.
     [[nodiscard]] int getAttackingUnitNum() const;
 
+    /// Raises one player unit of the card at the own spawn point; a boss becomes one and takes no bonus.
+    void createMyUnit(Card* card, bool isBoss);
     /// Places an enemy unit, made by the enemy commander, at the enemy spawn point.
     void sendUnit(Unit* unit);
     /// Raises a unit into the lane, the lane holding it from now on: for side 0 a unit just made from a
@@ -109,6 +112,10 @@ class Lane : public eng::Node {
 
     // Fields, in the model's order.
   private:
+    /// The range jitter of a unit being raised: a draw of 0-4.
+    [[nodiscard]] static int drawJitter();
+    /// Entry point, bonuses of an own unit, and placing.
+    void raise(UnitType side, Unit* unit, bool isBoss, const eng::Vec2& position, int jitter);
     /// Range jitter, front edge on `entry`, chariot offset, z by height, and the side's list.
     void placeUnit(UnitType side, Unit* unit, int jitter, const eng::Vec2& entry);
     /// The body waits, fades, and the unit then leaves the lane, which lets go of it.

@@ -25,8 +25,15 @@ void Lane::sendUnit(Unit* unit) {
     createUnitInLane(UNIT_TYPE_ENEMY, unit, false, eng::Vec2{});
 }
 
+int Lane::drawJitter() {
+    return Util::random(0, kJitterMax);
+}
+
 void Lane::createUnitInLane(UnitType side, Unit* unit, bool isBoss, const eng::Vec2& position) {
-    const int jitter = Util::random(0, kJitterMax);
+    raise(side, unit, isBoss, position, drawJitter());
+}
+
+void Lane::raise(UnitType side, Unit* unit, bool isBoss, const eng::Vec2& position, int jitter) {
     eng::Vec2 entry = position;
     if (position == eng::Vec2{})
         entry = side == UNIT_TYPE_MINE ? mySpawnPoint : enemySpawnPoint;

@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
+class Lane;
 class Unit;
 
 /// One collected card: a unit kind with its level, stars and experience, the team slots it holds and its
@@ -121,6 +122,10 @@ class Card : public eng::Node {
     /// The unit shown while the card is dragged onto the battlefield: the card's kind, level and stars on
     /// the player's side, with its body at the kind's scale; the caller places it.
     [[nodiscard]] Unit* createDragUnitInMainGame() const;
+    /// A unit of the card for a lane of the battle, on the card's side, with its body, faces and the battle's
+    /// hit points (× 1.5) and range (± 10); a big wave makes it faster. A player's unit counts among the
+    /// card's living units. Defined with the lanes.
+    [[nodiscard]] Unit* createUnitInBattle(Lane* lane, bool bigWave) const;
 
     // ----- Codes -----
     /// The 47-bit save code, as the decimal text of a JSON string.

@@ -9,6 +9,7 @@
 #include "battle/Skill.h"
 #include "battle/Unit.h"
 #include "battle/WarpGate.h"
+#include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "engine/scene/Director.h"
@@ -309,6 +310,50 @@ TEST_F(LaneTest, ABossIsMadeOnceAndTakesNoBonus) {
     EXPECT_EQ(boss->getSpeed(), speed);
     EXPECT_FALSE(plain->boss);
     EXPECT_GT(plain->getMaxHp(), hp);
+}
+
+TEST_F(LaneTest, ACardRaisesItsUnitWithTheBattlesHitPointsAndTheFortressBonus) {
+    Player::getInstance()->FortLevel = 50;
+    Lane* lane = addLane(3);
+    const eng::Ref<Card> card = Card::createMyCard(Unit::UNIT_CAMP_FOOTMAN, 0, 1, 1);
+    const int cardHp = card->prototype->getMaxHp();
+    lane->createMyUnit(card, false);
+    ASSERT_EQ(lane->getMyUnits().size(), 1u);
+    Unit* unit = lane->getMyUnits().front();
+    // × 1.5 for the battle, then + 50 % from the fortress.
+    EXPECT_EQ(unit->getMaxHp(), static_cast<int>(static_cast<int>(cardHp * 1.5f) * 1.5f));
+    EXPECT_EQ(unit->getHp(), unit->getMaxHp());
+    EXPECT_EQ(unit->getParent(), lane);
+    EXPECT_EQ(unit->getLane(), lane);
+    EXPECT_EQ(unit->mode, 1);
+    EXPECT_EQ(unit->prototype, card->prototype.get());
+    EXPECT_EQ(card->prototype->livingUnits, 1);
+    EXPECT_EQ(unit->getPositionY(), lane->getMySpawnPoint().y);
+    // Range: the card's, ± 10 for the battle and + 0-12 for the lane.
+    EXPECT_GE(unit->getRange(), card->prototype->getRange() - 10);
+    EXPECT_LE(unit->getRange(), card->prototype->getRange() + 22);
+
+    // A boss skips the fortress bonus.
+    lane->createMyUnit(card, true);
+    Unit* boss = lane->getMyUnits().back();
+    EXPECT_TRUE(boss->boss);
+    EXPECT_EQ(boss->getMaxHp(), static_cast<int>(cardHp * 1.5f) * 3);
+    EXPECT_EQ(card->prototype->livingUnits, 2);
+}
+
+TEST_F(LaneTest, EnemyCardsMakeUnitsThatCountForNoCard) {
+    const eng::Ref<Card> card = Card::createEnemyCard(Unit::UNIT_CAMP_RIDER, 0, 1, 1);
+    Lane* lane = addLane(0);
+    eng::Ref<Unit> calm(card->createUnitInBattle(lane, false));
+    eng::Ref<Unit> wave(card->createUnitInBattle(lane, true));
+    EXPECT_TRUE(calm->isEnemy());
+    EXPECT_EQ(calm->getMaxHp(), static_cast<int>(static_cast<float>(card->prototype->getMaxHp()) * 1.5f));
+    EXPECT_EQ(calm->prototype, nullptr);
+    EXPECT_EQ(card->prototype->livingUnits, 0);
+    // A big wave walks faster.
+    EXPECT_GT(wave->getSpeed(), calm->getSpeed());
+    lane->sendUnit(calm);
+    EXPECT_EQ(lane->getEnemyUnits().size(), 1u);
 }
 
 TEST_F(LaneTest, TheFrontmostOwnUnitBeyond900IsNearTheEnemyFort) {
