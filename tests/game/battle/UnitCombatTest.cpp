@@ -44,8 +44,7 @@ class UnitCombatTest : public dialogtest::DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Game/Fort/fort_resource.plist");
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("UnitArmature/Debuff_BeAttacked.plist");
+        for (const char* sheet : kSheets) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         Chapter::s_nCurChapter = 1;
         Chapter::s_nCurMission = 2;
         setMode(MainGame::PVE_TYPE_FIVE_LANES);
@@ -68,6 +67,11 @@ class UnitCombatTest : public dialogtest::DialogTest {
         setMode(MainGame::PVE_TYPE_NONE);
         Chapter::s_nCurChapter = 1;
         Chapter::s_nCurMission = 1;
+        // Later tests expect neither the rigs nor the sheets loaded here.
+        for (const std::string& file : rigs)
+            eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+        for (const char* sheet : kSheets)
+            eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
         DialogTest::TearDown();
     }
     static void setMode(int pveType) {
@@ -105,6 +109,17 @@ class UnitCombatTest : public dialogtest::DialogTest {
         return before - victim.hp;
     }
 
+    static constexpr const char* kSheets[] = {"Game/Fort/fort_resource.plist",
+                                              "UnitArmature/Debuff_BeAttacked.plist"};
+
+    /// Loads a kind's rig for the test.
+    void loadRig(int camp, int index) {
+        const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
+        ASSERT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file));
+        rigs.push_back(file);
+    }
+
+    std::vector<std::string> rigs;
     TestGame game;
     eng::Ref<BattleLayer> field;
     std::unique_ptr<Fort> myFort, enemyFort;
@@ -518,9 +533,7 @@ TEST_F(UnitCombatTest, RigEventsLandBlowsPerKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file =
-            std::string(Unit::ARMATURE_FILE[Unit::slotOf(c.camp, c.index)]) + ".ExportJson";
-        ASSERT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file));
+        loadRig(c.camp, c.index);
         // The previous kind's units die and leave the lists.
         for (Lane::UnitList* list : {&lane->getEnemyUnits(), &lane->getMyUnits()}) {
             for (const auto& entry : *list) entry->beAttacked(entry->hp, false, 0);
