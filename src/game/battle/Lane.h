@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -97,6 +98,11 @@ class Lane : public eng::Node {
     // ----- Warp gate -----
     /// Stands the gate in the lane, behind every unit; the caller then gives the gate its lane.
     void createWrapGate(WarpGate* gate);
+
+    /// Once a second of a warp-gate stage, while the lane's gate stands: at every multiple of 15 seconds of
+    /// the battle clock (after 0) the gate releases a unit of one of the enemy's cards, drawn at random, just
+    /// left of itself.
+    void updatePerSecond(int clockSeconds, const std::vector<eng::Ref<Card>>& enemyCards);
 
     // ----- Per frame -----
     /// Every frame of a running battle: own units, then enemy units, each in list order, take their step;

@@ -1,6 +1,8 @@
 // The units that cards raise into the lanes.
 #include "battle/Lane.h"
+#include "battle/MainGame.h"
 #include "battle/Unit.h"
+#include "battle/WarpGate.h"
 #include "data/Card.h"
 #include "engine/armature/Armature.h"
 #include "engine/render/Sprite.h"
@@ -51,4 +53,18 @@ void Lane::createMyUnit(Card* card, bool isBoss) {
     if (!unit)
         return;
     raise(UNIT_TYPE_MINE, unit, isBoss, eng::Vec2{}, jitter);
+}
+
+void Lane::updatePerSecond(int clockSeconds, const std::vector<eng::Ref<Card>>& enemyCards) {
+    if (MainGame::s_PvEType != MainGame::PVE_TYPE_WARP_GATE || !warpGate || enemyCards.empty())
+        return;
+    if (clockSeconds <= 0 || clockSeconds % WARP_GATE_PERIOD != 0)
+        return;
+    const int last = static_cast<int>(enemyCards.size()) - 1;
+    Card* card = enemyCards[static_cast<std::size_t>(Util::random(0, last))];
+    Unit* unit = card->createUnitInBattle(this, false);
+    if (!unit)
+        return;
+    const eng::Vec2 entry{warpGate->getPositionX() - WARP_GATE_RELEASE_LEAD, enemySpawnPoint.y};
+    createUnitInLane(UNIT_TYPE_ENEMY, unit, false, entry);
 }

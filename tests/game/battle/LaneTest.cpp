@@ -477,4 +477,43 @@ TEST_F(LaneTest, AWarpGateStandsBehindEveryUnit) {
     EXPECT_EQ(gate->getPosition(), (eng::Vec2{static_cast<float>(gate->getPositionXInLane()), 264}));
 }
 
+TEST_F(LaneTest, AWarpGateReleasesAnEnemyEveryFifteenSecondsWhileItStands) {
+    setMode(MainGame::MAIN_GAME_CAMPAIGN, MainGame::PVE_TYPE_WARP_GATE);
+    const std::vector<eng::Ref<Card>> enemies{Card::createEnemyCard(Unit::UNIT_CAMP_FOOTMAN, 0, 1, 1),
+                                              Card::createEnemyCard(Unit::UNIT_CAMP_RIDER, 0, 1, 1)};
+    Lane* lane = addLane(2);
+    Lane* bare = addLane(1);
+    WarpGate* gate = WarpGate::create();
+    lane->createWrapGate(gate);
+    gate->setLane(lane);
+    std::vector<int> releases;
+    for (int clock = 0; clock <= 44; ++clock) {
+        const std::size_t before = lane->getEnemyUnits().size();
+        lane->updatePerSecond(clock, enemies);
+        bare->updatePerSecond(clock, enemies);
+        if (lane->getEnemyUnits().size() > before)
+            releases.push_back(clock);
+    }
+    EXPECT_EQ(releases, (std::vector<int>{15, 30}));
+    EXPECT_TRUE(bare->getEnemyUnits().empty());
+    // Each enters with its front edge 50 left of the gate, on the lane's feet line.
+    for (const eng::Ref<Unit>& unit : lane->getEnemyUnits()) {
+        EXPECT_TRUE(unit->isEnemy());
+        EXPECT_FLOAT_EQ(unit->getPositionX() - unit->halfWidth, gate->getPositionX() - 50);
+        EXPECT_EQ(unit->getPositionY(), lane->getEnemySpawnPoint().y);
+    }
+    // Destroyed at 44, the gate releases nothing at 45.
+    gate->beAttacked(gate->getHp());
+    EXPECT_EQ(lane->getWarpGate(), nullptr);
+    lane->updatePerSecond(45, enemies);
+    EXPECT_EQ(lane->getEnemyUnits().size(), 2u);
+
+    // Outside warp-gate stages a gate releases nothing.
+    setMode(MainGame::MAIN_GAME_CAMPAIGN, MainGame::PVE_TYPE_FIVE_LANES);
+    Lane* other = addLane(0);
+    other->createWrapGate(WarpGate::create());
+    other->updatePerSecond(15, enemies);
+    EXPECT_TRUE(other->getEnemyUnits().empty());
+}
+
 }  // namespace
