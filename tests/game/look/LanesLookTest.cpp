@@ -38,6 +38,7 @@ class LanesLookTest : public LookTest {
     void TearDown() override {
         MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
         MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+        cards.clear();
         LookTest::TearDown();
     }
 
@@ -69,15 +70,15 @@ class LanesLookTest : public LookTest {
         field->addChild(tip, 2);
     }
 
-    /// A unit of the kind raised into the lane at x, facing its side.
+    /// A unit of a card of the kind raised into the lane at x, as the battle raises it.
     Unit* raise(Lane* lane, int camp, int index, bool enemy, float x) {
         const int slot = Unit::slotOf(camp, index);
         const std::string file = std::string(Unit::ARMATURE_FILE[slot]) + ".ExportJson";
         EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
-        Unit* unit = Unit::createUnit(camp, index, enemy, 1, 1, 0);
-        unit->mode = 1;
-        unit->loadUnitArmature(enemy);
-        unit->body->setScale(Card::UNIT_ARMATURE_SCALE[slot]);
+        const eng::Ref<Card> card =
+            enemy ? Card::createEnemyCard(camp, index, 1, 1) : Card::createMyCard(camp, index, 1, 1);
+        cards.push_back(card);
+        Unit* unit = card->createUnitInBattle(lane, false);
         const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
         lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false,
                                {x, spawn.y});
@@ -162,6 +163,7 @@ class LanesLookTest : public LookTest {
     BattleLayer* field = nullptr;
     std::vector<Lane*> lanes;
     LaneTip* tip = nullptr;
+    std::vector<eng::Ref<Card>> cards;
 };
 
 TEST_F(LanesLookTest, BothFieldsWithTheTipAtBothWidths) {
