@@ -231,7 +231,7 @@ TEST_F(UnitEffectsTest, DebuffPicturesSitByKind) {
         bool arena;
         float x, y, scale;
     };
-    // The bodies have no height here, so the offsets of each kind show alone.
+    // Offsets from the point the figure stands on, across, and from a share of the body's height, up.
     const Case cases[] = {
         {"poison, two-handed", 0, 1, kPoison, false, 0, -20, 1.0f},
         {"poison, dragon", 2, 6, kPoison, false, 0, -150, 1.1f},
@@ -255,8 +255,13 @@ TEST_F(UnitEffectsTest, DebuffPicturesSitByKind) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getLocalZOrder(), Unit::DEBUFF_EFFECT_TAG);
         EXPECT_NE(picture->getActionByTag(Unit::DEBUFF_EFFECT_TAG), nullptr);
-        EXPECT_FLOAT_EQ(picture->getPosition().x, c.x);
-        EXPECT_FLOAT_EQ(picture->getPosition().y, c.y);
+        const float share = c.type == kPoison ? 0.5f
+                            : c.type == kBurn ? 1.0f / 3.0f
+                            : c.type == kStun ? 1.0f
+                                              : 0.125f;
+        const float h = unit->body->getContentSize().height;
+        EXPECT_NEAR(picture->getPosition().x, unit->body->getAnchorPointInPoints().x + c.x, 1e-3f);
+        EXPECT_NEAR(picture->getPosition().y, h * share + c.y, 1e-3f);
         EXPECT_FLOAT_EQ(picture->getScale(), c.scale);
         if (c.type == kIce) {
             EXPECT_EQ(unit->debuffTurns, 1);
@@ -328,8 +333,9 @@ TEST_F(UnitEffectsTest, NumbersRiseInDrawOrderAndWrap) {
     EXPECT_FLOAT_EQ(first->getScale(), 0.5f);
     EXPECT_GE(first->getPosition().x, 300);
     EXPECT_LE(first->getPosition().x, 320);
-    EXPECT_GE(first->getPosition().y, 220);
-    EXPECT_LE(first->getPosition().y, 250);
+    const auto lift = static_cast<float>(static_cast<int>(unit->body->getContentSize().height / 3 + 20));
+    EXPECT_GE(first->getPosition().y, 200 + lift);
+    EXPECT_LE(first->getPosition().y, 231 + lift);
     ASSERT_EQ(first->getChildrenCount(), 1u);
     EXPECT_EQ(first->getChildren().front()->getLocalZOrder(), -1);
     const float startY = first->getPosition().y;
