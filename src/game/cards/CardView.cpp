@@ -10,7 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/text/LabelAtlas.h"
-#include "util/Util.h"
 
 namespace {
 
@@ -70,13 +69,6 @@ constexpr const char* kXpDigits = "Game/cardview_xp_atlas.png";
 constexpr float kXpCellW = 30, kXpCellH = 50, kXpSpacing = -2;
 constexpr float kFullBar = 100;
 
-/// Loads a resident sheet the first time one of its frames is wanted.
-void ensureSheet(const char* probe, const char* plist) {
-    auto& cache = eng::SpriteFrameCache::getInstance();
-    if (!cache.findSpriteFrame(probe))
-        cache.addSpriteFramesWithFile(plist);
-}
-
 eng::Sprite* frameSprite(const std::string& frame) {
     return frame.empty() ? nullptr : eng::Sprite::createWithSpriteFrameName(frame);
 }
@@ -105,6 +97,12 @@ eng::LabelAtlas* addDigits(eng::Node* parent, const std::string& text, const cha
 }  // namespace
 
 std::list<CardView*> CardView::s_lCardViews;
+
+void CardView::ensureSheet(const std::string& probe, const char* plist) {
+    auto& cache = eng::SpriteFrameCache::getInstance();
+    if (!cache.findSpriteFrame(probe))
+        cache.addSpriteFramesWithFile(plist);
+}
 
 // ----- Making widgets -----
 

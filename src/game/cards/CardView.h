@@ -129,6 +129,8 @@ class CardView : public eng::Node {
     bool m_bCoolingDown = false;
 
   private:
+    /// Loads a resident sheet the first time one of its frames is wanted.
+    static void ensureSheet(const std::string& probe, const char* plist);
     bool initWidgets();
     bool createBasicCardView();
     bool createPortrait();

@@ -47,12 +47,6 @@ constexpr const char* kLightPrefix = "CardLight";
 constexpr float kLightFrameSeconds = 0.095f;
 constexpr float kLightWait = 0.05f;
 
-void ensureSheet(const std::string& probe, const char* plist) {
-    auto& cache = eng::SpriteFrameCache::getInstance();
-    if (!cache.findSpriteFrame(probe))
-        cache.addSpriteFramesWithFile(plist);
-}
-
 /// Rises 100 points while fading out, then leaves its parent.
 eng::FiniteTimeAction* riseAndFade() {
     return eng::Sequence::create(eng::Spawn::create(eng::MoveBy::create(kRiseSeconds, {0, kRiseHeight}),
