@@ -179,3 +179,26 @@ TEST_F(UnitEffectsLookTest, HitsNumbersAndDeath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitEffectsLookTest, SoundsOnlyFromUnitsOnScreen) {
+    open("en");
+    struct Case {
+        float fieldX, unitX;
+        bool inScreen;
+    };
+    // The field scrolls: what counts is where the unit is drawn, strictly inside the visible width.
+    const Case cases[] = {{0, 150, true},   {0, 0, false},     {0, 1135, true},
+                          {0, 1136, false}, {-500, 600, true}, {-500, 400, false}};
+    Unit* unit = place(0, 0, 0, 300);
+    for (const Case& c : cases) {
+        field->setPositionX(c.fieldX);
+        unit->setPositionX(c.unitX);
+        EXPECT_EQ(unit->isUnitInScreen(), c.inScreen) << c.fieldX << " " << c.unitX;
+    }
+    Unit* loose = Unit::createUnit(0, 0, false, 1, 1, 0);
+    EXPECT_FALSE(loose->isUnitInScreen());  // on no field at all
+}
+
+}  // namespace
