@@ -45,6 +45,9 @@ constexpr float kNumberSpacing = -5.0f;
 constexpr float kNumberStartScale = 0.5f;
 constexpr float kBossNumberGrowth = 1.1f;
 constexpr float kFlashTime = 0.1f;
+/// The tags of the red flash on the body and of the bar's movement.
+constexpr int kFlashTag = 8710;
+constexpr int kBarMoveTag = 2;
 
 constexpr int kSparkZ = 999;
 constexpr int kHealZ = 99999;
@@ -279,6 +282,8 @@ void Unit::clearCurrentDebuffEffect() {
             effect->setVisible(false);
             effect->removeFromParent();
         }
+        // A flash still fading must not wash out the tint of the debuff that follows.
+        body->stopActionByTag(kFlashTag);
         body->setColor(kWhite);
         body->getAnimation()->setSpeedScale(1.0f);
         if (mode == 2)
@@ -362,7 +367,10 @@ void Unit::turnRedAfterNormalATK() {
     if (color == COLOR_ICE || color == COLOR_POISON || burning)
         return;
     body->setColor(kRed);
-    body->runAction(eng::TintTo::create(kFlashTime, kWhite));
+    body->stopActionByTag(kFlashTag);
+    eng::Action* fade = eng::TintTo::create(kFlashTime, kWhite);
+    fade->setTag(kFlashTag);
+    body->runAction(fade);
 }
 
 void Unit::playUnitBeAttackedEffect(Unit* victim, const Unit* attacker, float y) {
@@ -438,7 +446,10 @@ void Unit::playAimTargetEffect() {
 void Unit::refreshHpBar(float barTime) {
     if (hpBar) {
         const float ratio = maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.0f;
-        hpBar->runAction(eng::ScaleTo::create(barTime, ratio, hpBar->getScaleY()));
+        hpBar->stopActionByTag(kBarMoveTag);
+        eng::Action* move = eng::ScaleTo::create(barTime, ratio, hpBar->getScaleY());
+        move->setTag(kBarMoveTag);
+        hpBar->runAction(move);
     }
     if (!hpBarBackground)
         return;

@@ -280,6 +280,15 @@ TEST_F(UnitEffectsTest, RedFlashSparesFrozenPoisonedAndBurningUnits) {
     tickBy(0.05f, 3);
     EXPECT_EQ(plain->body->getColor(), (eng::Color3B{255, 255, 255}));
 
+    // An ice or poison arrow hurts first and then tints: the fading flash must not wash the tint out.
+    for (const int type : {kPoison, kIce}) {
+        Unit* unit = spawn(0, 0);
+        unit->beAttacked(10, false, 0.2f);
+        unit->gainDebuff(type);
+        settle(0.2f);
+        EXPECT_EQ(unit->body->getColor(), type == kIce ? Unit::COLOR_ICE : Unit::COLOR_POISON) << type;
+    }
+
     for (const int type : {kPoison, kBurn, kIce}) {
         SCOPED_TRACE(type);
         Unit* unit = spawn(0, 0);
