@@ -130,6 +130,11 @@ TEST_F(CardViewTest, PartsShowTheCardsKindCampLevelAndCost) {
             }
         }
     EXPECT_EQ(heads, 27);
+    // The level-up burst plays whatever of its eight frames it finds, so each must be there.
+    for (int frame = 1; frame <= 8; ++frame)
+        EXPECT_TRUE(eng::SpriteFrameCache::getInstance().findSpriteFrame("CardLight" + std::to_string(frame) +
+                                                                         ".png"))
+            << frame;
     EXPECT_EQ(CardView::getHeadResource(Unit::UNIT_CAMP_FOOTMAN, 7), "");
 }
 
