@@ -329,9 +329,10 @@ TEST_F(LaneTest, ACardRaisesItsUnitWithTheBattlesHitPointsAndTheFortressBonus) {
     EXPECT_EQ(unit->prototype, card->prototype.get());
     EXPECT_EQ(card->prototype->livingUnits, 1);
     EXPECT_EQ(unit->getPositionY(), lane->getMySpawnPoint().y);
-    // Range: the card's, ± 10 for the battle and + 0-12 for the lane.
-    EXPECT_GE(unit->getRange(), card->prototype->getRange() - 10);
-    EXPECT_LE(unit->getRange(), card->prototype->getRange() + 22);
+    // Range: the kind's with its own draw of 0-15, ± 10 for the battle and + 0-12 for the lane.
+    const int kindRange = Unit::UINT_ATK_RANGE[unit->getSlot()];
+    EXPECT_GE(unit->getRange(), kindRange - 10);
+    EXPECT_LE(unit->getRange(), kindRange + 15 + 10 + 12);
 
     // A boss skips the fortress bonus.
     lane->createMyUnit(card, true);
