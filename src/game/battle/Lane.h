@@ -116,7 +116,6 @@ class Lane : public eng::Node {
     /// Own units already paid for and ordered into this lane but not raised yet.
     int pendingMyUnits = 0;
 
-    // Fields, in the model's order.
   private:
     /// The range jitter of a unit being raised: a draw of 0-4.
     [[nodiscard]] static int drawJitter();
@@ -127,6 +126,7 @@ class Lane : public eng::Node {
     /// The body waits, fades, and the unit then leaves the lane, which lets go of it.
     void retireUnit(eng::Ref<Unit> unit);
 
+    // Fields, in the model's order; the pending count above comes last.
     int laneIndex = 0;
     eng::Vec2 mySpawnPoint;
     eng::Vec2 enemySpawnPoint;
