@@ -202,6 +202,18 @@ TEST_F(FortTest, BurstsOfHitsAndHeavyHitsShake) {
     EXPECT_EQ(mine->getFrontSprite()->getPositionX(), 0);
 }
 
+TEST_F(FortTest, AFortressDeletedWithinABurstLeavesNoPendingReset) {
+    makeForts();
+    mine.reset();
+    enemy->beAttacked(1);
+    run(0.2f);      // the flash is over, the burst's reset still a second away
+    enemy.reset();  // the battlefield outlives it here; the reset must not touch it
+    std::size_t pending = 0;
+    for (const auto& child : field->getChildren()) pending += child->getNumberOfRunningActions();
+    EXPECT_EQ(pending, 0u);
+    run(1.5f);
+}
+
 TEST_F(FortTest, UnderAttackUntilTwoAndAHalfSecondsWithoutHits) {
     makeForts();
     mine->beAttacked(0);
