@@ -179,6 +179,11 @@ void Fort::setHp(int hp) {
     m_nHp = std::clamp(hp, 0, m_nMaxHp);
 }
 
+void Fort::setMaxHp(int maxHp) {
+    m_nMaxHp = std::max(0, maxHp);
+    m_nHp = std::min(m_nHp, m_nMaxHp);
+}
+
 int Fort::getFortHealthByLv(int level) {
     int hp = kBaseHp;
     for (int i = 1; i <= level - 1; ++i) hp += (i - 1) / 3 * kHpStepPerThreeLevels + kHpPerLevel;

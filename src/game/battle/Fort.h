@@ -72,6 +72,8 @@ class Fort {
     /// Sets the hit points within 0 .. maximum (the repair restores the maximum). The pictures stay as they
     /// are.
     void setHp(int hp);
+    /// Sets the maximum (the defence bonus divides it), not below 0; the hit points stay within it.
+    void setMaxHp(int maxHp);
     [[nodiscard]] FortType getType() const { return m_type; }
     [[nodiscard]] bool isUnderAttack() const { return m_bUnderAttack; }
     [[nodiscard]] bool isBroken() const { return m_bBroken; }

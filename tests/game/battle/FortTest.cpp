@@ -254,6 +254,22 @@ TEST_F(FortTest, BreaksAtHalfAndShowsTheRuinWhenItFalls) {
     EXPECT_TRUE(shows(mine->getFrontSprite(), "castle_mine_front_broken_2.png"));
 }
 
+TEST_F(FortTest, TheDefenceBonusShrinksTheFortressWithoutBreakingIt) {
+    makeForts();
+    mine->setHp(mine->getHp() / 2);
+    mine->setMaxHp(mine->getMaxHp() / 2);
+    mine->onUpdate(0.016f);
+    EXPECT_EQ(mine->getHp(), 5000);
+    EXPECT_EQ(mine->getMaxHp(), 5000);
+    EXPECT_FALSE(mine->isBroken()) << "whole at its new maximum";
+    mine->beAttacked(2500);
+    mine->onUpdate(0.016f);
+    EXPECT_TRUE(mine->isBroken()) << "broken at half of the new maximum";
+
+    enemy->setMaxHp(800);
+    EXPECT_EQ(enemy->getHp(), 800) << "hit points never exceed the maximum";
+}
+
 TEST_F(FortTest, FortressesThatTakeNoHarmOrOnlyOnePoint) {
     setStage(1, Chapter::NORMAL);
     Tutorial::s_tutorialStep = 10;
