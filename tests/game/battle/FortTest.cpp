@@ -42,6 +42,7 @@ class FortTest : public dialogtest::DialogTest {
         Player::getInstance()->FortLevel = 1;
         Player::getInstance()->Rank = 1;
         EXPECT_TRUE(missing.empty()) << missing.front();
+        eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kFortSheet);  // as later tests expect
         DialogTest::TearDown();
     }
 

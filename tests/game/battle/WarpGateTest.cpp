@@ -2,11 +2,14 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
 #include "battle/Unit.h"
 #include "battle/WarpGate.h"
+#include "data/Card.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/ui/PopDialogTestSupport.h"
@@ -32,7 +35,18 @@ class WarpGateTest : public dialogtest::DialogTest {
         lane = nullptr;
         MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
         EXPECT_TRUE(missing.empty()) << missing.front();
+        // Later tests expect neither the rigs nor the sheets loaded here.
+        for (const std::string& file : rigs)
+            eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+        for (const char* sheet : kSheets)
+            eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
         DialogTest::TearDown();
+    }
+    /// Loads a kind's rig for the test.
+    void loadRig(int camp, int index) {
+        const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
+        ASSERT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file));
+        rigs.push_back(file);
     }
     /// A new gate stood in the lane, as the battlefield places it.
     WarpGate* place() {
@@ -47,6 +61,7 @@ class WarpGateTest : public dialogtest::DialogTest {
     }
 
     eng::Ref<Lane> lane;
+    std::vector<std::string> rigs;
 };
 
 TEST_F(WarpGateTest, AppearsSpinningWithItsBarOnTop) {
@@ -113,6 +128,27 @@ TEST_F(WarpGateTest, TwoFireBallsDestroyIt) {
     EXPECT_FALSE(gate->isVisible());
     EXPECT_FLOAT_EQ(gate->getScale(), 0.1f);
     EXPECT_EQ(gate->getParent(), lane.get()) << "it stays in the lane, invisible";
+}
+
+TEST_F(WarpGateTest, AGatePlacedAtSetUpReleasesTwiceAndFallsToTwoFireBalls) {
+    loadRig(Unit::UNIT_CAMP_FOOTMAN, 0);
+    const std::vector<eng::Ref<Card>> enemies{Card::createEnemyCard(Unit::UNIT_CAMP_FOOTMAN, 0, 1, 1)};
+    WarpGate* gate = place();
+    std::vector<int> releases;
+    for (int clock = 0; clock <= 45; ++clock) {
+        const std::size_t before = lane->getEnemyUnits().size();
+        lane->updatePerSecond(clock, enemies);
+        if (lane->getEnemyUnits().size() > before)
+            releases.push_back(clock);
+        if (clock == 32 || clock == 40)
+            gate->beAttacked(gate->getMaxHp() * 3 / 4);  // a fire ball takes three quarters
+        if (clock == 32) {
+            EXPECT_EQ(gate->getHp(), 500);
+        }
+    }
+    EXPECT_EQ(releases, (std::vector<int>{15, 30}));
+    EXPECT_TRUE(gate->isDestroyed());
+    EXPECT_EQ(lane->getWarpGate(), nullptr);
 }
 
 TEST_F(WarpGateTest, AFallenGateIgnoresLateBlows) {
