@@ -1,0 +1,291 @@
+#include "battle/GameCompleteLayer.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "battle/Skill.h"
+#include "cards/CardView.h"
+#include "data/Card.h"
+#include "data/Chapter.h"
+#include "data/DailyMission.h"
+#include "data/Player.h"
+#include "data/PrimeMission.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/system/Analytics.h"
+#include "menu/MainMenuScene.h"
+#include "menu/TheTrialLayer.h"
+#include "preparation/BattlePreparingLayer.h"
+#include "ui/common/ToastLayer.h"
+#include "util/Util.h"
+
+namespace {
+
+constexpr int kMaxFreeDiskDrawWins = 100;
+constexpr float kRankBarBaseDelay = 0.5f;
+constexpr float kRankBarDelayPerStar = 0.3f;
+/// Beyond this many seconds a lost trial still gives card experience.
+constexpr int kLongLostTrialSeconds = 180;
+constexpr int kLastChapter = Chapter::kChapterCount;
+constexpr int kStagesPerChapter = Chapter::kStagesPerChapter;
+/// Rank levels that open the stages after the ends of chapters 2 and 4 in normal.
+constexpr int kChapter2EndStage = 30, kChapter2EndRank = 10;
+constexpr int kChapter4EndStage = 60, kChapter4EndRank = 20;
+/// What the clear-chance list of hard and hell is padded with.
+constexpr int kClearChancePadding = 3;
+constexpr int kNoticeZ = 201;
+constexpr int kUploadNoticeZ = 1;
+
+std::string levelName() {
+    return std::to_string(Chapter::s_nCurChapter) + "-" + std::to_string(Chapter::s_nCurMission);
+}
+
+}  // namespace
+
+GameCompleteLayer* GameCompleteLayer::create(GameCompleteType type) {
+    auto* layer = new (std::nothrow) GameCompleteLayer();
+    if (!layer)
+        return nullptr;
+    layer->m_type = type;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool GameCompleteLayer::init() {
+    if (!eng::Layer::init())
+        return false;
+    switch (m_type) {
+        case GAME_COMPLETE_PVE_SUCCESS:
+        case GAME_COMPLETE_TRIAL_SUCCESS:
+            s_nLoseTimes = 0;
+            break;
+        case GAME_COMPLETE_PVE_FAILED:
+        case GAME_COMPLETE_TRIAL_FAILED:
+            ++s_nLoseTimes;
+            break;
+        default:
+            break;
+    }
+    if (m_type == GAME_COMPLETE_PVE_SUCCESS)
+        eng::Analytics::finishLevel(levelName());
+    else if (m_type == GAME_COMPLETE_PVE_FAILED)
+        eng::Analytics::failLevel(levelName());
+    return true;
+}
+
+void GameCompleteLayer::onEnter() {
+    eng::Layer::onEnter();
+    evaluateResult();
+}
+
+void GameCompleteLayer::onExit() {
+    m_pDropCard = nullptr;
+    eng::Layer::onExit();
+}
+
+bool GameCompleteLayer::hasBattlefield() const {
+    return m_type == GAME_COMPLETE_PVE_SUCCESS || m_type == GAME_COMPLETE_PVE_FAILED ||
+           m_type == GAME_COMPLETE_TRIAL_SUCCESS || m_type == GAME_COMPLETE_TRIAL_FAILED;
+}
+
+bool GameCompleteLayer::isEndlessTrialResult() const {
+    return (m_type == GAME_COMPLETE_TRIAL_SUCCESS || m_type == GAME_COMPLETE_TRIAL_FAILED) &&
+           TheTrialLayer::isNoEndTrial();
+}
+
+bool GameCompleteLayer::showsStars() const {
+    return m_type == GAME_COMPLETE_PVE_SUCCESS ||
+           (m_type == GAME_COMPLETE_TRIAL_SUCCESS && !TheTrialLayer::isNoEndTrial());
+}
+
+void GameCompleteLayer::evaluateResult() {
+    if (m_bEvaluated)
+        return;
+    m_bEvaluated = true;
+    Player* player = Player::getInstance();
+    const int type = m_type;
+
+    if (type == GAME_COMPLETE_PVE_SUCCESS || type == GAME_COMPLETE_PVE_CLEAR ||
+        type == GAME_COMPLETE_PVP_SUCCESS)
+        player->FreeDiskDrawNeedWinTimes =
+            std::min(player->FreeDiskDrawNeedWinTimes + 1, kMaxFreeDiskDrawWins);
+    if (type != GAME_COMPLETE_PVE_CLEAR)
+        eng::AudioEngine::getInstance().stopBackgroundMusic();
+
+    const int recordedStars = Util::getStageStarNumber(Chapter::s_gameDifficulty, Chapter::getCurStage());
+    m_stars = calculateStarReward();
+    m_experience = calculateXPReward(m_stars);
+    m_coins = calculateCoinReward(m_stars);
+    m_diamonds = calculateDiamondReward(m_stars);
+    if (type == GAME_COMPLETE_PVE_SUCCESS && recordedStars <= 2 && m_stars == 3) {
+        m_bDoubleBonus = true;
+        m_experience *= 2;
+        m_coins = static_cast<int>(static_cast<float>(m_coins) * 1.5f);
+    }
+
+    getDroppedCard();
+    m_rankBarDelay = kRankBarBaseDelay + kRankBarDelayPerStar * static_cast<float>(m_stars);
+    if (!isInBattlePvP(type))
+        updateRankXP(static_cast<float>(m_experience), m_rankBarDelay);
+
+    const bool givesCardExperience =
+        type == GAME_COMPLETE_PVE_SUCCESS || type == GAME_COMPLETE_PVE_CLEAR ||
+        type == GAME_COMPLETE_PVP_SUCCESS || type == GAME_COMPLETE_TRIAL_SUCCESS ||
+        (type == GAME_COMPLETE_TRIAL_FAILED && m_facts.clock > kLongLostTrialSeconds);
+    m_cardExperience = givesCardExperience ? calculateCardXPReward() : 0;
+    if (m_cardExperience > 0)
+        giveCardExperience(m_cardExperience);
+
+    unlockNewStage();
+    saveMission();
+    saveNoEndTrialBestTime();
+    if (type == GAME_COMPLETE_PVE_FAILED && player->FirstTimeLost)
+        player->FirstTimeLost = false;
+    saveData(m_coins, m_diamonds, m_stars);
+
+    if (type == GAME_COMPLETE_PVE_CLEAR && MainMenuScene::s_ptrMainMenu)
+        MainMenuScene::s_ptrMainMenu->refreshUI();
+    if (type == GAME_COMPLETE_PVE_SUCCESS || type == GAME_COMPLETE_PVP_SUCCESS ||
+        type == GAME_COMPLETE_TRIAL_SUCCESS) {
+        for (int line : {PrimeMission::NORMAL_STAGES, PrimeMission::HARD_STAGES,
+                         PrimeMission::NORMAL_FULL_STAR_CHAPTERS, PrimeMission::HARD_FULL_STAR_CHAPTERS})
+            PrimeMission::checkPrimeMission(line, 1);
+    }
+}
+
+void GameCompleteLayer::giveCardExperience(int amount) {
+    if (!m_resultCardViews.empty()) {
+        for (CardView* view : m_resultCardViews)
+            if (view)
+                view->updateXP(static_cast<float>(amount));
+        return;
+    }
+    for (Card* card : m_chosenCards)
+        if (card)
+            card->updateExp(amount);
+}
+
+void GameCompleteLayer::unlockNewStage() {
+    if (m_type != GAME_COMPLETE_PVE_SUCCESS && m_type != GAME_COMPLETE_PVE_CLEAR)
+        return;
+    Player* player = Player::getInstance();
+    const int stage = Chapter::getCurStage();
+    int* chapter = nullptr;
+    int* mission = nullptr;
+    switch (Chapter::s_gameDifficulty) {
+        case Chapter::NORMAL:
+            if (stage != player->getNormalStage())
+                return;
+            if ((stage == kChapter2EndStage && player->Rank < kChapter2EndRank) ||
+                (stage == kChapter4EndStage && player->Rank < kChapter4EndRank))
+                return;
+            chapter = &player->normalChapter;
+            mission = &player->normalMission;
+            break;
+        case Chapter::HARD:
+            if (stage != player->getHardStage())
+                return;
+            if (stage % kStagesPerChapter == 0 && !(stage + kStagesPerChapter - 1 < player->getNormalStage()))
+                return;
+            chapter = &player->hardChapter;
+            mission = &player->hardMission;
+            break;
+        default:
+            if (stage != player->getHellStage())
+                return;
+            chapter = &player->hellChapter;
+            mission = &player->hellMission;
+            break;
+    }
+    bool advanced = true;
+    if (*mission + 1 <= kStagesPerChapter) {
+        ++*mission;
+    } else if (*chapter < kLastChapter) {
+        *mission = 1;
+        ++*chapter;
+    } else {
+        *mission = kStagesPerChapter;
+        advanced = false;
+    }
+    if (advanced && m_type == GAME_COMPLETE_PVE_SUCCESS)
+        DailyMission::checkDailyMission(DailyMission::NEW_STAGE, 1);
+}
+
+void GameCompleteLayer::saveMission() {
+    switch (m_type) {
+        case GAME_COMPLETE_PVE_SUCCESS:
+        case GAME_COMPLETE_PVE_CLEAR:
+            DailyMission::checkDailyMission(DailyMission::NORMAL_STAGE_WIN, 1);
+            if (Chapter::s_gameDifficulty != Chapter::NORMAL)
+                DailyMission::checkDailyMission(DailyMission::HARD_STAGE_WIN, 1);
+            break;
+        case GAME_COMPLETE_PVP_SUCCESS:
+            DailyMission::checkDailyMission(DailyMission::ARENA_WIN, 1);
+            break;
+        case GAME_COMPLETE_TRIAL_SUCCESS:
+            DailyMission::checkDailyMission(DailyMission::TRIAL_WIN, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameCompleteLayer::saveNoEndTrialBestTime() {
+    if (!isEndlessTrialResult())
+        return;
+    Player* player = Player::getInstance();
+    if (m_facts.clock <= player->NoEndTrialBestTime)
+        return;
+    m_bNewRecord = true;
+    player->NoEndTrialBestTime = m_facts.clock;
+    player->GearScore = BattlePreparingLayer::s_nTeamGS;
+}
+
+void GameCompleteLayer::sendNoEndTrialTimeCallback(bool ok, void* /*payload*/) {
+    if (!ok)
+        showConnectFailed(kUploadNoticeZ);
+}
+
+void GameCompleteLayer::showConnectFailed(int zOrder) {
+    const eng::Size size = getContentSize();
+    Util::showToastLayer(this, zOrder, eng::Vec2(size.width / 2, size.height / 2),
+                         ToastLayer::CONNECT_TO_NET_FAILED);
+}
+
+void GameCompleteLayer::saveData(int coins, int diamonds, int stars) {
+    Player* player = Player::getInstance();
+    if (coins != 0)
+        player->updateCoin(coins);
+    if (diamonds != 0)
+        player->updateDiamond(diamonds);
+
+    const int stage = Chapter::getCurStage();
+    const auto difficulty = Chapter::s_gameDifficulty;
+    if ((m_type == GAME_COMPLETE_PVE_SUCCESS || m_type == GAME_COMPLETE_PVE_CLEAR) && stage >= 1 &&
+        stars > Util::getStageStarNumber(difficulty, stage)) {
+        std::vector<int>& list = difficulty == Chapter::NORMAL ? player->NormalStar
+                                 : difficulty == Chapter::HARD ? player->HardStar
+                                                               : player->HellStar;
+        while (static_cast<int>(list.size()) < stage) list.push_back(stars);
+        list[static_cast<std::size_t>(stage - 1)] = stars;
+    }
+    if (m_type == GAME_COMPLETE_PVE_SUCCESS && difficulty != Chapter::NORMAL) {
+        // Two attempts share a byte in the stored form, so an odd list takes one padding entry.
+        std::vector<int>& chances =
+            difficulty == Chapter::HARD ? player->ClearChance : player->HellClearChance;
+        const int length = static_cast<int>(chances.size());
+        if (stage < Chapter::kStageCount && length <= stage && length % 2 == 1)
+            chances.push_back(kClearChancePadding);
+    }
+    player->save2Flash();
+}
+
+void GameCompleteLayer::updateRankXP(float experience, float /*delay*/) {
+    const int levels = Player::getInstance()->updateRankExp(static_cast<int>(experience));
+    if (levels > 0)
+        m_bLevelsGained = true;
+}
