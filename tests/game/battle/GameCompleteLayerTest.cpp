@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/Analytics.h"
 #include "game/data/MissionTestProfile.h"
+#include "game/look/LookFixture.h"
 #include "menu/TheTrialLayer.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "util/Util.h"
 
 namespace {
 
@@ -27,10 +31,32 @@ using Facts = GameCompleteLayer::BattleFacts;
 
 constexpr int kLevelOneFortHp = 10000;
 
+/// Gives back, when it goes, the battle and stage selection that the results read.
+class SelectionGuard {
+  public:
+    ~SelectionGuard() {
+        Chapter::s_gameDifficulty = difficulty_;
+        Chapter::s_nCurChapter = chapter_;
+        Chapter::s_nCurMission = mission_;
+        MainGame::s_mainGameType = gameType_;
+        MainGame::s_PvEType = mode_;
+        TheTrialLayer::s_trailType = trial_;
+        TheTrialLayer::s_trailDifficulty = trialDifficulty_;
+        Skill::s_isGetExpSkillUsed = false;
+    }
+
+  private:
+    Chapter::GameDifficulty difficulty_ = Chapter::s_gameDifficulty;
+    int chapter_ = Chapter::s_nCurChapter, mission_ = Chapter::s_nCurMission;
+    int gameType_ = MainGame::s_mainGameType, mode_ = MainGame::s_PvEType;
+    int trial_ = TheTrialLayer::s_trailType, trialDifficulty_ = TheTrialLayer::s_trailDifficulty;
+};
+
 class GameCompleteTest : public MissionTestProfile {
   protected:
     void SetUp() override {
         MissionTestProfile::SetUp();
+        guard_.emplace();
         GameCompleteLayer::s_nLoseTimes = 0;
         GameCompleteLayer::s_noPvEDropTimes = 0;
         GameCompleteLayer::s_noPvEDropHardTimes = 0;
@@ -47,10 +73,8 @@ class GameCompleteTest : public MissionTestProfile {
                 Card::createMyCard(Unit::UNIT_CAMP_SHOOTER, 0, 1, 1)};
     }
     void TearDown() override {
-        Skill::s_isGetExpSkillUsed = false;
-        TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
-        TheTrialLayer::s_trailDifficulty = 0;
-        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+        team.clear();
+        guard_.reset();
         MissionTestProfile::TearDown();
     }
 
@@ -99,6 +123,9 @@ class GameCompleteTest : public MissionTestProfile {
     }
 
     std::vector<eng::Ref<Card>> team;
+
+  private:
+    std::optional<SelectionGuard> guard_;
 };
 
 TEST_F(GameCompleteTest, NewProfileWinsTheFirstStageTwice) {
@@ -527,6 +554,67 @@ TEST_F(GameCompleteTest, DailyMissionsAndWinCounter) {
     player->FreeDiskDrawNeedWinTimes = 100;
     finish(Type::GAME_COMPLETE_PVP_SUCCESS);
     EXPECT_EQ(player->FreeDiskDrawNeedWinTimes, 100);
+}
+
+// The usage-log events reach the host, in the running game.
+class GameCompleteEventsTest : public LookTest {
+  protected:
+    /// The host's event-log calls since the last look, as "event key value", without the rank's own
+    /// level-up events.
+    std::vector<std::string> events() {
+        std::vector<std::string> found;
+        for (const auto& call : nlohmann::json::parse(driver().takeCallsJson()))
+            if (call.value("kind", "") == "host" && call.value("name", "") == "eventLog" &&
+                call.value("argument", "").rfind("GOAL_LEVEL ", 0) != 0)
+                found.push_back(call.value("argument", ""));
+        return found;
+    }
+    void result(GameCompleteLayer::GameCompleteType type, int clock = 100) {
+        GameCompleteLayer* layer = GameCompleteLayer::create(type);
+        ASSERT_NE(layer, nullptr);
+        GameCompleteLayer::BattleFacts facts;
+        facts.clock = clock;
+        facts.fortHp = facts.fortMaxHp = kLevelOneFortHp;
+        layer->setBattleFacts(facts);
+        show(layer);  // entering evaluates it
+        run(0.1f);
+        scene()->removeChild(layer);
+    }
+};
+
+TEST_F(GameCompleteEventsTest, CampaignTrialAndArenaEvents) {
+    const SelectionGuard guard;
+    start("en");
+    (void)events();
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+    MainGame::s_PvEType = MainGame::PVE_TYPE_THREE_LANES;
+    TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+    Chapter::s_gameDifficulty = Chapter::HARD;
+    Chapter::s_nCurChapter = 1;
+    Chapter::s_nCurMission = 1;
+    result(GameCompleteLayer::GAME_COMPLETE_PVE_FAILED);
+    result(GameCompleteLayer::GAME_COMPLETE_PVE_SUCCESS);
+    result(GameCompleteLayer::GAME_COMPLETE_PVE_CLEAR);
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"CAMPAIGN_C1_1 DIFFICULTY hard", "GOAL_C1_1 DIFFICULTY hard",
+                                        "CAMPAIGN_C1_1 DIFFICULTY hard", "GOAL_C1_1 DIFFICULTY hard",
+                                        "CAMPAIGN_C1_1 DIFFICULTY hard"}));
+    EXPECT_EQ(Util::getStageStarNumber(Chapter::HARD, 1), 3);
+
+    result(GameCompleteLayer::GAME_COMPLETE_PVP_SUCCESS);
+    result(GameCompleteLayer::GAME_COMPLETE_PVP_FAILED);
+    TheTrialLayer::s_trailType = TheTrialLayer::TRIAL_NO_END;
+    TheTrialLayer::s_trailDifficulty = 1;
+    result(GameCompleteLayer::GAME_COMPLETE_TRIAL_FAILED, 60);
+    result(GameCompleteLayer::GAME_COMPLETE_TRIAL_FAILED, 50);
+    result(GameCompleteLayer::GAME_COMPLETE_TRIAL_SUCCESS, 95);
+    TheTrialLayer::s_trailType = TheTrialLayer::TRIAL_FOOTMAN;
+    result(GameCompleteLayer::GAME_COMPLETE_TRIAL_SUCCESS);
+    TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+    EXPECT_EQ(events(), (std::vector<std::string>{
+                            "ARENA ISVICTOR TRUE", "ARENA ISVICTOR FALSE", "TRIAL_ENDLESS NEW_RECORD YES",
+                            "TRIAL_ENDLESS NEW_RECORD NO", "TRIAL_ENDLESS NEW_RECORD YES"}));
+    EXPECT_EQ(Player::getInstance()->NoEndTrialBestTime, 95);
 }
 
 }  // namespace
