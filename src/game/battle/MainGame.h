@@ -1,11 +1,17 @@
 #pragma once
 
+#include <vector>
+
+#include "data/Card.h"
+#include "engine/core/Ref.h"
 #include "menu/TheTrialLayer.h"
 
+class BattleLayer;
 class Fort;
 
 /// The battle scene. For now only the kind and mode of the battle being prepared or run, which the enemy
-/// cards, the lanes, the fortresses and the ore read, the state of the live battle, and the pointer to it.
+/// cards, the lanes, the fortresses and the ore read, the state of the live battle, its battlefield layer and
+/// enemy cards, the screen shake, and the pointer to it.
 class MainGame {
   public:
     enum MainGameType { MAIN_GAME_CAMPAIGN = 0, MAIN_GAME_TRIAL = 2 };
@@ -52,11 +58,22 @@ class MainGame {
     [[nodiscard]] bool isGameComplete() const { return isSuccess() || isFailed(); }
     /// The enemy fortress for `Fort::FortType` 1, the player's for any other value; null before set-up.
     [[nodiscard]] Fort* getFort(int type) const { return type == 1 ? m_pEnemyFort : m_pMyFort; }
+    /// The battlefield layer; null before set-up.
+    [[nodiscard]] BattleLayer* getBattleLayer() const { return m_pBattleLayer; }
+    /// The battle's enemy cards, the enemy leader first; filled by the set-up.
+    [[nodiscard]] std::vector<eng::Ref<Card>>& getEnemyCards() { return m_enemyCards; }
+
+    /// Shakes the battlefield up and down, ever faster and smaller, twelve moves in all; the layer's
+    /// vertical position then goes back to 0.
+    void shakeWorld();
 
   protected:
     /// Made and deleted by the battlefield's set-up.
     Fort* m_pMyFort = nullptr;
     Fort* m_pEnemyFort = nullptr;
+    /// Set by the set-up, held by the scene's tree.
+    BattleLayer* m_pBattleLayer = nullptr;
+    std::vector<eng::Ref<Card>> m_enemyCards;
 
   private:
     int m_gameState = GAME_STATE_SETUP;
