@@ -33,7 +33,7 @@ constexpr int kChapter2EndStage = 30, kChapter2EndRank = 10;
 constexpr int kChapter4EndStage = 60, kChapter4EndRank = 20;
 /// What the clear-chance list of hard and hell is padded with.
 constexpr int kClearChancePadding = 3;
-constexpr int kNoticeZ = 201;
+/// The z order of the notice of a failed time upload.
 constexpr int kUploadNoticeZ = 1;
 
 std::string levelName() {

@@ -16,6 +16,7 @@
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Analytics.h"
 #include "game/data/MissionTestProfile.h"
@@ -615,6 +616,28 @@ TEST_F(GameCompleteEventsTest, CampaignTrialAndArenaEvents) {
                             "ARENA ISVICTOR TRUE", "ARENA ISVICTOR FALSE", "TRIAL_ENDLESS NEW_RECORD YES",
                             "TRIAL_ENDLESS NEW_RECORD NO", "TRIAL_ENDLESS NEW_RECORD YES"}));
     EXPECT_EQ(Player::getInstance()->NoEndTrialBestTime, 95);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameCompleteEventsTest, FailedTimeUploadShowsTheConnectionNotice) {
+    const SelectionGuard guard;
+    start("en");
+    // The notice's frame lives on this sheet.
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("tutorial.plist");
+    GameCompleteLayer* layer = GameCompleteLayer::create(GameCompleteLayer::GAME_COMPLETE_PVP_FAILED);
+    ASSERT_NE(layer, nullptr);
+    show(layer);
+    run(0.1f);
+    layer->sendNoEndTrialTimeCallback(true, nullptr);
+    run(0.1f);
+    EXPECT_EQ(find("ToastLayer"), nullptr);
+    layer->sendNoEndTrialTimeCallback(false, nullptr);
+    run(0.1f);
+    EXPECT_NE(find("ToastLayer"), nullptr);
+    EXPECT_NE(tree().dump().find("Cannot reach the network"), std::string::npos) << tree().dump();
 }
 
 }  // namespace
