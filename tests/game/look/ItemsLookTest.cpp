@@ -1,0 +1,170 @@
+// The fire ball over a lane of a five-lane field with units of both sides: its fireballs in flight, then
+// landing and exploding along the lane, in both languages.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/BattleLayer.h"
+#include "battle/Lane.h"
+#include "battle/MainGame.h"
+#include "battle/Skill.h"
+#include "battle/Unit.h"
+#include "data/Card.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/look/LookFixture.h"
+
+namespace {
+
+constexpr int kCastLane = 2;
+
+class TestBattle : public MainGame {
+  public:
+    using MainGame::m_pBattleLayer;
+};
+
+eng::Rect worldRect(const eng::Node* node) {
+    const eng::Size size = node->getContentSize();
+    const eng::Vec2 low = node->convertToWorldSpace({0, 0});
+    const eng::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y)};
+}
+
+class ItemsLookTest : public LookTest {
+  protected:
+    void TearDown() override {
+        MainGame::s_ptrMainGame = nullptr;
+        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+        cards.clear();
+        battle.getEnemyCards().clear();
+        LookTest::TearDown();
+    }
+
+    /// Chapter 1's battlefield with five lanes, an own and an enemy unit in each, and the fire-ball node.
+    void buildField() {
+        MainGame::s_PvEType = MainGame::PVE_TYPE_FIVE_LANES;
+        for (const char* sheet : {"Game/game_images.plist", "UnitArmature/Debuff_BeAttacked.plist",
+                                  "Game/skill_effect/fire_ball.plist"})
+            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        field = BattleLayer::create();
+        eng::Sprite* first = eng::Sprite::create("china_1.jpg");
+        eng::Sprite* second = eng::Sprite::create("china_2.jpg");
+        ASSERT_TRUE(first && second);
+        first->setAnchorPoint({0, 0});
+        second->setAnchorPoint({0, 0});
+        second->setPosition(first->getContentSize().width - 3, 0);
+        field->addChild(first, -1);
+        field->addChild(second, -2);
+        show(field);
+        battle.m_pBattleLayer = field;
+        MainGame::s_ptrMainGame = &battle;
+        battle.getEnemyCards().clear();
+        battle.getEnemyCards().push_back(Card::createEnemyCard(0, 1, 1, 1));
+        lanes.clear();
+        for (int i = 0; i < Lane::getMaxLaneNumber(); ++i) {
+            Lane* lane = Lane::create(i);
+            field->addChild(lane, Lane::getMaxLaneNumber() - i + 4);
+            lanes.push_back(lane);
+        }
+        struct Kind {
+            int camp, index;
+        };
+        const Kind own[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 2}};
+        const Kind foes[] = {{0, 1}, {3, 3}, {1, 0}, {2, 2}, {3, 2}};
+        for (Lane* lane : lanes) {
+            const int i = lane->getLaneIndex();
+            raise(lane, own[i].camp, own[i].index, false, 300 + 40.0f * static_cast<float>(i));
+            raise(lane, foes[i].camp, foes[i].index, true, 700 - 30.0f * static_cast<float>(i));
+            raise(lane, foes[(i + 1) % 5].camp, foes[(i + 1) % 5].index, true, 900);
+        }
+        fireBall = Skill::create(Skill::SKILL_FIRE_BALL);
+        ASSERT_TRUE(fireBall);
+        field->addChild(fireBall);
+    }
+    void raise(Lane* lane, int camp, int index, bool enemy, float x) {
+        const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
+        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
+        const eng::Ref<Card> card =
+            enemy ? Card::createEnemyCard(camp, index, 1, 1) : Card::createMyCard(camp, index, 1, 1);
+        cards.push_back(card);
+        Unit* unit = card->createUnitInBattle(lane, false);
+        const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
+        lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false,
+                               {x, spawn.y});
+    }
+    /// The lane's sprites showing a frame of the fire ball's (a struck unit leaves its own marks there too).
+    std::vector<eng::Sprite*> fireballs() const {
+        eng::SpriteFrameCache& cache = eng::SpriteFrameCache::getInstance();
+        std::vector<eng::Sprite*> found;
+        for (eng::Node* child : lanes[kCastLane]->getChildren()) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(child);
+            if (!sprite || dynamic_cast<Unit*>(child))
+                continue;
+            bool ours = false;
+            for (const auto& [prefix, count] : {std::pair{"fire_ball_", Skill::FIRE_BALL_FRAMES},
+                                                std::pair{"fire_explode_", Skill::FIRE_EXPLODE_FRAMES}})
+                for (int i = 1; i <= count; ++i) {
+                    eng::SpriteFrame* frame = cache.findSpriteFrame(prefix + std::to_string(i) + ".png");
+                    ours = ours || (frame && sprite->isFrameDisplayed(frame));
+                }
+            if (ours)
+                found.push_back(sprite);
+        }
+        return found;
+    }
+
+    TestBattle battle;
+    BattleLayer* field = nullptr;
+    std::vector<Lane*> lanes;
+    Skill* fireBall = nullptr;
+    std::vector<eng::Ref<Card>> cards;
+};
+
+TEST_F(ItemsLookTest, AFireBallFallsAndExplodesAlongALane) {
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        start(language, 1136, 640);
+        buildField();
+        run(0.2f);
+        Lane* lane = lanes[kCastLane];
+        const eng::Vec2 centre = lane->convertToWorldSpace(lane->getCentre());
+        fireBall->showEffect(lanes, kCastLane);
+
+        // In flight (eased in, they come into view late): each fireball falls from the upper left of its
+        // landing point; the first ones are in view by now.
+        run(0.27f);
+        std::vector<eng::Sprite*> balls = fireballs();
+        ASSERT_EQ(balls.size(), 10u);
+        for (int i = 0; i < 3; ++i) {
+            const eng::Rect ball = worldRect(balls[i]);
+            EXPECT_GT(ball.size.width, 20) << i;
+            EXPECT_GT(ball.getMidY(), centre.y + 40) << i;
+            EXPECT_LT(ball.getMidX(), 170 + 150.0f * i) << i;
+            EXPECT_LT(ball.getMidY(), 640) << i;
+            EXPECT_GT(ball.getMaxX(), 0) << i;
+        }
+        shot("items_fire_ball_falling");
+
+        // Landed: the explosions stand centred 40 above the lane's centre, every 150 from x 170, no larger
+        // than the lanes they burn.
+        run(0.23f);
+        balls = fireballs();
+        ASSERT_EQ(balls.size(), 10u);
+        for (int i = 0; i < 7; ++i) {
+            const eng::Rect blast = worldRect(balls[i]);
+            EXPECT_NEAR(blast.getMidX(), 170 + 150.0f * i, 1) << i;
+            EXPECT_NEAR(blast.getMidY(), centre.y + 40, 1) << i;
+            EXPECT_GT(blast.size.width, 60) << i;
+            EXPECT_LT(blast.size.height, 5 * Lane::getLaneHeight()) << i;
+        }
+        shot("items_fire_ball_exploding");
+        run(1.2f);
+        EXPECT_TRUE(fireballs().empty());
+        EXPECT_EQ(takeMissingAsset(), "");
+    }
+}
+
+}  // namespace
