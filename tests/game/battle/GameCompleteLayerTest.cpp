@@ -320,6 +320,17 @@ TEST_F(GameCompleteTest, CampaignDropsAfterNineMissesAndNeverOnAChapterEnd) {
     EXPECT_EQ(hell->stars, 2);
     EXPECT_EQ(GameCompleteLayer::s_noPvEDropTimes, 0);
 
+    // The layer holds its dropped card until it leaves the screen.
+    GameCompleteLayer::s_noPvEDropHardTimes = 9;
+    auto holder = layer(Type::GAME_COMPLETE_PVE_CLEAR);
+    holder->getDroppedCard();
+    ASSERT_NE(holder->getDropCard(), nullptr);
+    Card* held = holder->getDropCard();
+    const int refs = held->referenceCount();
+    holder->onExit();
+    EXPECT_EQ(holder->getDropCard(), nullptr);
+    EXPECT_EQ(held->referenceCount(), refs - 1);  // the collection keeps it
+
     playStage(Chapter::NORMAL, 2, 15);
     GameCompleteLayer::s_noPvEDropTimes = 9;
     EXPECT_EQ(getDrop(Type::GAME_COMPLETE_PVE_SUCCESS), nullptr);
