@@ -132,6 +132,16 @@ TEST(SkillPrices, CountsAndPricesByKind) {
     for (std::size_t i = 0; i < std::size(counts); ++i) *counts[i] = saved[i];
 }
 
+TEST(SkillPrices, ANewProfileOwnsTwoFireBallsARepairAndAnOrePackAndNoBoost) {
+    Player::resetInstance();
+    // The first two fire balls are free; the third costs 10 diamonds.
+    const int owned[] = {2, 0, 0, 0, 0, 1, 1};
+    for (int type = 0; type < Skill::SKILL_TYPE_COUNT; ++type)
+        EXPECT_EQ(Skill::getSkillNumber(type), owned[type]) << "type " << type;
+    EXPECT_EQ(Skill::getSkillNeedDiamond(Skill::SKILL_FIRE_BALL), 10);
+    Player::resetInstance();
+}
+
 TEST_F(SkillTest, TheNodeIsHiddenAndDealsTwiceTheEnemyLeadersHitPoints) {
     EXPECT_FALSE(fireBall->isVisible());
     EXPECT_EQ(fireBall->getType(), Skill::SKILL_FIRE_BALL);
