@@ -84,6 +84,16 @@ void Lane::createWrapGate(WarpGate* gate) {
 void Lane::onUpdate(float dt) {
     for (UnitList* list : {&myUnits, &enemyUnits})
         for (const eng::Ref<Unit>& unit : *list) unit->updateUnitState(dt);
+    // A shot fired by an enemy unit flies left, against the own units; every other against the enemy's.
+    // Shots fired during this loop (the war chariot's fan) are tested from the next frame on.
+    const std::size_t flying = projectiles.size();
+    auto next = projectiles.begin();
+    for (std::size_t i = 0; i < flying; ++i, ++next) {
+        Projectile* projectile = *next;
+        const Unit* shooter = projectile->getShooter();
+        const bool fromEnemy = shooter ? shooter->isEnemy() : projectile->getDirection() == -1;
+        projectile->updateProjectile(fromEnemy ? myUnits : enemyUnits);
+    }
     removeDeadUnits(myUnits);
     removeDeadUnits(enemyUnits);
     removeUsedProjectile();

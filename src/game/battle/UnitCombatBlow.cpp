@@ -6,6 +6,7 @@
 #include "battle/Fort.h"
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
+#include "battle/Projectile.h"
 #include "battle/Unit.h"
 #include "battle/WarpGate.h"
 #include "engine/actions/Actions.h"
@@ -31,6 +32,8 @@ constexpr float kDamageFloor = 2.0f / 3.0f;
 constexpr float kBarTime = 0.2f;
 constexpr float kKnockBack = 30.0f;
 constexpr float kKnockBackTime = 0.05f;
+/// A boss is drawn larger, so its shots leave it higher.
+constexpr float kBossLaunchScale = 1.6f;
 
 int truncated(float value) {
     return static_cast<int>(value);
@@ -185,8 +188,23 @@ void Unit::remoteAttack() {
     const MainGame* game = MainGame::getInstance();
     if (!game || game->isGameComplete())
         return;
-    // The shot itself is made, placed and launched by the projectile, which takes its damage, kind and
-    // pierce from this unit.
+    // The projectile takes its damage, kind and pierce from this unit.
+    const bool isSkill = requestedState == UNIT_STATE_SKILL_ATTACK;
+    Projectile* projectile = Projectile::create(this, isSkill);
+    Lane* own = getLane();
+    if (!projectile || !own)
+        return;
+    const eng::Vec2& offset = isSkill ? UNIT_SKILL_ARROW_POSTION_OFFSET[static_cast<std::size_t>(getSlot())]
+                                      : UNIT_ARROW_POSTION_OFFSET[static_cast<std::size_t>(getSlot())];
+    const auto offsetX = static_cast<float>(truncated(offset.x));
+    const auto offsetY = static_cast<float>(truncated(offset.y));
+    const float k = boss ? kBossLaunchScale : 1.0f;
+    const eng::Size& size = getContentSize();
+    own->addChild(projectile, Projectile::LANE_Z_ORDER);
+    projectile->setPosition(getPositionX() + (offsetX + size.width * 0.5f) * static_cast<float>(direction),
+                            getPositionY() + size.height * 0.5f * k + offsetY * k);
+    projectile->launchProjectile();
+    own->getProjectiles().push_back(projectile);
 }
 
 void Unit::attackFort() {
