@@ -164,9 +164,10 @@ void GameCompleteLayer::giveCardExperience(int amount) {
                 view->updateXP(static_cast<float>(amount));
         return;
     }
+    // As the widget's own gain does, the experience stops at the card's level cap.
     for (Card* card : m_chosenCards)
         if (card)
-            card->updateExp(amount);
+            card->updateExp(std::min(amount, card->getMaxExpNeed2MaxLv()));
 }
 
 void GameCompleteLayer::unlockNewStage() {

@@ -548,6 +548,20 @@ TEST_F(GameCompleteTest, CardExperienceByResultAndTheBoost) {
     EXPECT_EQ(win->getExperience(), 20);
 }
 
+TEST_F(GameCompleteTest, CardExperienceStopsAtTheLevelCap) {
+    player->Rank = 60;
+    Card* card = team.front().get();
+    const int cap = Unit::getLevelCap(card->stars);
+    card->setLvAndStars(cap - 1, card->stars);
+    card->exp = Card::getNextLevelExp(cap - 1) - 10;  // 10 short of the cap
+    Skill::s_isGetExpSkillUsed = true;
+    EXPECT_EQ(finish(Type::GAME_COMPLETE_PVP_SUCCESS)->getCardExperience(), 1000);
+    EXPECT_EQ(card->level, cap);
+    EXPECT_EQ(card->exp, 0);
+    EXPECT_TRUE(card->isMaxLevel());
+    Skill::s_isGetExpSkillUsed = false;
+}
+
 TEST_F(GameCompleteTest, DailyMissionsAndWinCounter) {
     playStage(Chapter::HARD, 1, 1);
     finish(Type::GAME_COMPLETE_PVE_CLEAR);
