@@ -1,5 +1,6 @@
 // The units that cards raise into the lanes.
 #include "battle/Lane.h"
+#include "battle/LeaderSkill.h"
 #include "battle/MainGame.h"
 #include "battle/Unit.h"
 #include "battle/WarpGate.h"
@@ -15,6 +16,16 @@ constexpr int kRangeJitter = 10;
 /// How much faster the units of a big wave walk.
 constexpr int kBigWaveChariotSpeed = 10;
 constexpr int kBigWaveSpeed = 20;
+
+/// The leader of the unit's side in the live battle: the first chosen card for the player's units, the
+/// first enemy card for the enemy's; null outside a battle or without cards.
+const Card* sideLeader(bool enemy) {
+    MainGame* game = MainGame::getInstance();
+    if (!game)
+        return nullptr;
+    const std::vector<eng::Ref<Card>>& cards = enemy ? game->getEnemyCards() : game->getChosenCards();
+    return cards.empty() ? nullptr : cards.front().get();
+}
 }  // namespace
 
 Unit* Card::createUnitInBattle(Lane* lane, bool bigWave) const {
@@ -40,6 +51,9 @@ Unit* Card::createUnitInBattle(Lane* lane, bool bigWave) const {
         ++prototype->livingUnits;
         unit->prototype = prototype.get();
     }
+    // The side's leader lends its bonus before the battle's own hit points are added.
+    if (const Card* leader = sideLeader(enemy); leader && leader->leaderSkill)
+        leader->leaderSkill->check(unit);
     unit->maxHp = static_cast<int>(static_cast<float>(unit->maxHp) * kBattleHpFactor);
     unit->hp = unit->maxHp;
     unit->range += Util::random(-kRangeJitter, kRangeJitter);

@@ -62,6 +62,8 @@ class MainGame {
     [[nodiscard]] BattleLayer* getBattleLayer() const { return m_pBattleLayer; }
     /// The battle's enemy cards, the enemy leader first; filled by the set-up.
     [[nodiscard]] std::vector<eng::Ref<Card>>& getEnemyCards() { return m_enemyCards; }
+    /// The player's cards for the battle, the leader first; filled by the set-up.
+    [[nodiscard]] std::vector<eng::Ref<Card>>& getChosenCards() { return m_chosenCards; }
 
     /// Shakes the battlefield up and down, ever faster and smaller, twelve moves in all; the layer's
     /// vertical position then goes back to 0.
@@ -74,6 +76,7 @@ class MainGame {
     /// Set by the set-up, held by the scene's tree.
     BattleLayer* m_pBattleLayer = nullptr;
     std::vector<eng::Ref<Card>> m_enemyCards;
+    std::vector<eng::Ref<Card>> m_chosenCards;
 
   private:
     int m_gameState = GAME_STATE_SETUP;

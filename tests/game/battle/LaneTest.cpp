@@ -357,6 +357,40 @@ TEST_F(LaneTest, EnemyCardsMakeUnitsThatCountForNoCard) {
     EXPECT_EQ(lane->getEnemyUnits().size(), 1u);
 }
 
+TEST_F(LaneTest, EachSidesLeaderLendsItsBonusToItsOwnUnitsOnly) {
+    MainGame game;
+    MainGame::s_ptrMainGame = &game;
+    // The pikeman leads with hit points, + 20 % at 1 star, for footmen only.
+    game.getChosenCards().push_back(Card::createMyCard(Unit::UNIT_CAMP_FOOTMAN, 4, 1, 1));
+    game.getEnemyCards().push_back(Card::createEnemyCard(Unit::UNIT_CAMP_FOOTMAN, 4, 1, 1));
+    Lane* lane = addLane(0);
+    const auto battleHp = [](const Card& card, float lead) {
+        const auto led = static_cast<int>(static_cast<float>(card.prototype->getMaxHp()) * lead);
+        return static_cast<int>(static_cast<float>(led) * 1.5f);
+    };
+    struct Case {
+        const char* name;
+        eng::Ref<Card> card;
+        float lead;
+    };
+    const Case cases[] = {
+        {"own footman", Card::createMyCard(Unit::UNIT_CAMP_FOOTMAN, 0, 1, 1), 1.2f},
+        {"own shooter", Card::createMyCard(Unit::UNIT_CAMP_SHOOTER, 0, 1, 1), 1.0f},
+        {"enemy footman", Card::createEnemyCard(Unit::UNIT_CAMP_FOOTMAN, 0, 1, 1), 1.2f},
+    };
+    for (const Case& c : cases) {
+        const eng::Ref<Unit> unit(c.card->createUnitInBattle(lane, false));
+        EXPECT_EQ(unit->getMaxHp(), battleHp(*c.card, c.lead)) << c.name;
+        EXPECT_EQ(unit->getHp(), unit->getMaxHp()) << c.name;
+    }
+    // Without a leader on its side a unit gets no bonus.
+    game.getEnemyCards().clear();
+    const eng::Ref<Card> plain = Card::createEnemyCard(Unit::UNIT_CAMP_FOOTMAN, 0, 1, 1);
+    const eng::Ref<Unit> unit(plain->createUnitInBattle(lane, false));
+    EXPECT_EQ(unit->getMaxHp(), battleHp(*plain, 1.0f));
+    MainGame::s_ptrMainGame = nullptr;
+}
+
 TEST_F(LaneTest, TheFrontmostOwnUnitBeyond900IsNearTheEnemyFort) {
     Lane* lane = addLane(0);
     EXPECT_EQ(lane->getMyUnitNearEnemyFort(), nullptr);
