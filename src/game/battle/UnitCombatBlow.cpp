@@ -258,8 +258,9 @@ void Unit::beAttacked(const Unit* attacker, bool isSkill) {
     const int damage = std::max(truncated(s - static_cast<float>(defence)), truncated(s * kDamageFloor));
 
     if (isSkill) {
-        if (isKind(*attacker, UNIT_CAMP_SHOOTER, kSkirmisherIndex) ||
-            isKind(*attacker, UNIT_CAMP_RIDER, kKnightIndex)) {
+        // Knock-backs push units along their lane; arena units hold their places.
+        if (!arena && (isKind(*attacker, UNIT_CAMP_SHOOTER, kSkirmisherIndex) ||
+                       isKind(*attacker, UNIT_CAMP_RIDER, kKnightIndex))) {
             runAction(eng::MoveBy::create(kKnockBackTime, {-kKnockBack * static_cast<float>(direction), 0}));
         }
         const bool stuns = isKind(*attacker, UNIT_CAMP_FOOTMAN, kSwordsmanIndex) ||

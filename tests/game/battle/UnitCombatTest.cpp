@@ -414,6 +414,23 @@ TEST_F(UnitCombatTest, SkillChanceAndStunAndDragon) {
     EXPECT_EQ(dragon->requestedState, Unit::UNIT_STATE_SKILL_ATTACK);
 }
 
+TEST_F(UnitCombatTest, KnightSkillKnocksLaneUnitsBackButNotArenaUnits) {
+    const eng::Ref<Unit> knight = loose(kRider, 1);
+    Unit* victim = place(kFootman, 0, true, 600);
+    const float start = victim->getPositionX();
+    victim->beAttacked(knight.get(), true);
+    run(0.3f);
+    // An enemy faces left, so it is pushed 30 to the right.
+    EXPECT_FLOAT_EQ(victim->getPositionX(), start + 30);
+
+    Unit* arenaVictim = place(kFootman, 0, true, 800);
+    arenaVictim->arena = true;
+    const float arenaStart = arenaVictim->getPositionX();
+    arenaVictim->beAttacked(knight.get(), true);
+    run(0.3f);
+    EXPECT_FLOAT_EQ(arenaVictim->getPositionX(), arenaStart);
+}
+
 TEST_F(UnitCombatTest, DragonSkillBurnsUpToThreeWithinReach) {
     Unit* dragon = place(kRider, 6, false, 500);
     dragon->range = 50;
