@@ -146,6 +146,9 @@ Unit* Unit::getHealTarget() {
         return this;
     std::vector<Unit*> near;
     for (const eng::Ref<Unit>& unit : isEnemy() ? own->getEnemyUnits() : own->getMyUnits()) {
+        // A unit fallen this frame is still listed until the lane clears it: it takes no heal.
+        if (unit.get() != this && unit->requestedState == UNIT_STATE_DEAD)
+            continue;
         if (unit.get() == this ||
             std::abs(unit->getPositionX() - getPositionX()) <= static_cast<float>(range))
             near.push_back(unit.get());

@@ -494,6 +494,15 @@ TEST_F(UnitCombatTest, MonkHealsTheMostWoundedNearby) {
     monk->targets = {eng::WeakRef<Unit>(scratched)};
     monk->skillATK();
     EXPECT_EQ(scratched->hp, scratched->maxHp);
+
+    // A unit fallen this frame, still listed, is passed over for the living.
+    Unit* fallen = place(kShooter, 0, false, 430);
+    fallen->beAttacked(fallen->hp, false, 0);
+    ASSERT_EQ(fallen->requestedState, Unit::UNIT_STATE_DEAD);
+    monk->ready = monk->mayChooseAttack = true;
+    monk->setAttackState();
+    ASSERT_EQ(monk->targets.size(), 1u);
+    EXPECT_EQ(monk->targets.front().get(), wounded);
 }
 
 TEST_F(UnitCombatTest, DeathBookkeepingRunsOnce) {
