@@ -1,0 +1,155 @@
+// Shots in flight over the five-lane field: arrows, bullets, fire pots, the chariot's fan, the cannon's
+// fire ball, the camel's sword and the enemy's shots flying left, in both languages.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/BattleLayer.h"
+#include "battle/Fort.h"
+#include "battle/Lane.h"
+#include "battle/MainGame.h"
+#include "battle/Projectile.h"
+#include "battle/Unit.h"
+#include "data/Card.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "game/look/LookFixture.h"
+
+namespace {
+
+eng::Rect worldRect(const eng::Node* node) {
+    const eng::Size size = node->getContentSize();
+    const eng::Vec2 low = node->convertToWorldSpace({0, 0});
+    const eng::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y)};
+}
+
+/// A running battle without fortresses: the shots only fly.
+class LookGame : public MainGame {};
+
+class ProjectilesLookTest : public LookTest {
+  protected:
+    void TearDown() override {
+        MainGame::s_ptrMainGame = nullptr;
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+        cards.clear();
+        LookTest::TearDown();
+    }
+
+    void buildField() {
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        MainGame::s_PvEType = MainGame::PVE_TYPE_FIVE_LANES;
+        game.setGameState(MainGame::GAME_STATE_RUNNING);
+        MainGame::s_ptrMainGame = &game;
+        for (const char* sheet : {"Game/game_images.plist", "UnitArmature/Debuff_BeAttacked.plist",
+                                  "UnitArmature/RemoteAttackEffects.plist"})
+            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        field = BattleLayer::create();
+        eng::Sprite* first = eng::Sprite::create("china_1.jpg");
+        eng::Sprite* second = eng::Sprite::create("china_2.jpg");
+        ASSERT_TRUE(first && second);
+        first->setAnchorPoint({0, 0});
+        second->setAnchorPoint({0, 0});
+        second->setPosition(first->getContentSize().width - 3, 0);
+        field->addChild(first, -1);
+        field->addChild(second, -2);
+        show(field);
+        lanes.clear();
+        const int count = Lane::getMaxLaneNumber();
+        for (int i = 0; i < count; ++i) {
+            Lane* lane = Lane::create(i);
+            field->addChild(lane, count - i + 4);
+            lanes.push_back(lane);
+        }
+    }
+
+    Unit* raise(Lane* lane, int camp, int index, bool enemy, float x) {
+        const int slot = Unit::slotOf(camp, index);
+        const std::string file = std::string(Unit::ARMATURE_FILE[slot]) + ".ExportJson";
+        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
+        const eng::Ref<Card> card =
+            enemy ? Card::createEnemyCard(camp, index, 1, 1) : Card::createMyCard(camp, index, 1, 1);
+        cards.push_back(card);
+        Unit* unit = card->createUnitInBattle(lane, false);
+        const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
+        lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false,
+                               {x, spawn.y});
+        return unit;
+    }
+
+    /// Each lane: a ranged unit of each side, both firing.
+    void fireEverywhere() {
+        struct Shooter {
+            int camp, index;
+            bool skill;
+        };
+        const Shooter own[] = {{1, 0, true}, {1, 4, false}, {3, 0, true}, {3, 2, true}, {2, 4, true}};
+        const Shooter foes[] = {{1, 2, true}, {3, 3, false}, {1, 3, false}, {0, 3, false}, {2, 2, true}};
+        for (Lane* lane : lanes) {
+            const auto i = static_cast<std::size_t>(lane->getLaneIndex());
+            Unit* mine = raise(lane, own[i].camp, own[i].index, false, 330);
+            Unit* foe = raise(lane, foes[i].camp, foes[i].index, true, 960);
+            for (auto [unit, skill] : {std::pair{mine, own[i].skill}, std::pair{foe, foes[i].skill}}) {
+                unit->requestedState = skill ? Unit::UNIT_STATE_SKILL_ATTACK : Unit::UNIT_STATE_NORMAL_ATTACK;
+                unit->remoteAttack();
+            }
+        }
+    }
+
+    /// Every shot shows its picture, points the way it flies, is drawn at its own size and stays near its
+    /// lane on the field.
+    void checkShots() {
+        int shots = 0;
+        for (Lane* lane : lanes) {
+            SCOPED_TRACE(lane->getLaneIndex());
+            const eng::Rect laneRect = lane->getLaneRect();
+            for (Projectile* shot : lane->getProjectiles()) {
+                ++shots;
+                eng::Sprite* picture = shot->getPicture();
+                ASSERT_NE(picture, nullptr);
+                EXPECT_TRUE(picture->isVisible());
+                const eng::Rect drawn = worldRect(picture);
+                EXPECT_GT(drawn.size.width, 8) << shot->getKind();
+                EXPECT_GT(drawn.size.height, 3) << shot->getKind();
+                EXPECT_FLOAT_EQ(picture->getRotationSkewY(), shot->getDirection() == -1 ? 180.0f : 0.0f);
+                const float kindScale = shot->getKind() == 13 && !shot->isSkill() ? 0.9f : 1.0f;
+                EXPECT_FLOAT_EQ(picture->getScale(), kindScale);
+                EXPECT_GE(drawn.getMidY(), laneRect.getMinY() - laneRect.size.height);
+                // Lobbed shells climb higher: up to two lanes above their own.
+                EXPECT_LE(drawn.getMidY(), laneRect.getMaxY() + 2 * laneRect.size.height);
+                EXPECT_GE(drawn.getMidX(), 0);
+                EXPECT_LE(drawn.getMidX(), Fort::kFieldWidth);
+            }
+        }
+        // Ten shooters, and the war chariot's fan adds two.
+        EXPECT_EQ(shots, 12);
+    }
+
+    LookGame game;
+    BattleLayer* field = nullptr;
+    std::vector<Lane*> lanes;
+    std::vector<eng::Ref<Card>> cards;
+};
+
+TEST_F(ProjectilesLookTest, ShotsInFlightOverTheLanes) {
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        start(language, 1136, 640);
+        buildField();
+        run(0.1f);
+        fireEverywhere();
+        run(0.12f);
+        checkShots();
+        EXPECT_EQ(takeMissingAsset(), "");
+        shot("projectiles_flight");
+        run(0.1f);
+        shot("projectiles_later");
+        MainGame::s_ptrMainGame = nullptr;
+    }
+}
+
+}  // namespace
