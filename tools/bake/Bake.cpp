@@ -27,7 +27,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 /// Changes whenever the baker's output for the same inputs changes, so that a new baker re-bakes all.
-constexpr const char* kBakerVersion = "marvolt-bake 5";
+constexpr const char* kBakerVersion = "marvolt-bake 6";
 constexpr const char* kManifest = ".bake-manifest.json";
 
 /// One unit of work: the key it is remembered by, the hash of everything it reads, and what it does.
@@ -139,6 +139,7 @@ class Baker {
         std::string fontHash = contentHash({o_.englishFont, o_.chineseFont});
         for (const auto& sheet : sheets_) addSheetJob(sheet, library, fontHash);
         addRigJobs(library, libraryFile);
+        addLineupJobs();
         addPortraitJobs();
         addTextJobs();
         addSoundJobs();
@@ -248,6 +249,36 @@ class Baker {
                              50,
                              0,
                              {withSuffix(out, "0.png"), withSuffix(out, "_movements.png")}});
+        }
+    }
+
+    /// Each folder of rigs gets a line-up of its baked armatures, drawn after them and again when one
+    /// of them changes.
+    void addLineupJobs() {
+        std::map<std::string, std::pair<std::vector<fs::path>, std::string>> folders;
+        for (const auto& job : jobs_) {
+            if (job.key.rfind("rig:", 0) != 0)
+                continue;
+            fs::path rig = job.key.substr(4);
+            if (std::distance(rig.begin(), rig.end()) < 2)
+                continue;
+            auto& [rigs, hashes] = folders[rig.begin()->string()];
+            rigs.push_back(rig);
+            hashes += job.key + job.hash;
+        }
+        for (const auto& [folder, entry] : folders) {
+            fs::path contact = fs::path(folder) / "lineup.png";
+            std::vector<fs::path> rigs = entry.first;
+            jobs_.push_back({"lineup:" + folder,
+                             sha256(kBakerVersion + entry.second),
+                             o_.source / "rigs" / folder,
+                             [this, rigs, contact] {
+                                 writeRigLineup(o_.output, rigs, contact_ / contact);
+                                 return std::vector<fs::path>{};
+                             },
+                             5,
+                             1,
+                             {contact}});
         }
     }
 

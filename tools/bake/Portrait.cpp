@@ -188,9 +188,9 @@ class Figure {
         return nullptr;
     }
 
-    /// Draws the pose in the rig's space (y up, a unit a point) into `cr`; shadows are left out, since
-    /// the portrait's ground has its own.
-    void draw(cairo_t* cr, const Json& movement, double frame) const {
+    /// Draws the pose in the rig's space (y up, a unit a point) into `cr`; shadows are left out unless
+    /// asked for, since a portrait's ground has its own.
+    void draw(cairo_t* cr, const Json& movement, double frame, bool shadows = false) const {
         std::map<std::string, cairo_matrix_t> world;
         struct Item {
             double z;
@@ -215,7 +215,7 @@ class Figure {
             if (item.pose.display < 0 || item.pose.display >= static_cast<int>(item.bone->displays.size()))
                 continue;
             const std::string& name = item.bone->displays[static_cast<size_t>(item.pose.display)];
-            if (fs::path(name).stem() == "shadow")
+            if (!shadows && fs::path(name).stem() == "shadow")
                 continue;
             auto picture = pictures_.find(name);
             if (picture == pictures_.end())
@@ -228,6 +228,25 @@ class Figure {
             cairo_paint_with_alpha(cr, std::clamp(item.pose.opacity, 0.0, 255.0) / 255.0);
             cairo_restore(cr);
         }
+    }
+
+    /// Where the first bone that shows a shadow has its joint at `frame`, in the rig's space: the point
+    /// the figure stands on (a flier's shadow lies below it). The origin if no bone shows one.
+    std::pair<double, double> shadowAt(const Json& movement, double frame) const {
+        std::map<std::string, cairo_matrix_t> world;
+        const Json& tracks = movement.contains("bones") ? movement["bones"] : Json::object();
+        for (const Bone& bone : bones_) {
+            auto track = tracks.find(bone.name);
+            Pose p = sample(bone, track == tracks.end() ? nullptr : &*track, frame);
+            cairo_matrix_t m = local(p);
+            if (!bone.parent.empty() && world.count(bone.parent))
+                cairo_matrix_multiply(&m, &m, &world.at(bone.parent));
+            world[bone.name] = m;
+            if (p.display >= 0 && p.display < static_cast<int>(bone.displays.size()) &&
+                fs::path(bone.displays[static_cast<size_t>(p.display)]).stem() == "shadow")
+                return {m.x0, m.y0};
+        }
+        return {0, 0};
     }
 
   private:
@@ -479,6 +498,17 @@ SheetSource withPortraits(const SheetSource& sheet, const PortraitTable& table,
         throw SourceError(sheet.file, 0, "the sheet's document has no end");
     out.document.insert(end, elements);
     return out;
+}
+
+void drawBakedFigure(cairo_t* cr, const fs::path& armature, const std::string& movement, double frame) {
+    Figure figure(armature, armature, 0);
+    const Json* m = figure.movement(movement);
+    static const Json kRest = Json::object();
+    auto [x, y] = figure.shadowAt(m ? *m : kRest, frame);
+    cairo_save(cr);
+    cairo_translate(cr, -x, -y);
+    figure.draw(cr, m ? *m : kRest, frame, true);
+    cairo_restore(cr);
 }
 
 void writePortraitContact(const SheetSource& sheet, const PortraitTable& table,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +58,11 @@ struct PortraitTable {
 /// reported) is left out.
 [[nodiscard]] SheetSource withPortraits(const SheetSource& sheet, const PortraitTable& table,
                                         const std::vector<PortraitRow>& rows, const fs::path& assets);
+
+/// Draws a baked armature (its `.ExportJson` under the assets, with its atlas beside it) at `frame` of
+/// `movement`, or at rest if it has no such movement, shadow included: in the rig's space, y up, a unit a
+/// point, standing with its shadow on the origin of `cr`.
+void drawBakedFigure(cairo_t* cr, const fs::path& armature, const std::string& movement, double frame);
 
 /// A contact sheet of the rows' portraits side by side, in the table's order, from the sheet that
 /// `withPortraits` made.

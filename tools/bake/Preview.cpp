@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 
+#include "Portrait.h"
 #include "Raster.h"
 #include "Sheet.h"
 
@@ -185,6 +187,45 @@ class Painter {
 };
 
 }  // namespace
+
+void writeRigLineup(const fs::path& assets, const std::vector<fs::path>& rigs, const fs::path& path) {
+    constexpr int kCellW = 200, kCellH = 240, kGround = 200;
+    constexpr double kPaper[] = {0.93, 0.95, 0.9}, kGroundLine[] = {0.6, 0.66, 0.55};
+    std::map<std::string, std::vector<fs::path>> plans;
+    for (const auto& rig : rigs) {
+        auto part = rig.begin();
+        std::string plan = std::distance(rig.begin(), rig.end()) > 2 ? (++part)->string() : "";
+        plans[plan].push_back(rig);
+    }
+    size_t columns = 1;
+    for (auto& [plan, members] : plans) {
+        std::sort(members.begin(), members.end());
+        columns = std::max(columns, members.size());
+    }
+    Surface sheet = makeSurface(static_cast<int>(columns) * kCellW,
+                                static_cast<int>(std::max<size_t>(1, plans.size())) * kCellH);
+    auto cr = makeContext(sheet);
+    cairo_set_source_rgb(cr.get(), kPaper[0], kPaper[1], kPaper[2]);
+    cairo_paint(cr.get());
+    int row = 0;
+    for (const auto& [plan, members] : plans) {
+        for (size_t i = 0; i < members.size(); ++i) {
+            cairo_save(cr.get());
+            cairo_translate(cr.get(), static_cast<double>(i) * kCellW + kCellW / 2.0, row * kCellH + kGround);
+            cairo_set_source_rgb(cr.get(), kGroundLine[0], kGroundLine[1], kGroundLine[2]);
+            cairo_rectangle(cr.get(), -kCellW / 2.0 + 4, 0, kCellW - 8, 1);
+            cairo_fill(cr.get());
+            cairo_scale(cr.get(), 0.5, -0.5);
+            fs::path armature = assets / members[i];
+            armature += ".ExportJson";
+            if (fs::exists(armature))  // a rig that failed to bake says so itself; its cell stays empty
+                drawBakedFigure(cr.get(), armature, "idle", 0);
+            cairo_restore(cr.get());
+        }
+        ++row;
+    }
+    writeFile(path, encodeImage(sheet, path));
+}
 
 void writeLayoutPreview(const std::string& layoutJson, const fs::path& assets, bool english,
                         const FrameIndex& index, const fs::path& path) {

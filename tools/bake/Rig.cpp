@@ -1,6 +1,7 @@
 #include "Rig.h"
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -730,6 +731,10 @@ void drawPose(cairo_t* cr, const Rig& rig, const Movement& m,
             pictures.find(rig.name + "/" + bone->displays[static_cast<size_t>(pose.display)] + ".png");
         if (picture == pictures.end())
             continue;
+        // A bone scaled to nothing draws nothing; cairo would refuse the matrix and draw no more.
+        cairo_matrix_t inverse = world.at(bone->name);
+        if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+            continue;
         cairo_save(cr);
         cairo_transform(cr, &world.at(bone->name));
         cairo_scale(cr, 1 / kDensity, -1 / kDensity);  // pictures are y down, at 2 pixels a point
@@ -842,7 +847,31 @@ void writeStrips(const Rig& rig, const std::vector<Movement>& movements,
     for (size_t a = 0; a < attacks.size(); ++a)
         drawAttackRow(cr.get(), rig, *attacks[a], static_cast<double>(movements.size() + a) * kCellH,
                       pictures);
-    writeFile(path, encodeImage(strip, path));
+    // A drawing that went wrong must fail the bake, not leave an empty or half-drawn strip behind.
+    cairo_status_t status = cairo_status(cr.get());
+    std::string png = status == CAIRO_STATUS_SUCCESS ? encodeImage(strip, path) : "";
+    if (png.empty())
+        throw std::runtime_error("rig '" + rig.name + "': its movement strip could not be drawn (" +
+                                 cairo_status_to_string(status) + ")");
+    writeFile(path, png);
+}
+
+/// A part that shares its id with a shape of the shared library is drawn as that shape, which lives in
+/// `<defs>` and shows nothing; the part would bake empty.
+void checkAgainstLibrary(const SheetSource& parts, const std::string& library) {
+    if (library.empty())
+        return;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(library.data(), library.size()))
+        return;  // readSheet has already reported a broken library
+    std::set<std::string> defined;
+    for (auto node : doc.select_nodes("//*[@id]")) defined.insert(node.node().attribute("id").value());
+    for (const auto& frame : parts.frames)
+        if (defined.count(frame.id))
+            throw SourceError(parts.file, frame.line,
+                              "the part id '" + frame.id +
+                                  "', which the shared library defines, draws the library's shape, which is "
+                                  "nothing: rename the part");
 }
 
 }  // namespace
@@ -867,6 +896,7 @@ std::vector<fs::path> bakeRig(const fs::path& rigFile, const fs::path& rigs, con
 
     fs::path atlas = output.parent_path() / (rig.name + "0");
     SheetSource parts = readSheet(rig.parts, atlas, library, libraryFile);
+    checkAgainstLibrary(parts, library);
     checkAgainstRig(rig, movements, parts, rigFile);
     applyPlants(rig, movements);
     applyDrawOrder(rig, movements);
