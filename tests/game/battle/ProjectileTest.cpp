@@ -402,6 +402,32 @@ TEST_F(ProjectileTest, WarChariotSkillFiresAFanOfThree) {
     EXPECT_NEAR(upper->getPositionY() - lower->getPositionY(), 10 + 2 * range * 0.05f, 0.5f);
 }
 
+// A shot leaves from the kind's launch offset, raised for a boss, which is drawn larger.
+TEST_F(ProjectileTest, ShotsLeaveFromTheLaunchPoint) {
+    for (const bool boss : {false, true}) {
+        SCOPED_TRACE(boss ? "boss" : "normal");
+        Unit* musketeer = place(kShooter, 3, true, 900);
+        musketeer->boss = boss;
+        musketeer->setContentSize({80, 100});
+        musketeer->requestedState = Unit::UNIT_STATE_SKILL_ATTACK;
+        lane->getProjectiles().clear();
+        musketeer->remoteAttack();
+        ASSERT_EQ(lane->getProjectiles().size(), 1u);
+        const Projectile* shot = lane->getProjectiles().front();
+        EXPECT_TRUE(shot->isSkill());
+        const eng::Vec2 o =
+            Unit::UNIT_SKILL_ARROW_POSTION_OFFSET[static_cast<std::size_t>(musketeer->getSlot())];
+        const float k = boss ? 1.6f : 1.0f;
+        EXPECT_FLOAT_EQ(shot->getPositionX(), 900 - (static_cast<float>(static_cast<int>(o.x)) + 40));
+        EXPECT_FLOAT_EQ(shot->getPositionY(),
+                        kLaneY + 50 * k + static_cast<float>(static_cast<int>(o.y)) * k);
+    }
+    game.setGameState(MainGame::GAME_STATE_SUCCESS);
+    lane->getProjectiles().clear();
+    lane->getEnemyUnits().front()->remoteAttack();
+    EXPECT_TRUE(lane->getProjectiles().empty());  // nothing once the battle is over
+}
+
 // A unit fires through the lane: the shot joins the lane's list, flies against the other side, and the
 // lane drops it once it has landed. It lands even when the shooter has since been freed.
 TEST_F(ProjectileTest, LaneFlightOutlivesTheShooter) {
