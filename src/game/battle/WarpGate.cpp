@@ -31,6 +31,8 @@ bool WarpGate::init() {
     m_nMaxHp = kMaxHp;
     m_nHp = kMaxHp;
     m_nPositionX = Util::random(kMinX, kMaxX);
+    // The gate fades in as a whole: its picture and bar follow its opacity.
+    setCascadeOpacityEnabled(true);
     initSprite();
     runShowAction();
     return true;

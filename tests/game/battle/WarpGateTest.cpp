@@ -84,10 +84,13 @@ TEST_F(WarpGateTest, AppearsSpinningWithItsBarOnTop) {
     EXPECT_EQ(bar->getPosition(), (eng::Vec2{-bar->getContentSize().width / 2, top}));
     EXPECT_EQ(gate->getHpBarBg()->getPosition(), (eng::Vec2{0, top}));
     EXPECT_GT(bar->getLocalZOrder(), gate->getHpBarBg()->getLocalZOrder());
+    // Picture and bar are drawn with the gate's own opacity while it fades in.
+    for (eng::Sprite* part : {picture, bar, gate->getHpBarBg()}) EXPECT_EQ(part->getDisplayedOpacity(), 0);
 
     run(0.4f);
     EXPECT_FLOAT_EQ(gate->getScale(), 1.0f);
     EXPECT_EQ(gate->getOpacity(), 255);
+    for (eng::Sprite* part : {picture, bar, gate->getHpBarBg()}) EXPECT_EQ(part->getDisplayedOpacity(), 255);
     // The portal loops through its fourteen frames at a tenth of a second each.
     std::set<int> seen;
     for (int step = 0; step < 30; ++step) {
