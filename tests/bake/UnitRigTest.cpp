@@ -1,8 +1,11 @@
 // The units' rigs as the fight plays them: every kind's file, its shadow bone, the lengths of its attacks
 // and how many blows each deals, read back by the engine's parser from a bake of the repository's rigs.
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "BakeTest.h"
+#include "Raster.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/io/FileUtils.h"
 
@@ -197,6 +200,41 @@ TEST_F(UnitRigs, EnginesRollTheirWheelsWithoutSliding) {
             EXPECT_NEAR(turned * kPi / 180 * axle, covered, 0.03f * covered) << "turned " << turned;
         }
         EXPECT_GE(wheels, 1);
+    }
+}
+
+// The line-up shows every kind in the cell of its body plan's row, standing on the ground line.
+TEST_F(UnitRigs, TheLineupShowsEveryKindOnItsGroundLine) {
+    ASSERT_TRUE(errors_->empty()) << (*errors_)[0];
+    std::map<std::string, std::vector<std::string>> plans;
+    for (const Kind& kind : kKinds) plans[*std::next(fs::path(kind.path).begin())].push_back(kind.path);
+    Surface sheet = decodePng(readFile(tree_->root() / "contact/UnitArmature/lineup.png"));
+    ASSERT_EQ(cairo_image_surface_get_height(sheet.get()), static_cast<int>(plans.size()) * 240);
+    const unsigned char* data = cairo_image_surface_get_data(sheet.get());
+    int stride = cairo_image_surface_get_stride(sheet.get());
+    int row = 0;
+    for (auto& [plan, kinds] : plans) {
+        std::sort(kinds.begin(), kinds.end());
+        for (size_t column = 0; column < kinds.size(); ++column) {
+            SCOPED_TRACE(kinds[column]);
+            // Ink is what is darker than the paper and not the ground line's grey-green.
+            // Above the line its feet or wheels, below it no more than the edge of its shadow (and the
+            // wing tip of a tall figure in the row below).
+            int ink = 0, onGround = 0, below = 0;
+            for (int y = 0; y < 240; ++y)
+                for (int x = static_cast<int>(column) * 200; x < static_cast<int>(column + 1) * 200; ++x) {
+                    uint32_t p = reinterpret_cast<const uint32_t*>(data + (row * 240 + y) * stride)[x];
+                    int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                    bool dark = y != 200 && r + g + b < 540;
+                    ink += dark;
+                    onGround += dark && y >= 190 && y < 200;
+                    below += dark && y >= 212 && y < 226;
+                }
+            EXPECT_GT(ink, 3000) << "a figure, not a speck";
+            EXPECT_GT(onGround, 50) << "it stands on the ground line";
+            EXPECT_LT(below, 500) << "it does not sink below it";
+        }
+        ++row;
     }
 }
 
