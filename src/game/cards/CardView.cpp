@@ -144,6 +144,10 @@ void CardView::unregisterCard(const Card* card) {
     for (CardView* view : gone) view->release();
 }
 
+void CardView::unregisterAll() {
+    while (!s_lCardViews.empty()) unregisterCard(s_lCardViews.front()->getCard());
+}
+
 std::string CardView::getHeadResource(Unit::UnitCamp camp, int kind) {
     if (camp < 0 || camp >= Unit::kCampCount || kind < 0 || kind >= Unit::kKindsPerCamp)
         return {};

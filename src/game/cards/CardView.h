@@ -62,6 +62,8 @@ class CardView : public eng::Node {
     /// Unlinks every registered widget of the card and releases its extra reference. The widget stays in
     /// whatever grid holds it; taking it out is the grid's business.
     static void unregisterCard(const Card* card);
+    /// Unregisters every widget: the profile whose cards they show is going.
+    static void unregisterAll();
     /// The portrait image of a kind, "" for a pair that names no kind.
     [[nodiscard]] static std::string getHeadResource(Unit::UnitCamp camp, int kind);
 

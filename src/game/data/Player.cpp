@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "battle/Unit.h"
+#include "cards/CardView.h"
 #include "data/Card.h"
 #include "data/DailyMission.h"
 #include "data/PrimeMission.h"
@@ -64,6 +65,8 @@ Player* Player::getInstance() {
 }
 
 void Player::resetInstance() {
+    // The registered card widgets show the old profile's cards, which go with it.
+    CardView::unregisterAll();
     delete std::exchange(instanceSlot(), new Player());
 }
 

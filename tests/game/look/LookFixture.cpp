@@ -38,8 +38,7 @@ void LookTest::Settings::restore() const {
 
 void LookTest::stop() {
     // The registered card widgets belong to this game's profile: they go while its engine still runs.
-    while (!CardView::s_lCardViews.empty())
-        CardView::unregisterCard(CardView::s_lCardViews.front()->getCard());
+    CardView::unregisterAll();
     driver_.reset();
     if (before_)
         before_->restore();
