@@ -347,8 +347,9 @@ TEST_F(LowLevelTest, UnplayableFilesGiveNoSoundAndAreReportedOnce) {
 
 // ---- Without any audio device --------------------------------------------------------------------
 
-/// Disabled in a plain run: only the child that `RunsSilently` starts, with no audio driver, runs it.
-TEST(AudioWithoutDevice, DISABLED_EveryCallWorks) {
+/// Every call of the audio engine with no device at all. The mixer opens once a process, so the test runs
+/// its checks in a child of its own, started with no audio driver.
+void everyCallWorksWithoutADevice() {
     test::TempFolder assets;
     paths::setAssetRoot(assets.path());
     writeTone(assets / "click.ogg", 0.05);
@@ -386,11 +387,16 @@ TEST(AudioWithoutDevice, DISABLED_EveryCallWorks) {
     EXPECT_EQ(system->mixerSuspend(), lowaudio::Result::Ok);
 }
 
-TEST(AudioWithoutDevice, RunsSilently) {
+constexpr const char* kNoDeviceChild = "MARVOLT_TEST_AUDIO_CHILD";
+
+TEST(AudioWithoutDevice, EveryCallWorksSilently) {
+    if (std::getenv(kNoDeviceChild)) {
+        everyCallWorksWithoutADevice();
+        return;
+    }
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string command = "SDL_AUDIODRIVER=no-such-driver '" + self +
-                          "' --gtest_also_run_disabled_tests "
-                          "--gtest_filter=AudioWithoutDevice.DISABLED_EveryCallWorks > /dev/null 2>&1";
+    std::string command = std::string(kNoDeviceChild) + "=1 SDL_AUDIODRIVER=no-such-driver '" + self +
+                          "' --gtest_filter=AudioWithoutDevice.EveryCallWorksSilently > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
