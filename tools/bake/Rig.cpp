@@ -565,35 +565,6 @@ void checkAgainstRig(const Rig& rig, const std::vector<Movement>& movements, con
 
 // ---- contact strips --------------------------------------------------------------------------------------
 
-double ease(const std::string& easing, double t) {
-    constexpr double kPi = 3.14159265358979323846, kBack = 1.70158;
-    if (easing == "hold")
-        return 0;
-    if (easing == "sineIn")
-        return 1 - std::cos(t * kPi / 2);
-    if (easing == "sineOut")
-        return std::sin(t * kPi / 2);
-    if (easing == "sineInOut")
-        return -(std::cos(kPi * t) - 1) / 2;
-    if (easing == "quadIn")
-        return t * t;
-    if (easing == "quadOut")
-        return 1 - (1 - t) * (1 - t);
-    if (easing == "quadInOut")
-        return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
-    if (easing == "cubicIn")
-        return t * t * t;
-    if (easing == "cubicOut")
-        return 1 - std::pow(1 - t, 3);
-    if (easing == "cubicInOut")
-        return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
-    if (easing == "backIn")
-        return (kBack + 1) * t * t * t - kBack * t * t;
-    if (easing == "backOut")
-        return 1 + (kBack + 1) * std::pow(t - 1, 3) + kBack * std::pow(t - 1, 2);
-    return t;
-}
-
 Pose sample(const BoneSource& bone, const std::vector<Key>* keys, double frame) {
     if (!keys || keys->empty())
         return bone.rest;
@@ -875,6 +846,35 @@ void checkAgainstLibrary(const SheetSource& parts, const std::string& library) {
 }
 
 }  // namespace
+
+double ease(const std::string& easing, double t) {
+    constexpr double kPi = 3.14159265358979323846, kBack = 1.70158;
+    if (easing == "hold")
+        return 0;
+    if (easing == "sineIn")
+        return 1 - std::cos(t * kPi / 2);
+    if (easing == "sineOut")
+        return std::sin(t * kPi / 2);
+    if (easing == "sineInOut")
+        return -(std::cos(kPi * t) - 1) / 2;
+    if (easing == "quadIn")
+        return t * t;
+    if (easing == "quadOut")
+        return 1 - (1 - t) * (1 - t);
+    if (easing == "quadInOut")
+        return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+    if (easing == "cubicIn")
+        return t * t * t;
+    if (easing == "cubicOut")
+        return 1 - std::pow(1 - t, 3);
+    if (easing == "cubicInOut")
+        return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+    if (easing == "backIn")
+        return (kBack + 1) * t * t * t - kBack * t * t;
+    if (easing == "backOut")
+        return 1 + (kBack + 1) * std::pow(t - 1, 3) + kBack * std::pow(t - 1, 2);
+    return t;
+}
 
 std::vector<fs::path> rigInputs(const fs::path& rigFile, const fs::path& rigs) {
     Rig rig = readRig(rigFile);

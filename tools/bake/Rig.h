@@ -17,4 +17,7 @@ std::vector<fs::path> bakeRig(const fs::path& rig, const fs::path& rigs, const f
 /// The files a rig reads besides itself (its parts and its motion), for the manifest's hash.
 [[nodiscard]] std::vector<fs::path> rigInputs(const fs::path& rig, const fs::path& rigs);
 
+/// How far along a keyframe's easing (`linear`, `hold`, `sineIn`, `quadOut`, `backIn`...) is at t in [0, 1].
+[[nodiscard]] double ease(const std::string& easing, double t);
+
 }  // namespace bake
