@@ -22,36 +22,16 @@
 
 namespace {
 
+using look::inside;
+using look::overlap;
+using look::worldRect;
+
 /// A notice is one unwrapped line at most this wide.
 constexpr float kNoticeMaxWidth = 910;
 /// Notices centred on the finger stay within this.
 constexpr float kShortNoticeMaxWidth = 400;
 /// The content's room around its origin, as the contents are laid out.
 constexpr eng::Rect kContentRoom{-190, -73, 395, 153};
-
-/// The node's box in the world.
-eng::Rect worldRect(const eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    const eng::Vec2 corners[] = {
-        node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
-        node->convertToWorldSpace({0, size.height}), node->convertToWorldSpace({size.width, size.height})};
-    float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
-    for (const eng::Vec2& c : corners) {
-        left = std::min(left, c.x), right = std::max(right, c.x);
-        bottom = std::min(bottom, c.y), top = std::max(top, c.y);
-    }
-    return {left, bottom, right - left, top - bottom};
-}
-
-bool inside(const eng::Rect& inner, const eng::Rect& outer) {
-    return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
-           inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
-}
-
-bool overlap(const eng::Rect& a, const eng::Rect& b) {
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
-}
 
 /// An opener whose content is an empty node of one kind (0: none), so that the frame shows alone.
 class FrameOwner : public PopDialogParent {

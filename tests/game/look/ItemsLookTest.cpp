@@ -18,20 +18,14 @@
 
 namespace {
 
+using look::worldRect;
+
 constexpr int kCastLane = 2;
 
 class TestBattle : public MainGame {
   public:
     using MainGame::m_pBattleLayer;
 };
-
-eng::Rect worldRect(const eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    const eng::Vec2 low = node->convertToWorldSpace({0, 0});
-    const eng::Vec2 high = node->convertToWorldSpace({size.width, size.height});
-    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
-            std::abs(high.y - low.y)};
-}
 
 class ItemsLookTest : public LookTest {
   protected:

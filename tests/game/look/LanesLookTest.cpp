@@ -20,18 +20,12 @@
 
 namespace {
 
+using look::worldRect;
+
 /// The lane the tip is shown over, the card's cost and the ore: two units on offer in zone 3.
 constexpr int kTipLane = 1;
 constexpr float kUnitCost = 10;
 constexpr float kOre = 25;
-
-eng::Rect worldRect(const eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    const eng::Vec2 low = node->convertToWorldSpace({0, 0});
-    const eng::Vec2 high = node->convertToWorldSpace({size.width, size.height});
-    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
-            std::abs(high.y - low.y)};
-}
 
 class LanesLookTest : public LookTest {
   protected:

@@ -1,6 +1,7 @@
 #include "game/look/LookFixture.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -20,6 +21,34 @@ std::filesystem::path lookFolder() {
 }
 
 }  // namespace
+
+namespace look {
+
+eng::Rect worldRect(const eng::Node* node) {
+    const eng::Size size = node->getContentSize();
+    const eng::Vec2 corners[] = {
+        node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
+        node->convertToWorldSpace({0, size.height}), node->convertToWorldSpace({size.width, size.height})};
+    float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
+    for (const eng::Vec2& c : corners) {
+        left = std::min(left, c.x), right = std::max(right, c.x);
+        bottom = std::min(bottom, c.y), top = std::max(top, c.y);
+    }
+    return {left, bottom, right - left, top - bottom};
+}
+
+bool inside(const eng::Rect& inner, const eng::Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+}  // namespace look
 
 LookTest::Settings LookTest::Settings::current() {
     const eng::Director* director = eng::Director::getInstance();

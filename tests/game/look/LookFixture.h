@@ -18,6 +18,16 @@ class Node;
 class Scene;
 }  // namespace eng
 
+/// Geometry of what a look test puts on show, in world points.
+namespace look {
+/// The node's box in the world: the bounds of its four corners, however it is scaled, flipped or turned.
+[[nodiscard]] eng::Rect worldRect(const eng::Node* node);
+/// Whether `inner` lies within `outer`, with half a point to spare for rounding.
+[[nodiscard]] bool inside(const eng::Rect& inner, const eng::Rect& outer);
+/// Whether the two boxes share some area (touching edges do not count).
+[[nodiscard]] bool overlap(const eng::Rect& a, const eng::Rect& b);
+}  // namespace look
+
 /// Starts the real game under the driver, in an offscreen view of a given size and language with a fresh
 /// profile, so that a test can put a screen, dialog or notice on show, tap it through the dispatcher, read
 /// what is visible and write a picture of it to look at. Each test starts the game anew with `start`; the

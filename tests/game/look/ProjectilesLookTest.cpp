@@ -19,13 +19,7 @@
 
 namespace {
 
-eng::Rect worldRect(const eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    const eng::Vec2 low = node->convertToWorldSpace({0, 0});
-    const eng::Vec2 high = node->convertToWorldSpace({size.width, size.height});
-    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
-            std::abs(high.y - low.y)};
-}
+using look::worldRect;
 
 /// A running battle without fortresses: the shots only fly.
 class LookGame : public MainGame {};

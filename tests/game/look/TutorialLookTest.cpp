@@ -13,6 +13,9 @@
 
 namespace {
 
+using look::inside;
+using look::worldRect;
+
 /// A menu screen as the game builds them: the common frame, a parchment panel, a battle button and a
 /// round info button placed by its corner.
 class SampleScreen : public BackkeyInterface {
@@ -52,25 +55,6 @@ class SampleScreen : public BackkeyInterface {
     eng::ui::Button* info = nullptr;
     int battleClicks = 0;
 };
-
-/// The node's box in the world.
-eng::Rect worldRect(const eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    const eng::Vec2 corners[] = {
-        node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
-        node->convertToWorldSpace({0, size.height}), node->convertToWorldSpace({size.width, size.height})};
-    float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
-    for (const eng::Vec2& c : corners) {
-        left = std::min(left, c.x), right = std::max(right, c.x);
-        bottom = std::min(bottom, c.y), top = std::max(top, c.y);
-    }
-    return {left, bottom, right - left, top - bottom};
-}
-
-bool inside(const eng::Rect& inner, const eng::Rect& outer) {
-    return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
-           inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
-}
 
 class TutorialLookTest : public LookTest {
   protected:

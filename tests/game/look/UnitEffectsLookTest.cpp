@@ -14,18 +14,7 @@
 
 namespace {
 
-eng::Rect worldRect(const eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    const eng::Vec2 corners[] = {
-        node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
-        node->convertToWorldSpace({0, size.height}), node->convertToWorldSpace({size.width, size.height})};
-    float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
-    for (const eng::Vec2& c : corners) {
-        left = std::min(left, c.x), right = std::max(right, c.x);
-        bottom = std::min(bottom, c.y), top = std::max(top, c.y);
-    }
-    return {left, bottom, right - left, top - bottom};
-}
+using look::worldRect;
 
 class UnitEffectsLookTest : public LookTest {
   protected:
