@@ -57,12 +57,6 @@ void readOptions(const std::string& text, PortraitRow& row, const fs::path& file
 
 // ---- the baked armature, posed -----------------------------------------------------------------------
 
-struct Pose {
-    double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, skewX = 0, skewY = 0, opacity = 255;
-    int display = 0;
-    double z = 0;
-};
-
 struct Bone {
     std::string name, parent;
     std::vector<std::string> displays;
@@ -98,30 +92,9 @@ Pose sample(const Bone& bone, const Json* track, double frame) {
         double t =
             ease(keys[i].value("easing", std::string("linear")), (frame - f0) / std::max(1e-9, f1 - f0));
         Pose p = readPose(keys[i], bone.rest), q = readPose(keys[i + 1], bone.rest);
-        auto mix = [t](double u, double v) { return u + (v - u) * t; };
-        Pose out = p;
-        out.x = mix(p.x, q.x);
-        out.y = mix(p.y, q.y);
-        out.rotation = mix(p.rotation, q.rotation);
-        out.scaleX = mix(p.scaleX, q.scaleX);
-        out.scaleY = mix(p.scaleY, q.scaleY);
-        out.skewX = mix(p.skewX, q.skewX);
-        out.skewY = mix(p.skewY, q.skewY);
-        out.opacity = mix(p.opacity, q.opacity);
-        return out;
+        return mix(p, q, t);
     }
     return readPose(keys.back(), bone.rest);
-}
-
-/// Scale, shear, clockwise turn, then the move, y up: the armature format's order.
-cairo_matrix_t local(const Pose& p) {
-    constexpr double kRad = 3.14159265358979323846 / 180;
-    double c = std::cos(p.rotation * kRad), s = std::sin(p.rotation * kRad);
-    double tx = std::tan(p.skewX * kRad), ty = std::tan(p.skewY * kRad);
-    double ax = p.scaleX, ay = p.scaleX * ty, bx = p.scaleY * tx, by = p.scaleY;
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, ax * c + ay * s, -ax * s + ay * c, bx * c + by * s, -bx * s + by * c, p.x, p.y);
-    return m;
 }
 
 /// A baked armature with its atlas cut back into untrimmed pictures (2 pixels a point).

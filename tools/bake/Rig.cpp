@@ -73,11 +73,6 @@ std::pair<double, double> pair(const std::string& text, const Words& at) {
 
 // ---- the rig -------------------------------------------------------------------------------------------
 
-struct Pose {
-    double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, skewX = 0, skewY = 0, opacity = 255;
-    int display = 0;
-};
-
 struct BoneSource {
     std::string name, parent;
     std::vector<std::string> displays;
@@ -577,31 +572,9 @@ Pose sample(const BoneSource& bone, const std::vector<Key>* keys, double frame) 
             continue;
         double t = ease(a.easing, (frame - a.frame) / double(b.frame - a.frame));
         Pose p = poseAt(bone, a), q = poseAt(bone, b);
-        auto mix = [t](double u, double v) { return u + (v - u) * t; };
-        return {mix(p.x, q.x),
-                mix(p.y, q.y),
-                mix(p.rotation, q.rotation),
-                mix(p.scaleX, q.scaleX),
-                mix(p.scaleY, q.scaleY),
-                mix(p.skewX, q.skewX),
-                mix(p.skewY, q.skewY),
-                mix(p.opacity, q.opacity),
-                p.display};
+        return mix(p, q, t);
     }
     return poseAt(bone, keys->back());
-}
-
-/// The bone's transform in its parent's space, y up: scale, shear, clockwise turn, then the move.
-cairo_matrix_t local(const Pose& p) {
-    constexpr double kRad = 3.14159265358979323846 / 180;
-    double c = std::cos(p.rotation * kRad), s = std::sin(p.rotation * kRad);
-    double tx = std::tan(p.skewX * kRad), ty = std::tan(p.skewY * kRad);
-    // Columns: where the x and y axes go.
-    double ax = p.scaleX, ay = p.scaleX * ty, bx = p.scaleY * tx, by = p.scaleY;
-    cairo_matrix_t m;
-    // Clockwise in y up: (x, y) -> (x c + y s, -x s + y c).
-    cairo_matrix_init(&m, ax * c + ay * s, -ax * s + ay * c, bx * c + by * s, -bx * s + by * c, p.x, p.y);
-    return m;
 }
 
 /// Every bone's transform in the rig's space at `frame` of the movement.
@@ -846,6 +819,32 @@ void checkAgainstLibrary(const SheetSource& parts, const std::string& library) {
 }
 
 }  // namespace
+
+Pose mix(const Pose& p, const Pose& q, double t) {
+    auto between = [t](double u, double v) { return u + (v - u) * t; };
+    Pose out = p;
+    out.x = between(p.x, q.x);
+    out.y = between(p.y, q.y);
+    out.rotation = between(p.rotation, q.rotation);
+    out.scaleX = between(p.scaleX, q.scaleX);
+    out.scaleY = between(p.scaleY, q.scaleY);
+    out.skewX = between(p.skewX, q.skewX);
+    out.skewY = between(p.skewY, q.skewY);
+    out.opacity = between(p.opacity, q.opacity);
+    return out;
+}
+
+cairo_matrix_t local(const Pose& p) {
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    double c = std::cos(p.rotation * kRad), s = std::sin(p.rotation * kRad);
+    double tx = std::tan(p.skewX * kRad), ty = std::tan(p.skewY * kRad);
+    // Columns: where the x and y axes go.
+    double ax = p.scaleX, ay = p.scaleX * ty, bx = p.scaleY * tx, by = p.scaleY;
+    cairo_matrix_t m;
+    // Clockwise in y up: (x, y) -> (x c + y s, -x s + y c).
+    cairo_matrix_init(&m, ax * c + ay * s, -ax * s + ay * c, bx * c + by * s, -bx * s + by * c, p.x, p.y);
+    return m;
+}
 
 double ease(const std::string& easing, double t) {
     constexpr double kPi = 3.14159265358979323846, kBack = 1.70158;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <vector>
 
 #include "Common.h"
@@ -16,6 +18,20 @@ std::vector<fs::path> bakeRig(const fs::path& rig, const fs::path& rigs, const f
 
 /// The files a rig reads besides itself (its parts and its motion), for the manifest's hash.
 [[nodiscard]] std::vector<fs::path> rigInputs(const fs::path& rig, const fs::path& rigs);
+
+/// A bone's pose in its parent's space, y up, as the armature format keeps it: position, clockwise turn in
+/// degrees, scale, shear in degrees, opacity 0-255, the shown picture (negative: none) and the draw order.
+struct Pose {
+    double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, skewX = 0, skewY = 0, opacity = 255;
+    int display = 0;
+    double z = 0;
+};
+
+/// The pose a fraction `t` of the way from `p` to `q`; the picture and the draw order stay `p`'s.
+[[nodiscard]] Pose mix(const Pose& p, const Pose& q, double t);
+
+/// The bone's transform in its parent's space, y up: scale, shear, clockwise turn, then the move.
+[[nodiscard]] cairo_matrix_t local(const Pose& p);
 
 /// How far along a keyframe's easing (`linear`, `hold`, `sineIn`, `quadOut`, `backIn`...) is at t in [0, 1].
 [[nodiscard]] double ease(const std::string& easing, double t);
