@@ -83,6 +83,15 @@ class EnemyCreateManager {
   private:
     EnemyCreateManager() = default;
 
+    /// Makes the `i`-th unit of a team, chooses its lane, card and boss status, and queues it. `card` is the
+    /// team's card, which a single-card team keeps from unit to unit.
+    void orderUnit(int i, bool isWave, bool singleCard, int& card);
+    /// The boss stages' roll for the unit being ordered.
+    [[nodiscard]] bool rollBoss() const;
+    /// The lane the player's units lean on: the enemy fortress's living last attacker, else the least
+    /// defended advance.
+    [[nodiscard]] int getBaseLane() const;
+
     // Fields, in the model's order.
     int m_nNextTeamTime = kFirstTeamTime;
     int m_nNextWaveTime = kFirstWaveTime;
