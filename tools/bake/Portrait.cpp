@@ -3,7 +3,6 @@
 #include "Rig.h"
 
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -123,8 +122,8 @@ class Figure {
         }
         movements_ = json.at("movements");
         for (const auto& atlas : json.value("atlases", Json::array()))
-            cut(armatureFile.parent_path() / atlas.at("plist").get<std::string>(),
-                armatureFile.parent_path() / atlas.at("image").get<std::string>());
+            pictures_.merge(cutAtlas(armatureFile.parent_path() / atlas.at("plist").get<std::string>(),
+                                     armatureFile.parent_path() / atlas.at("image").get<std::string>()));
     }
 
     const Json* movement(const std::string& name) const {
@@ -137,37 +136,18 @@ class Figure {
     /// Draws the pose in the rig's space (y up, a unit a point) into `cr`; shadows are left out unless
     /// asked for, since a portrait's ground has its own.
     void draw(cairo_t* cr, const Json& movement, double frame, bool shadows = false) const {
-        std::map<std::string, cairo_matrix_t> world;
-        struct Item {
-            double z;
-            size_t index;
-            const Bone* bone;
-            Pose pose;
-        };
-        std::vector<Item> order;
-        const Json& tracks = movement.contains("bones") ? movement["bones"] : Json::object();
-        for (size_t i = 0; i < bones_.size(); ++i) {
-            const Bone& bone = bones_[i];
-            auto track = tracks.find(bone.name);
-            Pose p = sample(bone, track == tracks.end() ? nullptr : &*track, frame);
-            cairo_matrix_t m = local(p);
-            if (!bone.parent.empty() && world.count(bone.parent))
-                cairo_matrix_multiply(&m, &m, &world.at(bone.parent));
-            world[bone.name] = m;
-            order.push_back({p.z, i, &bone, p});
-        }
-        std::stable_sort(order.begin(), order.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
-        for (const auto& item : order) {
-            if (item.pose.display < 0 || item.pose.display >= static_cast<int>(item.bone->displays.size()))
+        std::vector<Posed> order = pose(movement, frame);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Posed& a, const Posed& b) { return a.pose.z < b.pose.z; });
+        for (const Posed& item : order) {
+            const std::string* name = shown(item);
+            if (!name || (!shadows && fs::path(*name).stem() == "shadow"))
                 continue;
-            const std::string& name = item.bone->displays[static_cast<size_t>(item.pose.display)];
-            if (!shadows && fs::path(name).stem() == "shadow")
-                continue;
-            auto picture = pictures_.find(name);
+            auto picture = pictures_.find(*name);
             if (picture == pictures_.end())
                 continue;
             cairo_save(cr);
-            cairo_transform(cr, &world.at(item.bone->name));
+            cairo_transform(cr, &item.world);
             cairo_scale(cr, 0.5, -0.5);
             double w = widthOf(picture->second), h = heightOf(picture->second);
             cairo_set_source_surface(cr, picture->second.get(), -w / 2, -h / 2);
@@ -179,7 +159,26 @@ class Figure {
     /// Where the first bone that shows a shadow has its joint at `frame`, in the rig's space: the point
     /// the figure stands on (a flier's shadow lies below it). The origin if no bone shows one.
     std::pair<double, double> shadowAt(const Json& movement, double frame) const {
+        for (const Posed& item : pose(movement, frame)) {
+            const std::string* name = shown(item);
+            if (name && fs::path(*name).stem() == "shadow")
+                return {item.world.x0, item.world.y0};
+        }
+        return {0, 0};
+    }
+
+  private:
+    /// A bone at one frame: its pose and its transform in the rig's space.
+    struct Posed {
+        const Bone* bone;
+        Pose pose;
+        cairo_matrix_t world;
+    };
+
+    /// Every bone at `frame` of the movement, in bone order (parents before children).
+    std::vector<Posed> pose(const Json& movement, double frame) const {
         std::map<std::string, cairo_matrix_t> world;
+        std::vector<Posed> posed;
         const Json& tracks = movement.contains("bones") ? movement["bones"] : Json::object();
         for (const Bone& bone : bones_) {
             auto track = tracks.find(bone.name);
@@ -188,41 +187,17 @@ class Figure {
             if (!bone.parent.empty() && world.count(bone.parent))
                 cairo_matrix_multiply(&m, &m, &world.at(bone.parent));
             world[bone.name] = m;
-            if (p.display >= 0 && p.display < static_cast<int>(bone.displays.size()) &&
-                fs::path(bone.displays[static_cast<size_t>(p.display)]).stem() == "shadow")
-                return {m.x0, m.y0};
+            posed.push_back({&bone, p, m});
         }
-        return {0, 0};
+        return posed;
     }
 
-  private:
-    void cut(const fs::path& plist, const fs::path& image) {
-        Surface atlas = decodePng(readFile(image));
-        pugi::xml_document doc;
-        std::string text = readFile(plist);
-        if (!doc.load_string(text.c_str()))
-            throw SourceError(plist, 0, "is not a property list");
-        pugi::xml_node frames;
-        auto root = doc.child("plist").child("dict");
-        for (auto key = root.child("key"); key; key = key.next_sibling("key"))
-            if (std::string(key.text().get()) == "frames")
-                frames = key.next_sibling("dict");
-        for (auto key = frames.child("key"); key; key = key.next_sibling("key")) {
-            std::map<std::string, double> f;
-            auto dict = key.next_sibling("dict");
-            for (auto k = dict.child("key"); k; k = k.next_sibling("key"))
-                f[k.text().get()] = k.next_sibling().text().as_double();
-            int sw = static_cast<int>(f["sourceWidth"]), sh = static_cast<int>(f["sourceHeight"]);
-            double w = f["width"], h = f["height"];
-            double left = sw / 2.0 + f["offsetX"] - w / 2, top = sh / 2.0 - f["offsetY"] - h / 2;
-            Surface picture = makeSurface(std::max(1, sw), std::max(1, sh));
-            auto cr = makeContext(picture);
-            cairo_rectangle(cr.get(), left, top, w, h);
-            cairo_clip(cr.get());
-            cairo_set_source_surface(cr.get(), atlas.get(), left - f["x"], top - f["y"]);
-            cairo_paint(cr.get());
-            pictures_.emplace(key.text().get(), std::move(picture));
-        }
+    /// The picture the bone shows in its pose, or null when it shows none.
+    static const std::string* shown(const Posed& item) {
+        const int display = item.pose.display;
+        if (display < 0 || display >= static_cast<int>(item.bone->displays.size()))
+            return nullptr;
+        return &item.bone->displays[static_cast<size_t>(display)];
     }
 
     std::vector<Bone> bones_;

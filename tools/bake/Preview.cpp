@@ -2,7 +2,6 @@
 
 #include <cairo-ft.h>
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -57,30 +56,14 @@ class Pictures {
     void load(const std::string& plist) {
         if (!loaded_.insert(plist).second)
             return;
-        pugi::xml_document doc;
-        if (!doc.load_file((assets_ / plist).c_str()))
-            return;
         fs::path image = assets_ / fs::path(plist).replace_extension(".png");
-        if (!fs::exists(image))
+        if (!fs::exists(assets_ / plist) || !fs::exists(image))
             return;
-        Surface atlas = decodePng(readFile(image));
-        pugi::xml_node frames;
-        for (auto key = doc.child("plist").child("dict").child("key"); key; key = key.next_sibling("key"))
-            if (std::string(key.text().get()) == "frames")
-                frames = key.next_sibling("dict");
-        for (auto key = frames.child("key"); key; key = key.next_sibling("key")) {
-            std::map<std::string, double> f;
-            auto dict = key.next_sibling("dict");
-            for (auto k = dict.child("key"); k; k = k.next_sibling("key"))
-                f[k.text().get()] = k.next_sibling().text().as_double();
-            int sw = static_cast<int>(f["sourceWidth"]), sh = static_cast<int>(f["sourceHeight"]);
-            Surface picture = makeSurface(std::max(1, sw), std::max(1, sh));
-            auto cr = makeContext(picture);
-            double left = (sw - f["width"]) / 2 + f["offsetX"], top = (sh - f["height"]) / 2 - f["offsetY"];
-            cairo_set_source_surface(cr.get(), atlas.get(), left - f["x"], top - f["y"]);
-            cairo_rectangle(cr.get(), left, top, f["width"], f["height"]);
-            cairo_fill(cr.get());
-            frames_[key.text().get()] = share(std::move(picture));
+        try {
+            for (auto& [name, picture] : cutAtlas(assets_ / plist, image))
+                frames_[name] = share(std::move(picture));
+        } catch (const SourceError&) {
+            // A broken atlas leaves its frames blank in the preview; its own bake reports it.
         }
     }
 

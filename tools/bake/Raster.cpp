@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <pugixml.hpp>
+
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -141,6 +144,35 @@ void paintChecker(cairo_t* cr, int width, int height) {
             cairo_rectangle(cr, x, y, kCell, kCell);
             cairo_fill(cr);
         }
+}
+
+std::map<std::string, Surface> cutAtlas(const fs::path& plist, const fs::path& image) {
+    Surface atlas = decodePng(readFile(image));
+    pugi::xml_document doc;
+    std::string text = readFile(plist);
+    if (!doc.load_string(text.c_str()))
+        throw SourceError(plist, 0, "is not a property list");
+    pugi::xml_node frames;
+    for (auto key = doc.child("plist").child("dict").child("key"); key; key = key.next_sibling("key"))
+        if (std::string(key.text().get()) == "frames")
+            frames = key.next_sibling("dict");
+    std::map<std::string, Surface> pictures;
+    for (auto key = frames.child("key"); key; key = key.next_sibling("key")) {
+        std::map<std::string, double> f;
+        auto dict = key.next_sibling("dict");
+        for (auto k = dict.child("key"); k; k = k.next_sibling("key"))
+            f[k.text().get()] = k.next_sibling().text().as_double();
+        int sw = static_cast<int>(f["sourceWidth"]), sh = static_cast<int>(f["sourceHeight"]);
+        double w = f["width"], h = f["height"];
+        double left = (sw - w) / 2 + f["offsetX"], top = (sh - h) / 2 - f["offsetY"];
+        Surface picture = makeSurface(std::max(1, sw), std::max(1, sh));
+        auto cr = makeContext(picture);
+        cairo_set_source_surface(cr.get(), atlas.get(), left - f["x"], top - f["y"]);
+        cairo_rectangle(cr.get(), left, top, w, h);
+        cairo_fill(cr.get());
+        pictures.emplace(key.text().get(), std::move(picture));
+    }
+    return pictures;
 }
 
 }  // namespace bake

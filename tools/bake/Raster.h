@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,5 +32,9 @@ using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 [[nodiscard]] Surface decodeImage(const std::string& bytes);
 /// A grey checkerboard, so that transparent pixels show in contact sheets.
 void paintChecker(cairo_t* cr, int width, int height);
+
+/// The frames of a baked atlas (`plist` beside its `image`), each cut back into its untrimmed picture, by
+/// frame name. Throws `SourceError` when `plist` is not a property list.
+[[nodiscard]] std::map<std::string, Surface> cutAtlas(const fs::path& plist, const fs::path& image);
 
 }  // namespace bake
