@@ -133,6 +133,10 @@ class UnitRadar : public eng::Node {
     void hideRadarLaneTip();
     /// The end of the battle: after a loss the gates and own dots go, after a win the gates and enemy dots.
     void hideRadarIconsWhenGameComplete();
+    /// The same for a known outcome.
+    void hideRadarIconsForResult(bool won);
+    /// Places the view frame for the battlefield layer's x (0 or negative).
+    void moveViewFrame(float battlefieldX);
 
     /// Adds an icon at its kind's z order and appends it to the list (the dashboard's part).
     void addIcon(UnitRadarIcon* icon);
@@ -148,7 +152,6 @@ class UnitRadar : public eng::Node {
     bool createWalls();
     bool createViewFrame();
     void removeFinishedIcons();
-    void moveViewFrame();
     /// The left edge of the view frame with the battlefield unscrolled.
     [[nodiscard]] float frameHomeX() const;
 
