@@ -56,8 +56,13 @@ GameCompleteLayer* GameCompleteLayer::create(GameCompleteType type) {
 }
 
 bool GameCompleteLayer::init() {
-    if (!eng::Layer::init())
+    if (!BackkeyInterface::init())
         return false;
+    m_labelValues.clear();
+    if (!initWidgets())
+        return false;
+    setWidgetsByType();
+    createRankBar();
     switch (m_type) {
         case GAME_COMPLETE_PVE_SUCCESS:
         case GAME_COMPLETE_TRIAL_SUCCESS:
@@ -78,13 +83,21 @@ bool GameCompleteLayer::init() {
 }
 
 void GameCompleteLayer::onEnter() {
-    eng::Layer::onEnter();
+    BackkeyInterface::onEnter();
+    if (m_bEvaluated)
+        return;
+    const bool firstTimeLost = Player::getInstance()->FirstTimeLost;
+    m_nFurthestStageBefore = Player::getInstance()->getNormalStage();
     evaluateResult();
+    showTutorialPointers(firstTimeLost);
+    playResultSound();
+    scheduleLuckyDraw();
 }
 
 void GameCompleteLayer::onExit() {
+    BackkeyInterface::s_bTutorialShield = false;
     m_pDropCard = nullptr;
-    eng::Layer::onExit();
+    BackkeyInterface::onExit();
 }
 
 bool GameCompleteLayer::hasBattlefield() const {
@@ -126,8 +139,14 @@ void GameCompleteLayer::evaluateResult() {
         m_experience *= 2;
         m_coins = static_cast<int>(static_cast<float>(m_coins) * 1.5f);
     }
+    if (hasScreen()) {
+        showReward(m_stars, m_experience, m_coins, m_diamonds);
+        show("Image_double_bonus", m_bDoubleBonus);
+    }
 
     getDroppedCard();
+    if (showsStars() && hasScreen())
+        showStar(m_stars);
     m_rankBarDelay = kRankBarBaseDelay + kRankBarDelayPerStar * static_cast<float>(m_stars);
     if (!isInBattlePvP(type))
         updateRankXP(static_cast<float>(m_experience), m_rankBarDelay);
@@ -137,7 +156,9 @@ void GameCompleteLayer::evaluateResult() {
         type == GAME_COMPLETE_PVP_SUCCESS || type == GAME_COMPLETE_TRIAL_SUCCESS ||
         (type == GAME_COMPLETE_TRIAL_FAILED && m_facts.clock > kLongLostTrialSeconds);
     m_cardExperience = givesCardExperience ? calculateCardXPReward() : 0;
-    if (m_cardExperience > 0)
+    if (hasScreen())
+        showCardViews(m_cardExperience);
+    else if (m_cardExperience > 0)
         giveCardExperience(m_cardExperience);
 
     unlockNewStage();
@@ -242,6 +263,8 @@ void GameCompleteLayer::saveNoEndTrialBestTime() {
     if (m_facts.clock <= player->NoEndTrialBestTime)
         return;
     m_bNewRecord = true;
+    if (hasScreen())
+        showNoEndTrialNewRewordTip();
     player->NoEndTrialBestTime = m_facts.clock;
     player->GearScore = BattlePreparingLayer::s_nTeamGS;
 }
@@ -285,8 +308,13 @@ void GameCompleteLayer::saveData(int coins, int diamonds, int stars) {
     player->save2Flash();
 }
 
-void GameCompleteLayer::updateRankXP(float experience, float /*delay*/) {
-    const int levels = Player::getInstance()->updateRankExp(static_cast<int>(experience));
+void GameCompleteLayer::updateRankXP(float experience, float delay) {
+    Player* player = Player::getInstance();
+    const int oldExperience = player->CurrentLvExp;
+    const int oldNeed = player->getNextLevelExp();
+    const int levels = player->updateRankExp(static_cast<int>(experience));
     if (levels > 0)
         m_bLevelsGained = true;
+    m_rankBarDelay = delay;
+    runRankBar(levels, oldExperience, oldNeed);
 }

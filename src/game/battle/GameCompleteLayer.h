@@ -1,23 +1,39 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cloud/Networker.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Layer.h"
+#include "ui/common/BackkeyInterface.h"
 
 class Card;
 class CardView;
+namespace eng {
+class Node;
+class ProgressTimer;
+namespace ui {
+class Button;
+class ImageView;
+class TextAtlas;
+class Widget;
+}  // namespace ui
+}  // namespace eng
 
-/// The result screen of a battle, a sweep or an arena fight. For now only its rules: at entry it works out
-/// what the result earned (stars, rank experience, coins, diamonds, card experience, a dropped card, the
-/// next stage, daily missions and achievements, the endless-trial record) and writes it into the profile,
-/// which it saves once. The widgets that show the figures and marks read them through the getters below.
+/// The result screen of a battle, a sweep or an arena fight. At entry it works out what the result earned
+/// (stars, rank experience, coins, diamonds, card experience, a dropped card, the next stage, daily missions
+/// and achievements, the endless-trial record), writes it into the profile, which it saves once, and shows
+/// it: a layout arranged by the kind of result, with rolling figures, landing stars, the rank bar, the
+/// team's cards gaining experience and the dropped card sliding in, then the win or loss sound. Its buttons
+/// leave through the loading screen with the screen the hub shall reopen; it opens its own follow-ups over
+/// the finished battle (lucky draw, rating, gift-pack offer, level-up notice, promotion).
 ///
-/// The battle scene fills the facts of the battle (`setBattleFacts`) and the battle team
-/// (`setChosenCards`) before the layer enters. Game thread only.
-class GameCompleteLayer : public eng::Layer, public Networker {
+/// The battle scene, the arena or team preparation creates it, fills the facts of the battle
+/// (`setBattleFacts`) and the battle team (`setChosenCards`), adds it and pops it in. Game thread only.
+class GameCompleteLayer : public BackkeyInterface, public Networker {
   public:
     enum GameCompleteType {
         GAME_COMPLETE_PVE_SUCCESS = 0,
@@ -56,6 +72,35 @@ class GameCompleteLayer : public eng::Layer, public Networker {
     /// Arena wins without a drop since the last drop.
     static inline int s_noPvPDropTimes = 0;
 
+    /// Promotion chances counted, for the one-in-three rule.
+    static inline int s_nShowTimes = 0;
+
+    /// The follow-up pop-ups that other screens' classes make: they register their makers at start-up. The
+    /// maker of the gift-pack offer gets its `GiftBagLayer::GiftBagLayerType`, the others 0.
+    enum class Popup { LuckyDraw, Rate, GiftBag, LevelUp };
+    using PopupFactory = std::function<eng::Layer*(GameCompleteLayer* owner, int type)>;
+    static void setPopupFactory(Popup kind, PopupFactory factory);
+    /// How the screen leaves: the hub shall reopen `reopen` (`MainMenuScene::s_showLayerType`) after the
+    /// loading screen of `TessaruneLoading::LoadingLayer` type `loading` over `from`, the layer beneath the
+    /// result; campaign results also clear the battle's fireworks. Registered by the loading screen.
+    using LeaveFunction = std::function<void(int reopen, int loading, eng::Node* from)>;
+    static void setLeaveFunction(LeaveFunction leave);
+    /// How the sweep result closes on team preparation; registered by team preparation.
+    static void setSweepCloser(std::function<void()> close);
+
+    // Layout.
+    static constexpr const char* LAYOUT_FILE = "Game/GameCompleteLyer/GameCompleteLayer_1.ExportJson";
+    static constexpr float kDesignWidth = 960;
+    static constexpr int kCardCount = 6;
+    static constexpr int kStarCount = 3;
+    /// z orders on the layer.
+    static constexpr int kLayoutZ = 0;
+    static constexpr int kCardViewZ = 1;
+    static constexpr int kRecordMarkZ = 2;
+    static constexpr int kRankBarZ = 2;
+    static constexpr int kLuckyDrawZ = 10;
+    static constexpr int kPopupZ = 65555;
+
     [[nodiscard]] static GameCompleteLayer* create(GameCompleteType type);
 
     [[nodiscard]] static bool isInBattlePvE(int type) { return type == 0 || type == 1; }
@@ -63,12 +108,63 @@ class GameCompleteLayer : public eng::Layer, public Networker {
     [[nodiscard]] static bool isInPvEClear(int type) { return type == 2; }
     [[nodiscard]] static bool isInBattlePvP(int type) { return type == 3 || type == 4; }
 
-    /// Counts the loss streak and reports the finished or failed stage to the usage analytics.
+    /// The layout arranged for the type, the rank bar, the loss streak and the analytics of the stage.
     bool init() override;
-    /// Runs `evaluateResult` the first time the layer enters.
+    /// Works out, records and shows the result the first time the layer enters.
     void onEnter() override;
-    /// Releases the dropped card.
+    /// Lowers the tutorial shield and releases the dropped card.
     void onExit() override;
+
+    /// The pop-in to `scale`: the creator calls it with 1, or for the sweep with min(width / 960, 1).
+    void showPopAction(float scale);
+
+    // Buttons: each acts when a touch on it ends.
+    void continueButtonClicked();
+    void upgradeCastleButtonClicked();
+    void drawCardButtonClicked();
+    void giftButtonClicked();
+
+    // Follow-up pop-ups; none is opened twice.
+    void showLuckyDrawLayer();
+    /// Called by the lucky draw as it closes: the rating dialog or the promotion follows.
+    void hideLuckyDrawLayer();
+    void showRateLayer();
+    void hideRateLayer();
+    void showGiftBagLayer(int type);
+    void hideGiftBagLayer();
+    void showLevelUpAction();
+    void showPromotion();
+
+    // Layout steps.
+    bool initWidgets();
+    void setWidgetsByType();
+    void hideAllWidgets();
+    void setFailTitlesAndButtons();
+    void createRankBar();
+    void showNoEndRecords();
+
+    // Animations.
+    void showReward(int stars, int experience, int coins, int diamonds);
+    /// Rolls the label from 0 to `amount` in steps of at least 0.05 s over `duration`.
+    void showNumberAddAction(eng::ui::TextAtlas* label, int amount, float duration);
+    /// The label's running value after adding `step`.
+    float getCurrentLabelNum(eng::ui::TextAtlas* label, float step);
+    void resetCurrentLabelNum(eng::ui::TextAtlas* label);
+    void showStar(int stars);
+    void showCardViews(int cardExperience);
+    void showNoEndTrialNewRewordTip();
+    void shakeLayer();
+
+    /// A widget of the layout by name (null when the layout lacks it).
+    [[nodiscard]] eng::ui::Widget* getWidget(std::string_view name) const;
+    [[nodiscard]] eng::ProgressTimer* getRankBar() const { return m_pRankBar; }
+    [[nodiscard]] const std::vector<eng::ui::ImageView*>& getStarImages() const { return m_starImages; }
+    [[nodiscard]] const std::vector<eng::ui::ImageView*>& getCardPlaceholders() const { return m_cardImages; }
+    [[nodiscard]] const std::vector<CardView*>& getResultCardViews() const { return m_resultCardViews; }
+    [[nodiscard]] CardView* getDropCardView() const { return m_pDropCardView; }
+    [[nodiscard]] eng::Node* getLuckyDrawLayer() const { return m_pLuckyDrawLayer; }
+    [[nodiscard]] eng::Node* getRateLayer() const { return m_pRateLayer; }
+    [[nodiscard]] eng::Node* getGiftBagLayer() const { return m_pGiftBagLayer; }
 
     void setBattleFacts(const BattleFacts& facts) { m_facts = facts; }
     void setChosenCards(std::vector<Card*> cards) { m_chosenCards = std::move(cards); }
@@ -127,6 +223,10 @@ class GameCompleteLayer : public eng::Layer, public Networker {
     static constexpr const char* LOST_THIRD_STAR_IMAGE = "Image_small_dark_star_3";
     static constexpr const char* LOST_SECOND_STAR_IMAGE = "Image_small_dark_star_2";
 
+  protected:
+    /// Over the hub the back key closes the sweep result as Continue does.
+    void closeByBackKey() override;
+
   private:
     /// The types that read a battlefield: 0, 1, 5 and 6.
     [[nodiscard]] bool hasBattlefield() const;
@@ -134,6 +234,29 @@ class GameCompleteLayer : public eng::Layer, public Networker {
     void giveCardExperience(int amount);
     void addDroppedCard(Card* card);
     void showConnectFailed(int zOrder);
+
+    // Screen steps (GameCompleteScreen*.cpp).
+    [[nodiscard]] bool hasScreen() const { return m_pRoot != nullptr; }
+    [[nodiscard]] eng::ui::Button* button(std::string_view name) const;
+    [[nodiscard]] eng::ui::ImageView* image(std::string_view name) const;
+    [[nodiscard]] eng::ui::TextAtlas* atlas(std::string_view name) const;
+    void show(std::string_view name, bool visible = true) const;
+    void moveBy(std::string_view name, float dx, float dy) const;
+    void addListeners();
+    void addDecorations();
+    void useEnglishImages();
+    void findCardsAndStars();
+    void showLossTints();
+    void runRankBar(int levels, int oldExperience, int oldNeed);
+    void playResultSound();
+    void showTutorialPointers(bool firstTimeLost);
+    void scheduleLuckyDraw();
+    [[nodiscard]] CardView* placeCardView(Card* card, int kind, eng::Node* at, float dx);
+    void leave(int reopen, int loading);
+    [[nodiscard]] bool isOpen(const eng::Node* popup) const;
+    eng::Layer* openPopup(Popup kind, int type, int z);
+    void closePopupLater(eng::Node* popup, eng::Node** slot);
+    [[nodiscard]] bool ownsPopup(const eng::Node* popup) const;
 
     GameCompleteType m_type = GAME_COMPLETE_PVE_SUCCESS;
     BattleFacts m_facts;
@@ -152,4 +275,18 @@ class GameCompleteLayer : public eng::Layer, public Networker {
     int m_diamonds = 0;
     int m_cardExperience = 0;
     float m_rankBarDelay = 0;
+
+    // The screen.
+    std::map<std::string, eng::ui::Widget*, std::less<>> m_widgets;
+    eng::ui::Widget* m_pRoot = nullptr;
+    eng::ProgressTimer* m_pRankBar = nullptr;
+    std::map<const eng::ui::TextAtlas*, float> m_labelValues;
+    std::vector<eng::ui::ImageView*> m_cardImages;
+    std::vector<eng::ui::ImageView*> m_starImages;
+    CardView* m_pDropCardView = nullptr;
+    eng::Node* m_pLuckyDrawLayer = nullptr;
+    eng::Node* m_pRateLayer = nullptr;
+    eng::Node* m_pGiftBagLayer = nullptr;
+    /// The furthest normal stage before this result unlocked the next one.
+    int m_nFurthestStageBefore = 0;
 };

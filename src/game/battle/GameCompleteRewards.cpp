@@ -76,10 +76,12 @@ int GameCompleteLayer::calculateStarReward() {
         if (m_facts.fortHp * 100 / maxHp <= kHurtFortPercent) {
             stars = 2;
             m_bThirdStarLost = true;
+            show(LOST_THIRD_STAR_IMAGE);
         }
         if (m_facts.clock > kSlowBattleSeconds) {
             --stars;
             m_bSecondStarLost = true;
+            show(LOST_SECOND_STAR_IMAGE);
         }
         return stars;
     }

@@ -611,6 +611,8 @@ class GameCompleteEventsTest : public LookTest {
 TEST_F(GameCompleteEventsTest, CampaignTrialAndArenaEvents) {
     const SelectionGuard guard;
     start("en");
+    // The tutorial's sheet stays loaded in the game: a first loss points at the upgrade button.
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("tutorial.plist");
     (void)events();
     MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
     MainGame::s_PvEType = MainGame::PVE_TYPE_THREE_LANES;

@@ -1,0 +1,260 @@
+// The result screen's buttons, its sound and tutorial pointers, and the pop-ups that follow it.
+#include <iostream>
+#include <map>
+#include <utility>
+
+#include "battle/GameCompleteLayer.h"
+#include "data/Chapter.h"
+#include "data/Player.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "menu/TheTrialLayer.h"
+#include "platform/JniUtil.h"
+#include "ui/common/Tutorial.h"
+#include "util/Util.h"
+
+namespace {
+
+/// The loading screen's types (`TessaruneLoading::LoadingLayer`) the result leaves through.
+constexpr int kLoadingBattleToHub = 3;
+constexpr int kLoadingArenaToHub = 5;
+/// The screens the hub reopens after the loading screen (`MainMenuScene::s_showLayerType`).
+constexpr int kReopenNone = 0;
+constexpr int kReopenBag = 1;
+constexpr int kReopenCastle = 2;
+constexpr int kReopenCardShop = 3;
+constexpr int kReopenStageMap = 4;
+constexpr int kReopenArena = 7;
+/// The gift-pack offers (`GiftBagLayer::GiftBagLayerType`).
+constexpr int kNewPlayerPack = 0;
+constexpr int kBigPack = 1;
+constexpr int kMonthCard = 2;
+constexpr int kNewPlayerPackMaxRank = 5;
+constexpr int kMonthCardSpendFrom = 20;
+constexpr int kMonthCardSpendTo = 29;
+/// The lucky draw opens from this furthest normal stage on, this long after the screen opened.
+constexpr int kLuckyDrawFromStage = 3;
+constexpr float kLuckyDrawDelay = 1.5f;
+constexpr float kLuckyDrawDelayAfterLevels = 2.5f;
+/// The rating dialog follows the lucky draw after these stages.
+constexpr int kRatingStages[] = {10, 15};
+constexpr int kPromotionPeriod = 3;
+constexpr int kRatingSkipRemainder = 2;
+constexpr float kPopupCloseDelay = 0.05f;
+constexpr float kPopupStartFactor = 0.01f;
+constexpr float kSoundDelay = 0.1f;
+
+constexpr const char* kClickSound = "Audio/MainMenu/button_click";
+constexpr const char* kBackSound = "Audio/MainMenu/back_click";
+constexpr const char* kWinSound = "Audio/BattleField/battle_win";
+constexpr const char* kLoseSound = "Audio/BattleField/battle_lose";
+
+std::map<GameCompleteLayer::Popup, GameCompleteLayer::PopupFactory>& popupFactories() {
+    static std::map<GameCompleteLayer::Popup, GameCompleteLayer::PopupFactory> factories;
+    return factories;
+}
+GameCompleteLayer::LeaveFunction& leaveFunction() {
+    static GameCompleteLayer::LeaveFunction leave;
+    return leave;
+}
+std::function<void()>& sweepCloser() {
+    static std::function<void()> close;
+    return close;
+}
+
+}  // namespace
+
+void GameCompleteLayer::setPopupFactory(Popup kind, PopupFactory factory) {
+    popupFactories()[kind] = std::move(factory);
+}
+
+void GameCompleteLayer::setLeaveFunction(LeaveFunction leave) {
+    leaveFunction() = std::move(leave);
+}
+
+void GameCompleteLayer::setSweepCloser(std::function<void()> close) {
+    sweepCloser() = std::move(close);
+}
+
+void GameCompleteLayer::closeByBackKey() {
+    continueButtonClicked();
+}
+
+void GameCompleteLayer::leave(int reopen, int loading) {
+    if (leaveFunction())
+        leaveFunction()(reopen, loading, getParent());
+    else
+        std::cerr << "result screen: no loading screen to leave through\n";
+}
+
+void GameCompleteLayer::continueButtonClicked() {
+    if (m_type == GAME_COMPLETE_PVE_CLEAR) {
+        Util::playSound(kBackSound);
+        if (sweepCloser())
+            sweepCloser()();
+        return;
+    }
+    Util::playSound(kClickSound);
+    if (isInBattlePvP(m_type)) {
+        leave(kReopenArena, kLoadingArenaToHub);
+        return;
+    }
+    const bool toStageMap = isInBattlePvE(m_type) && Tutorial::isFinished();
+    leave(toStageMap ? kReopenStageMap : kReopenNone, kLoadingBattleToHub);
+}
+
+void GameCompleteLayer::upgradeCastleButtonClicked() {
+    Util::playSound(kClickSound);
+    if (isInBattlePvP(m_type)) {
+        leave(kReopenBag, kLoadingArenaToHub);
+        return;
+    }
+    if (isInBattlePvE(m_type))
+        Tutorial::hideClickTip(this);
+    leave(kReopenCastle, kLoadingBattleToHub);
+}
+
+void GameCompleteLayer::drawCardButtonClicked() {
+    Util::playSound(kClickSound);
+    leave(kReopenCardShop, isInBattlePvP(m_type) ? kLoadingArenaToHub : kLoadingBattleToHub);
+}
+
+void GameCompleteLayer::giftButtonClicked() {
+    Util::playSound(kClickSound);
+    const Player* player = Player::getInstance();
+    int type = kBigPack;
+    if (!player->HasGetNewPlayerGiftBag && player->Rank <= kNewPlayerPackMaxRank)
+        type = kNewPlayerPack;
+    else if (player->ShopTotalSpend >= kMonthCardSpendFrom && player->ShopTotalSpend <= kMonthCardSpendTo)
+        type = kMonthCard;
+    showGiftBagLayer(type);
+}
+
+// ----- Pop-ups -----
+
+bool GameCompleteLayer::ownsPopup(const eng::Node* popup) const {
+    return popup && popup->getParent() == this;
+}
+
+eng::Layer* GameCompleteLayer::openPopup(Popup kind, int type, int z) {
+    const auto found = popupFactories().find(kind);
+    if (found == popupFactories().end() || !found->second) {
+        std::cerr << "result screen: no maker of pop-up " << static_cast<int>(kind) << "\n";
+        return nullptr;
+    }
+    eng::Layer* popup = found->second(this, type);
+    if (!popup)
+        return nullptr;
+    addChild(popup, z);
+    Util::showPopAction(popup, kPopupStartFactor, 1);
+    return popup;
+}
+
+void GameCompleteLayer::closePopupLater(eng::Node* popup, eng::Node** slot) {
+    if (!ownsPopup(popup))
+        return;
+    popup->runAction(eng::Sequence::create(eng::DelayTime::create(kPopupCloseDelay),
+                                           eng::CallFunc::create([this, popup, slot] {
+                                               if (*slot == popup)
+                                                   *slot = nullptr;
+                                               popup->removeFromParent();
+                                           })));
+}
+
+void GameCompleteLayer::showLuckyDrawLayer() {
+    if (ownsPopup(m_pLuckyDrawLayer))
+        return;
+    m_pLuckyDrawLayer = openPopup(Popup::LuckyDraw, 0, kLuckyDrawZ);
+}
+
+void GameCompleteLayer::hideLuckyDrawLayer() {
+    eng::Node* draw = m_pLuckyDrawLayer;
+    if (!ownsPopup(draw))
+        return;
+    draw->runAction(eng::Sequence::create(
+        eng::DelayTime::create(kPopupCloseDelay), eng::CallFunc::create([this, draw] {
+            const int stage = Chapter::getCurStage();
+            const bool ratingStage = stage == kRatingStages[0] || stage == kRatingStages[1];
+            if (m_type == GAME_COMPLETE_PVE_SUCCESS && ratingStage &&
+                Player::getInstance()->HasRateGame == 0) {
+                showRateLayer();
+                if (s_nShowTimes % kPromotionPeriod != kRatingSkipRemainder)
+                    ++s_nShowTimes;
+            } else {
+                showPromotion();
+            }
+            if (m_pLuckyDrawLayer == draw)
+                m_pLuckyDrawLayer = nullptr;
+            draw->removeFromParent();
+        })));
+}
+
+void GameCompleteLayer::showRateLayer() {
+    if (ownsPopup(m_pRateLayer))
+        return;
+    m_pRateLayer = openPopup(Popup::Rate, 0, kPopupZ);
+}
+
+void GameCompleteLayer::hideRateLayer() {
+    closePopupLater(m_pRateLayer, &m_pRateLayer);
+}
+
+void GameCompleteLayer::showGiftBagLayer(int type) {
+    if (ownsPopup(m_pGiftBagLayer))
+        return;
+    m_pGiftBagLayer = openPopup(Popup::GiftBag, type, kPopupZ);
+}
+
+void GameCompleteLayer::hideGiftBagLayer() {
+    closePopupLater(m_pGiftBagLayer, &m_pGiftBagLayer);
+}
+
+void GameCompleteLayer::showLevelUpAction() {
+    const auto found = popupFactories().find(Popup::LevelUp);
+    if (found != popupFactories().end() && found->second)
+        found->second(this, 0);
+}
+
+void GameCompleteLayer::showPromotion() {
+    const bool eligible = m_type == GAME_COMPLETE_PVE_SUCCESS ||
+                          (m_type == GAME_COMPLETE_TRIAL_SUCCESS && !TheTrialLayer::isNoEndTrial());
+    if (!eligible || !Player::getInstance()->ShouldShowAD())
+        return;
+    ++s_nShowTimes;
+    if (s_nShowTimes % kPromotionPeriod == 0)
+        JniUtil::showPromotion();
+}
+
+// ----- What follows the entry -----
+
+void GameCompleteLayer::playResultSound() {
+    const char* sound = nullptr;
+    if (m_type == GAME_COMPLETE_PVE_SUCCESS || m_type == GAME_COMPLETE_PVP_SUCCESS ||
+        m_type == GAME_COMPLETE_TRIAL_SUCCESS)
+        sound = kWinSound;
+    else if (m_type != GAME_COMPLETE_PVE_CLEAR)
+        sound = kLoseSound;
+    if (sound)
+        runAction(eng::Sequence::create(eng::DelayTime::create(kSoundDelay),
+                                        eng::CallFunc::create([sound] { Util::playSound(sound); })));
+}
+
+void GameCompleteLayer::showTutorialPointers(bool firstTimeLost) {
+    if (m_type != GAME_COMPLETE_PVE_FAILED)
+        return;
+    if (firstTimeLost)
+        Tutorial::showClickTip(this, getWidget("Button_upgrade"), false, false, Tutorial::ARROW_ABOVE);
+    if (s_nLoseTimes > 1)
+        Tutorial::showClickTip(this, getWidget("Button_envolve"), false, false, Tutorial::ARROW_ABOVE);
+}
+
+void GameCompleteLayer::scheduleLuckyDraw() {
+    // The furthest stage is read before this win opened the next one: the first win of stage 2 opens none.
+    if (m_type != GAME_COMPLETE_PVE_SUCCESS || m_nFurthestStageBefore < kLuckyDrawFromStage)
+        return;
+    const float delay = m_bLevelsGained ? kLuckyDrawDelayAfterLevels : kLuckyDrawDelay;
+    runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                    eng::CallFunc::create([this] { showLuckyDrawLayer(); })));
+}
