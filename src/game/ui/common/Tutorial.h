@@ -81,6 +81,8 @@ class Tutorial {
     static void hideImageTip(eng::Node* layer);
     /// Fades every image tip of the layer out over 3 s (they stay, invisible).
     static void fadeOutImageTip(eng::Node* layer);
+    /// The image tip of the layer shown last, or null when it has none.
+    [[nodiscard]] static eng::Node* getShownImageTip(eng::Node* layer);
 
     /// Adds the pulsing completion marker to `target` at `position`, unless it already carries one.
     /// `parent` is not used.

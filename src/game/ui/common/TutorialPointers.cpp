@@ -89,6 +89,12 @@ void Tutorial::fadeOutImageTip(eng::Node* layer) {
     for (eng::Node* tip : imageTipsOf(layer)) tip->runAction(eng::FadeOut::create(kImageFadeSeconds));
 }
 
+eng::Node* Tutorial::getShownImageTip(eng::Node* layer) {
+    const std::vector<eng::Node*> tips = imageTipsOf(layer);
+    const auto last = std::ranges::max_element(tips, {}, [](const eng::Node* tip) { return tip->getTag(); });
+    return last == tips.end() ? nullptr : *last;
+}
+
 void Tutorial::showUnlockClickTip(eng::Node* /*parent*/, eng::Node* target, eng::Vec2 position) {
     if (!target || target->getChildByTag(kUnlockTipTag))
         return;
