@@ -54,6 +54,8 @@ class OwnCloseScreen : public BackkeyInterface {
 class FakeHub : public MainMenuScene {
   public:
     static FakeHub* create() { return eng::create<FakeHub>(); }
+    // Only the layer: none of the hub's own widgets, bars or map.
+    bool init() override { return eng::Layer::init(); }
     void showShopLayer() override {}
     void refreshUI() override {}
     void handleLayerBack() override {

@@ -37,6 +37,8 @@ constexpr const char* kMissionOk = "Audio/MainMenu/mission_ok_click.ogg";
 class CountingHub : public MainMenuScene {
   public:
     static CountingHub* create() { return eng::create<CountingHub>(); }
+    // Only the layer: none of the hub's own widgets, bars or map.
+    bool init() override { return eng::Layer::init(); }
     void showShopLayer() override {}
     void handleLayerBack() override { ++backs; }
     void refreshUI() override {}

@@ -27,6 +27,8 @@ namespace {
 class CountingHub : public MainMenuScene {
   public:
     static CountingHub* create() { return eng::create<CountingHub>(); }
+    // Only the layer: none of the hub's own widgets, bars or map.
+    bool init() override { return eng::Layer::init(); }
     void showShopLayer() override { ++shops; }
     void handleLayerBack() override { ++backs; }
     [[nodiscard]] bool isShowingCardRevealAlone() const override { return false; }

@@ -96,6 +96,8 @@ TEST_F(TutorialStepTest, AStoredStepAbove17StartsFinishedAndStores22) {
 class IconHub : public MainMenuScene {
   public:
     static IconHub* create() { return eng::create<IconHub>(); }
+    // Only the layer: none of the hub's own widgets, bars or map.
+    bool init() override { return eng::Layer::init(); }
     void showShopLayer() override {}
     void handleLayerBack() override {}
     void refreshUI() override {}
