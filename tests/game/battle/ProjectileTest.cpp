@@ -19,7 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "game/ui/PopDialogTestSupport.h"
+#include "game/battle/LaneBattleFixture.h"
 #include "menu/TheTrialLayer.h"
 
 namespace {
@@ -30,51 +30,10 @@ constexpr int kRider = Unit::UNIT_CAMP_RIDER;
 constexpr int kChariot = Unit::UNIT_CAMP_CHARIOT;
 constexpr float kLaneY = 150;
 
-class TestGame : public MainGame {
-  public:
-    void setForts(Fort* mine, Fort* enemy) {
-        m_pMyFort = mine;
-        m_pEnemyFort = enemy;
-    }
-};
-
 /// One lane of a running five-lane campaign battle with both fortresses and the projectile pictures.
-class ProjectileTest : public dialogtest::DialogTest {
+class ProjectileTest : public battletest::LaneBattleTest {
   protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        for (const char* sheet : kSheets) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        Chapter::s_nCurChapter = 1;
-        Chapter::s_nCurMission = 2;
-        setMode(MainGame::PVE_TYPE_FIVE_LANES);
-        field = BattleLayer::create();
-        scene()->addChild(field);
-        myFort.reset(Fort::create(Fort::FORT_TYPE_MINE, field));
-        enemyFort.reset(Fort::create(Fort::FORT_TYPE_ENEMY, field));
-        game.setForts(myFort.get(), enemyFort.get());
-        game.setGameState(MainGame::GAME_STATE_RUNNING);
-        MainGame::s_ptrMainGame = &game;
-        lane = Lane::create(0);
-        field->addChild(lane);
-    }
-    void TearDown() override {
-        MainGame::s_ptrMainGame = nullptr;
-        lane = nullptr;
-        myFort.reset();
-        enemyFort.reset();
-        field = nullptr;
-        setMode(MainGame::PVE_TYPE_NONE);
-        Chapter::s_nCurChapter = 1;
-        Chapter::s_nCurMission = 1;
-        for (const char* sheet : kSheets)
-            eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
-        DialogTest::TearDown();
-    }
-    static void setMode(int pveType) {
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-        MainGame::s_PvEType = pveType;
-        TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
-    }
+    ProjectileTest() : LaneBattleTest(kSheets) {}
 
     /// A level-1 lane unit at x, never critical, with plenty of hit points, in its side's list.
     Unit* place(int camp, int index, bool enemy, float x) {
@@ -120,11 +79,6 @@ class ProjectileTest : public dialogtest::DialogTest {
     static constexpr const char* kSheets[] = {"Game/Fort/fort_resource.plist",
                                               "UnitArmature/Debuff_BeAttacked.plist",
                                               "UnitArmature/RemoteAttackEffects.plist"};
-
-    TestGame game;
-    eng::Ref<BattleLayer> field;
-    std::unique_ptr<Fort> myFort, enemyFort;
-    Lane* lane = nullptr;
 };
 
 TEST_F(ProjectileTest, EveryKindIsMadeFromItsShooterWithItsPictures) {

@@ -20,7 +20,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "game/ui/PopDialogTestSupport.h"
+#include "game/battle/LaneBattleFixture.h"
 #include "menu/TheTrialLayer.h"
 
 namespace {
@@ -30,54 +30,16 @@ constexpr int kShooter = Unit::UNIT_CAMP_SHOOTER;
 constexpr int kRider = Unit::UNIT_CAMP_RIDER;
 constexpr int kChariot = Unit::UNIT_CAMP_CHARIOT;
 
-/// A battle whose fortresses the test makes.
-class TestGame : public MainGame {
-  public:
-    void setForts(Fort* mine, Fort* enemy) {
-        m_pMyFort = mine;
-        m_pEnemyFort = enemy;
-    }
-};
-
 /// One lane of a five-lane campaign stage on a running scene, with both fortresses, in a live battle.
-class UnitCombatTest : public dialogtest::DialogTest {
+class UnitCombatTest : public battletest::LaneBattleTest {
   protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        for (const char* sheet : kSheets) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        Chapter::s_nCurChapter = 1;
-        Chapter::s_nCurMission = 2;
-        setMode(MainGame::PVE_TYPE_FIVE_LANES);
-        field = BattleLayer::create();
-        scene()->addChild(field);
-        myFort.reset(Fort::create(Fort::FORT_TYPE_MINE, field));
-        enemyFort.reset(Fort::create(Fort::FORT_TYPE_ENEMY, field));
-        game.setForts(myFort.get(), enemyFort.get());
-        game.setGameState(MainGame::GAME_STATE_RUNNING);
-        MainGame::s_ptrMainGame = &game;
-        lane = Lane::create(0);
-        field->addChild(lane);
-    }
+    UnitCombatTest() : LaneBattleTest(kSheets) {}
+
     void TearDown() override {
-        MainGame::s_ptrMainGame = nullptr;
-        lane = nullptr;
-        myFort.reset();
-        enemyFort.reset();
-        field = nullptr;
-        setMode(MainGame::PVE_TYPE_NONE);
-        Chapter::s_nCurChapter = 1;
-        Chapter::s_nCurMission = 1;
         // Later tests expect neither the rigs nor the sheets loaded here.
         for (const std::string& file : rigs)
             eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
-        for (const char* sheet : kSheets)
-            eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
-        DialogTest::TearDown();
-    }
-    static void setMode(int pveType) {
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-        MainGame::s_PvEType = pveType;
-        TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+        LaneBattleTest::TearDown();
     }
 
     /// A level-1, 1-star lane unit standing with its front edge at `front`, never critical, in the lane's
@@ -120,10 +82,6 @@ class UnitCombatTest : public dialogtest::DialogTest {
     }
 
     std::vector<std::string> rigs;
-    TestGame game;
-    eng::Ref<BattleLayer> field;
-    std::unique_ptr<Fort> myFort, enemyFort;
-    Lane* lane = nullptr;
 };
 
 TEST_F(UnitCombatTest, SwordsmanWorkedCase) {
