@@ -33,6 +33,7 @@ using eng::ui::TextAtlas;
 
 constexpr int kLayoutZ = 5;
 constexpr int kMapButtonZ = 2;
+constexpr int kMapZ = -1;
 constexpr int kPressedMarkerZ = -3;
 constexpr int kHeaderBackZ = -1;
 constexpr float kMapScale = 0.75f;
@@ -165,8 +166,9 @@ void MainMenuScene::createMap() {
     m_pMap->setScale(kMapScale);
     const float height = m_pMap->getContentSize().height;
     m_pMap->setPosition({visibleSize().width / 2, kMapBaseline - kMapPivotDepth * height});
-    m_pMap->setRotation(s_lastScrollPercent);
-    m_pRoot->addChild(m_pMap);
+    // Behind the layout's own widgets. The view keeps its turn within its range, which holds it upright, so
+    // the kept rotation is not applied to it.
+    m_pRoot->addChild(m_pMap, kMapZ);
 }
 
 Button* MainMenuScene::bindButton(const char* name) const {
