@@ -135,7 +135,8 @@ void Fort::beAttacked(int damage) {
 
     m_nHp = std::max(0, m_nHp - damage);
     ++m_nRecentHits;
-    // The dashboard's figures follow through the battlefield once it reports hit-point changes.
+    if (m_pBattleLayer)
+        m_pBattleLayer->updateFortHpNumber(m_type);
 
     m_pHitTimer->stopAllActions();
     m_pHitTimer->runAction(eng::Sequence::create(eng::DelayTime::create(kHitBurstPause),

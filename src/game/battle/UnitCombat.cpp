@@ -1,6 +1,7 @@
 // How hits change a unit: hit points, the shake, the number and the bar, and death.
 #include <algorithm>
 
+#include "battle/BattleLayer.h"
 #include "battle/Fort.h"
 #include "battle/MainGame.h"
 #include "battle/Unit.h"
@@ -50,6 +51,8 @@ void Unit::unitIsDead() {
     if (struck && struck->getLastAttacker() == this)
         struck->setLastAttacker(nullptr);
     if (isEnemy()) {
+        if (BattleLayer* field = game ? game->getBattleLayer() : nullptr)
+            field->addEnemyKilled();
         hideUnitFace();
     } else if (prototype && prototype->livingUnits > 0) {
         --prototype->livingUnits;

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr const char* kFortSheet = "Game/Fort/fort_resource.plist";
+/// The battlefield's own lane tip draws from this sheet.
+constexpr const char* kFieldSheet = "Game/game_images.plist";
 
 /// A battlefield on the running scene, a campaign stage 1-2 on normal with the tutorial finished and a
 /// fortress of level 1; the battle's kind and the profile's levels are given back afterwards.
@@ -23,6 +25,7 @@ class FortTest : public dialogtest::DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kFortSheet);
+        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kFieldSheet);
         field = BattleLayer::create();
         scene()->addChild(field);
         setStage(2, Chapter::NORMAL);
@@ -43,6 +46,7 @@ class FortTest : public dialogtest::DialogTest {
         Player::getInstance()->Rank = 1;
         EXPECT_TRUE(missing.empty()) << missing.front();
         eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kFortSheet);  // as later tests expect
+        eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kFieldSheet);
         DialogTest::TearDown();
     }
 

@@ -4,66 +4,45 @@
 #include "battle/Fort.h"
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
-#include "battle/Unit.h"
 #include "battle/WarpGate.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "game/look/LookFixture.h"
+#include "game/look/BattleLookFixture.h"
 #include "ui/common/Tutorial.h"
 
 namespace {
 
-/// The sheets the battle loads for the fortresses and the warp gate.
-constexpr const char* kSheets[] = {"Game/Fort/fort_resource.plist", "Game/warp_gate_plist.plist",
-                                   "UnitArmature/Debuff_BeAttacked.plist"};
 constexpr float kFieldWidth = 1600;
-/// Where lanes run; the gate stands in the middle one of five.
+/// Where lanes run.
 constexpr float kLanesBottom = 120;
 constexpr float kLanesTop = 480;
-constexpr int kGateLane = 2;
-constexpr int kLaneZ = 5;
 /// Where the explosions of a falling fortress go off, in its front picture.
 constexpr eng::Vec2 kHighestBlast{192, 536};
 
-/// The five-lane battlefield of a warp-gate stage of chapter 1 with both fortresses and a gate in the middle
-/// lane.
-class FortsLookTest : public LookTest {
+/// The five-lane battlefield of a warp-gate stage of chapter 1 with both fortresses and the gate placed at
+/// set-up.
+class FortsLookTest : public BattleLookTest {
   protected:
     void build(const std::string& language) {
         start(language);
-        MainGame::s_PvEType = MainGame::PVE_TYPE_WARP_GATE;
         Tutorial::s_tutorialStep = Tutorial::kFinishedStep;  // past the first battle's soft fortresses
-        for (const char* sheet : kSheets) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        field = BattleLayer::create();
-        eng::Sprite* first = eng::Sprite::create("china_1.jpg");
-        eng::Sprite* second = eng::Sprite::create("china_2.jpg");
-        ASSERT_TRUE(first && second);
-        first->setAnchorPoint({0, 0});
-        second->setAnchorPoint({0, 0});
-        second->setPosition(first->getContentSize().width - 3, 0);
-        field->addChild(first, -1);
-        field->addChild(second, -2);
-        show(field);
-        mine.reset(Fort::create(Fort::FORT_TYPE_MINE, field));
-        enemy.reset(Fort::create(Fort::FORT_TYPE_ENEMY, field));
-        lane = Lane::create(kGateLane);
-        field->addChild(lane, kLaneZ);
-        gate = WarpGate::create();
-        lane->createWrapGate(gate);
-        gate->setLane(lane);
+        buildField(MainGame::PVE_TYPE_WARP_GATE);
+        mine = field()->getFort(Fort::FORT_TYPE_MINE);
+        enemy = field()->getFort(Fort::FORT_TYPE_ENEMY);
+        lane = nullptr;
+        gate = nullptr;
+        for (Lane* each : lanes())
+            if (each->getWarpGate()) {
+                EXPECT_EQ(gate, nullptr) << "one gate at set-up";
+                lane = each;
+                gate = each->getWarpGate();
+            }
         run(0.5f);
-    }
-    void TearDown() override {
-        mine.reset();
-        enemy.reset();
-        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
-        LookTest::TearDown();
     }
     /// Scrolls the field to its left or right end.
     void look(bool right) {
         const float visible = eng::Director::getInstance()->getVisibleSize().width;
-        field->setPositionX(right ? visible - kFieldWidth : 0);
+        field()->setPositionX(right ? visible - kFieldWidth : 0);
         run(0.05f);
     }
     /// The picture's box on the field.
@@ -88,11 +67,10 @@ class FortsLookTest : public LookTest {
         EXPECT_EQ(fort.getInBattlePositionX(), enemySide ? 1450 : 150);
     }
 
-    eng::Ref<BattleLayer> field;
-    std::unique_ptr<Fort> mine;
-    std::unique_ptr<Fort> enemy;
-    eng::Ref<Lane> lane;
-    eng::Ref<WarpGate> gate;
+    Fort* mine = nullptr;
+    Fort* enemy = nullptr;
+    Lane* lane = nullptr;
+    WarpGate* gate = nullptr;
 };
 
 TEST_F(FortsLookTest, BothFortressesInTheirThreeStatesAndAGate) {
@@ -102,7 +80,7 @@ TEST_F(FortsLookTest, BothFortressesInTheirThreeStatesAndAGate) {
         ASSERT_TRUE(mine && enemy && gate);
         EXPECT_EQ(takeMissingAsset(), "");
 
-        // The gate: a portal over the middle lane with its bar on its top edge.
+        // The gate: a portal over its lane with its bar on its top edge.
         const eng::Sprite* portal = gate->getSprite();
         const eng::Size size = portal->getContentSize();
         EXPECT_GT(size.width, 60);
@@ -127,7 +105,7 @@ TEST_F(FortsLookTest, BothFortressesInTheirThreeStatesAndAGate) {
         look(true);
         shot("forts_enemy_whole");
 
-        for (Fort* fort : {mine.get(), enemy.get()}) {
+        for (Fort* fort : {mine, enemy}) {
             fort->beAttacked(fort->getMaxHp() / 2);
             fort->onUpdate(0.016f);
             EXPECT_TRUE(fort->isBroken());
@@ -151,12 +129,7 @@ TEST_F(FortsLookTest, BothFortressesInTheirThreeStatesAndAGate) {
         look(true);
         shot("forts_enemy_ruin");
         EXPECT_EQ(takeMissingAsset(), "");
-        mine.reset();
-        enemy.reset();
-        gate = nullptr;
-        lane = nullptr;
-        field = nullptr;
-        LookTest::TearDown();
+        TearDown();
     }
 }
 

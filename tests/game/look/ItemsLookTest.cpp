@@ -11,10 +11,10 @@
 #include "battle/Skill.h"
 #include "battle/Unit.h"
 #include "data/Card.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "game/look/LookFixture.h"
+#include "engine/scene/Event.h"
+#include "game/look/BattleLookFixture.h"
 
 namespace {
 
@@ -27,73 +27,39 @@ class TestBattle : public MainGame {
     using MainGame::m_pBattleLayer;
 };
 
-class ItemsLookTest : public LookTest {
+class ItemsLookTest : public BattleLookTest {
   protected:
     void TearDown() override {
         MainGame::s_ptrMainGame = nullptr;
-        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
-        cards.clear();
         battle.getEnemyCards().clear();
-        LookTest::TearDown();
+        BattleLookTest::TearDown();
     }
 
-    /// Chapter 1's battlefield with five lanes, an own and an enemy unit in each, and the fire-ball node.
+    /// Chapter 1's battlefield with five lanes, an own and two enemy units in each, in a battle whose enemy
+    /// leader sets the fire ball's damage.
     void buildField() {
-        MainGame::s_PvEType = MainGame::PVE_TYPE_FIVE_LANES;
-        for (const char* sheet : {"Game/game_images.plist", "UnitArmature/Debuff_BeAttacked.plist",
-                                  "Game/skill_effect/fire_ball.plist"})
-            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        field = BattleLayer::create();
-        eng::Sprite* first = eng::Sprite::create("china_1.jpg");
-        eng::Sprite* second = eng::Sprite::create("china_2.jpg");
-        ASSERT_TRUE(first && second);
-        first->setAnchorPoint({0, 0});
-        second->setAnchorPoint({0, 0});
-        second->setPosition(first->getContentSize().width - 3, 0);
-        field->addChild(first, -1);
-        field->addChild(second, -2);
-        show(field);
-        battle.m_pBattleLayer = field;
         MainGame::s_ptrMainGame = &battle;
         battle.getEnemyCards().clear();
         battle.getEnemyCards().push_back(Card::createEnemyCard(0, 1, 1, 1));
-        lanes.clear();
-        for (int i = 0; i < Lane::getMaxLaneNumber(); ++i) {
-            Lane* lane = Lane::create(i);
-            field->addChild(lane, Lane::getMaxLaneNumber() - i + 4);
-            lanes.push_back(lane);
-        }
+        BattleLookTest::buildField(MainGame::PVE_TYPE_FIVE_LANES);
+        battle.m_pBattleLayer = field();
         struct Kind {
             int camp, index;
         };
         const Kind own[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 2}};
         const Kind foes[] = {{0, 1}, {3, 3}, {1, 0}, {2, 2}, {3, 2}};
-        for (Lane* lane : lanes) {
+        for (Lane* lane : lanes()) {
             const int i = lane->getLaneIndex();
             raise(lane, own[i].camp, own[i].index, false, 300 + 40.0f * static_cast<float>(i));
             raise(lane, foes[i].camp, foes[i].index, true, 700 - 30.0f * static_cast<float>(i));
             raise(lane, foes[(i + 1) % 5].camp, foes[(i + 1) % 5].index, true, 900);
         }
-        fireBall = Skill::create(Skill::SKILL_FIRE_BALL);
-        ASSERT_TRUE(fireBall);
-        field->addChild(fireBall);
-    }
-    void raise(Lane* lane, int camp, int index, bool enemy, float x) {
-        const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
-        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
-        const eng::Ref<Card> card =
-            enemy ? Card::createEnemyCard(camp, index, 1, 1) : Card::createMyCard(camp, index, 1, 1);
-        cards.push_back(card);
-        Unit* unit = card->createUnitInBattle(lane, false);
-        const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
-        lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false,
-                               {x, spawn.y});
     }
     /// The lane's sprites showing a frame of the fire ball's (a struck unit leaves its own marks there too).
     std::vector<eng::Sprite*> fireballs() const {
         eng::SpriteFrameCache& cache = eng::SpriteFrameCache::getInstance();
         std::vector<eng::Sprite*> found;
-        for (eng::Node* child : lanes[kCastLane]->getChildren()) {
+        for (eng::Node* child : lanes()[kCastLane]->getChildren()) {
             auto* sprite = dynamic_cast<eng::Sprite*>(child);
             if (!sprite || dynamic_cast<Unit*>(child))
                 continue;
@@ -111,10 +77,6 @@ class ItemsLookTest : public LookTest {
     }
 
     TestBattle battle;
-    BattleLayer* field = nullptr;
-    std::vector<Lane*> lanes;
-    Skill* fireBall = nullptr;
-    std::vector<eng::Ref<Card>> cards;
 };
 
 TEST_F(ItemsLookTest, AFireBallFallsAndExplodesAlongALane) {
@@ -123,9 +85,11 @@ TEST_F(ItemsLookTest, AFireBallFallsAndExplodesAlongALane) {
         start(language, 1136, 640);
         buildField();
         run(0.2f);
-        Lane* lane = lanes[kCastLane];
+        Lane* lane = lanes()[kCastLane];
         const eng::Vec2 centre = lane->convertToWorldSpace(lane->getCentre());
-        fireBall->showEffect(lanes, kCastLane);
+        eng::Touch release;
+        release.begin(1, {centre.x + 300, centre.y});
+        ASSERT_TRUE(field()->showSkillEffect(&release, kCastLane));
 
         // In flight (eased in, they come into view late): each fireball falls from the upper left of its
         // landing point; the first ones are in view by now.

@@ -9,14 +9,11 @@
 #include "battle/LaneTip.h"
 #include "battle/MainGame.h"
 #include "battle/Unit.h"
-#include "data/Card.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "game/look/LookFixture.h"
+#include "game/look/BattleLookFixture.h"
 
 namespace {
 
@@ -27,86 +24,40 @@ constexpr int kTipLane = 1;
 constexpr float kUnitCost = 10;
 constexpr float kOre = 25;
 
-class LanesLookTest : public LookTest {
+class LanesLookTest : public BattleLookTest {
   protected:
-    void TearDown() override {
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
-        cards.clear();
-        LookTest::TearDown();
-    }
-
-    /// The battlefield of chapter 1 with its lanes, as the battlefield layer stacks them.
-    void buildField(int pveType) {
-        MainGame::s_PvEType = pveType;
-        for (const char* sheet : {"Game/game_images.plist", "UnitArmature/Debuff_BeAttacked.plist"})
-            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        field = BattleLayer::create();
-        eng::Sprite* first = eng::Sprite::create("china_1.jpg");
-        eng::Sprite* second = eng::Sprite::create("china_2.jpg");
-        ASSERT_TRUE(first && second);
-        first->setAnchorPoint({0, 0});
-        second->setAnchorPoint({0, 0});
-        second->setPosition(first->getContentSize().width - 3, 0);
-        field->addChild(first, -1);
-        field->addChild(second, -2);
-        show(field);
-        lanes.clear();
-        const int count = Lane::getMaxLaneNumber();
-        for (int i = 0; i < count; ++i) {
-            Lane* lane = Lane::create(i);
-            field->addChild(lane, count - i + 4);
-            lanes.push_back(lane);
-        }
-        tip = LaneTip::create();
-        ASSERT_NE(tip, nullptr);
-        tip->setVisible(false);
-        field->addChild(tip, 2);
-    }
-
-    /// A unit of a card of the kind raised into the lane at x, as the battle raises it.
-    Unit* raise(Lane* lane, int camp, int index, bool enemy, float x) {
-        const int slot = Unit::slotOf(camp, index);
-        const std::string file = std::string(Unit::ARMATURE_FILE[slot]) + ".ExportJson";
-        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
-        const eng::Ref<Card> card =
-            enemy ? Card::createEnemyCard(camp, index, 1, 1) : Card::createMyCard(camp, index, 1, 1);
-        cards.push_back(card);
-        Unit* unit = card->createUnitInBattle(lane, false);
-        const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
-        lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false,
-                               {x, spawn.y});
-        return unit;
-    }
-
     void populate() {
         struct Kind {
             int camp, index;
         };
         const Kind own[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 2}};
         const Kind foes[] = {{0, 1}, {3, 3}, {1, 0}, {2, 2}, {3, 2}};
-        for (Lane* lane : lanes) {
+        for (Lane* lane : lanes()) {
             const int i = lane->getLaneIndex();
             raise(lane, own[i].camp, own[i].index, false, 420 + 40.0f * static_cast<float>(i));
             raise(lane, foes[i].camp, foes[i].index, true, 820 - 30.0f * static_cast<float>(i));
         }
     }
 
+    /// The tip over a lane, with the ore for two units on offer in zone 3, as a card dragged there shows it.
     void showTip() {
-        Lane* lane = lanes[kTipLane];
-        tip->showInLane(kTipLane, lane->getCentre().y, kUnitCost);
+        Lane* lane = lanes()[kTipLane];
+        field()->updateMineNumber(kOre - field()->getMineNumber());
+        field()->showLaneTip(kTipLane, kUnitCost, 0);
+        LaneTip* tip = field()->getLaneTip();
         tip->updateTipScale(kOre);
         const eng::Vec2 drop{tip->getPositionX() + 250, lane->getCentre().y};
-        const int count = tip->getSelectedNum(drop, kUnitCost, kOre);
+        const int count = field()->getCreateUnitNum(drop, kUnitCost);
         EXPECT_EQ(count, 2);
-        tip->showNumTipAction(count, kOre >= static_cast<float>(count) * kUnitCost);
+        field()->showLaneUnitNumberTip(kTipLane, kUnitCost, count);
         run(0.4f);
     }
 
     /// The tip lies inside its lane, centred on the screen, its numbers inside their zones and the
     /// separators between them.
     void checkTip(float width) {
-        Lane* lane = lanes[kTipLane];
+        Lane* lane = lanes()[kTipLane];
+        const LaneTip* tip = field()->getLaneTip();
         const eng::Rect laneRect = lane->getLaneRect();
         const eng::Rect band = worldRect(tip->getBarBackground());
         EXPECT_NEAR(band.getMidX(), width / 2, 0.5f);
@@ -137,7 +88,7 @@ class LanesLookTest : public LookTest {
 
     /// Each lane's units stand on its feet line, inside the lane, and lower lanes draw over higher ones.
     void checkUnits() {
-        for (Lane* lane : lanes) {
+        for (Lane* lane : lanes()) {
             SCOPED_TRACE(lane->getLaneIndex());
             for (Lane::UnitList* list : {&lane->getMyUnits(), &lane->getEnemyUnits()}) {
                 ASSERT_EQ(list->size(), 1u);
@@ -149,15 +100,10 @@ class LanesLookTest : public LookTest {
                 EXPECT_LE(unit->getPositionY(), lane->getLaneRect().getMaxY());
             }
             if (lane->getLaneIndex() > 0) {
-                EXPECT_LT(lane->getLocalZOrder(), lanes[lane->getLaneIndex() - 1]->getLocalZOrder());
+                EXPECT_LT(lane->getLocalZOrder(), lanes()[lane->getLaneIndex() - 1]->getLocalZOrder());
             }
         }
     }
-
-    BattleLayer* field = nullptr;
-    std::vector<Lane*> lanes;
-    LaneTip* tip = nullptr;
-    std::vector<eng::Ref<Card>> cards;
 };
 
 TEST_F(LanesLookTest, BothFieldsWithTheTipAtBothWidths) {
@@ -172,6 +118,7 @@ TEST_F(LanesLookTest, BothFieldsWithTheTipAtBothWidths) {
                 SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + " " + f.name);
                 start(language, width, 640);
                 buildField(f.pveType);
+                ASSERT_EQ(lanes().size(), static_cast<std::size_t>(Lane::getMaxLaneNumber()));
                 populate();
                 run(0.2f);
                 showTip();

@@ -10,12 +10,9 @@
 #include "battle/MainGame.h"
 #include "battle/Projectile.h"
 #include "battle/Unit.h"
-#include "data/Card.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "game/look/LookFixture.h"
+#include "game/look/BattleLookFixture.h"
 
 namespace {
 
@@ -24,55 +21,17 @@ using look::worldRect;
 /// A running battle without fortresses: the shots only fly.
 class LookGame : public MainGame {};
 
-class ProjectilesLookTest : public LookTest {
+class ProjectilesLookTest : public BattleLookTest {
   protected:
     void TearDown() override {
         MainGame::s_ptrMainGame = nullptr;
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
-        cards.clear();
-        LookTest::TearDown();
+        BattleLookTest::TearDown();
     }
 
     void buildField() {
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-        MainGame::s_PvEType = MainGame::PVE_TYPE_FIVE_LANES;
         game.setGameState(MainGame::GAME_STATE_RUNNING);
         MainGame::s_ptrMainGame = &game;
-        for (const char* sheet : {"Game/game_images.plist", "UnitArmature/Debuff_BeAttacked.plist",
-                                  "UnitArmature/RemoteAttackEffects.plist"})
-            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        field = BattleLayer::create();
-        eng::Sprite* first = eng::Sprite::create("china_1.jpg");
-        eng::Sprite* second = eng::Sprite::create("china_2.jpg");
-        ASSERT_TRUE(first && second);
-        first->setAnchorPoint({0, 0});
-        second->setAnchorPoint({0, 0});
-        second->setPosition(first->getContentSize().width - 3, 0);
-        field->addChild(first, -1);
-        field->addChild(second, -2);
-        show(field);
-        lanes.clear();
-        const int count = Lane::getMaxLaneNumber();
-        for (int i = 0; i < count; ++i) {
-            Lane* lane = Lane::create(i);
-            field->addChild(lane, count - i + 4);
-            lanes.push_back(lane);
-        }
-    }
-
-    Unit* raise(Lane* lane, int camp, int index, bool enemy, float x) {
-        const int slot = Unit::slotOf(camp, index);
-        const std::string file = std::string(Unit::ARMATURE_FILE[slot]) + ".ExportJson";
-        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
-        const eng::Ref<Card> card =
-            enemy ? Card::createEnemyCard(camp, index, 1, 1) : Card::createMyCard(camp, index, 1, 1);
-        cards.push_back(card);
-        Unit* unit = card->createUnitInBattle(lane, false);
-        const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
-        lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false,
-                               {x, spawn.y});
-        return unit;
+        BattleLookTest::buildField(MainGame::PVE_TYPE_FIVE_LANES);
     }
 
     /// Each lane: a ranged unit of each side, both firing.
@@ -83,7 +42,7 @@ class ProjectilesLookTest : public LookTest {
         };
         const Shooter own[] = {{1, 0, true}, {1, 4, false}, {3, 0, true}, {3, 2, true}, {2, 4, true}};
         const Shooter foes[] = {{1, 2, true}, {3, 3, false}, {1, 3, false}, {0, 3, false}, {2, 2, true}};
-        for (Lane* lane : lanes) {
+        for (Lane* lane : lanes()) {
             const auto i = static_cast<std::size_t>(lane->getLaneIndex());
             Unit* mine = raise(lane, own[i].camp, own[i].index, false, 330);
             Unit* foe = raise(lane, foes[i].camp, foes[i].index, true, 960);
@@ -98,7 +57,7 @@ class ProjectilesLookTest : public LookTest {
     /// lane on the field.
     void checkShots() {
         int shots = 0;
-        for (Lane* lane : lanes) {
+        for (Lane* lane : lanes()) {
             SCOPED_TRACE(lane->getLaneIndex());
             const eng::Rect laneRect = lane->getLaneRect();
             for (Projectile* shot : lane->getProjectiles()) {
@@ -124,9 +83,6 @@ class ProjectilesLookTest : public LookTest {
     }
 
     LookGame game;
-    BattleLayer* field = nullptr;
-    std::vector<Lane*> lanes;
-    std::vector<eng::Ref<Card>> cards;
 };
 
 TEST_F(ProjectilesLookTest, ShotsInFlightOverTheLanes) {

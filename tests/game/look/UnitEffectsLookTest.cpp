@@ -3,38 +3,33 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleLayer.h"
+#include "battle/Fort.h"
+#include "battle/MainGame.h"
 #include "battle/Unit.h"
 #include "data/Card.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/look/LookFixture.h"
+#include "game/look/BattleLookFixture.h"
 
 namespace {
 
 using look::worldRect;
 
-class UnitEffectsLookTest : public LookTest {
+/// Over the lanes and the fortresses' fronts, so that units placed near a wall stay in sight.
+constexpr int kStageZ = Fort::kFrontZ + 1;
+
+class UnitEffectsLookTest : public BattleLookTest {
   protected:
+    /// The battlefield with a stage of its own over the lanes, on which units stand where the test puts
+    /// them.
     void open(const std::string& language) {
         start(language);
-        for (const char* sheet : {"UnitArmature/Debuff_BeAttacked.plist", "Game/game_images.plist"})
-            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        field = eng::Node::create();
-        show(field);
-        auto* ground = eng::Sprite::create("china_1.jpg");
-        ASSERT_NE(ground, nullptr);
-        ground->setAnchorPoint({0, 0});
-        ground->setPosition(0, 0);
-        field->addChild(ground, -10000);
-        // The field's second picture starts 3 points before the first ends.
-        auto* far = eng::Sprite::create("china_2.jpg");
-        ASSERT_NE(far, nullptr);
-        far->setAnchorPoint({0, 0});
-        far->setPosition(ground->getContentSize().width - 3, 0);
-        field->addChild(far, -10000);
+        buildField(MainGame::PVE_TYPE_FIVE_LANES);
+        stage = eng::Node::create();
+        field()->addChild(stage, kStageZ);
     }
 
     /// A unit of the kind standing on the field at (x, y), drawn at its battle scale.
@@ -48,7 +43,7 @@ class UnitEffectsLookTest : public LookTest {
         unit->loadUnitArmature(enemy);
         unit->body->setScale(Card::UNIT_ARMATURE_SCALE[slot]);
         unit->setPosition(x, y);
-        field->addChild(unit, static_cast<int>(-y));
+        stage->addChild(unit, static_cast<int>(-y));
         return unit;
     }
 
@@ -67,7 +62,7 @@ class UnitEffectsLookTest : public LookTest {
         EXPECT_LE(art.getMidY(), figure.getMaxY() + 40);
     }
 
-    eng::Node* field = nullptr;
+    eng::Node* stage = nullptr;
 };
 
 TEST_F(UnitEffectsLookTest, EachDebuffOnTheField) {
@@ -144,7 +139,7 @@ TEST_F(UnitEffectsLookTest, HitsNumbersAndDeath) {
 
         // Every number is a whole row of digits inside the screen, its badge beside it.
         int numbers = 0;
-        for (const auto& child : field->getChildren()) {
+        for (const auto& child : stage->getChildren()) {
             auto* label = dynamic_cast<eng::ui::TextAtlas*>(child.get());
             if (!label)
                 continue;
@@ -182,7 +177,7 @@ TEST_F(UnitEffectsLookTest, SoundsOnlyFromUnitsOnScreen) {
                           {0, 1136, false}, {-500, 600, true}, {-500, 400, false}};
     Unit* unit = place(0, 0, 0, 300);
     for (const Case& c : cases) {
-        field->setPositionX(c.fieldX);
+        stage->setPositionX(c.fieldX);
         unit->setPositionX(c.unitX);
         EXPECT_EQ(unit->isUnitInScreen(), c.inScreen) << c.fieldX << " " << c.unitX;
     }

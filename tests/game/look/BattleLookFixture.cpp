@@ -1,0 +1,66 @@
+#include "game/look/BattleLookFixture.h"
+
+#include <string>
+#include <utility>
+
+#include "battle/BattleLayer.h"
+#include "battle/Lane.h"
+#include "battle/MainGame.h"
+#include "battle/Unit.h"
+#include "data/Card.h"
+#include "data/Chapter.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/render/SpriteFrameCache.h"
+
+namespace {
+
+/// The sheets a battle loads for its field, fortresses, gates, items and the units' shots and effects.
+constexpr const char* kBattleSheets[] = {"Game/game_images.plist",
+                                         "Game/Fort/fort_resource.plist",
+                                         "Game/Fort/fort_boom.plist",
+                                         "Game/warp_gate_plist.plist",
+                                         "Game/skill_effect/fire_ball.plist",
+                                         "UnitArmature/Debuff_BeAttacked.plist",
+                                         "UnitArmature/RemoteAttackEffects.plist"};
+constexpr int kChapter = 1;
+
+}  // namespace
+
+void BattleLookTest::buildField(int pveType) {
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+    MainGame::s_PvEType = pveType;
+    if (!chapterBefore_)
+        chapterBefore_ = Chapter::s_nCurChapter;
+    Chapter::s_nCurChapter = kChapter;
+    for (const char* sheet : kBattleSheets)
+        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    field_ = BattleLayer::create();
+    ASSERT_NE(field_, nullptr);
+    show(field_);
+}
+
+const std::vector<Lane*>& BattleLookTest::lanes() const {
+    return field_->getLanes();
+}
+
+Unit* BattleLookTest::raise(Lane* lane, int camp, int index, bool enemy, float x) {
+    const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
+    EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
+    const eng::Ref<Card> card =
+        enemy ? Card::createEnemyCard(camp, index, 1, 1) : Card::createMyCard(camp, index, 1, 1);
+    cards_.push_back(card);
+    Unit* unit = card->createUnitInBattle(lane, false);
+    const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
+    lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false, {x, spawn.y});
+    return unit;
+}
+
+void BattleLookTest::TearDown() {
+    if (chapterBefore_)
+        Chapter::s_nCurChapter = *std::exchange(chapterBefore_, std::nullopt);
+    field_ = nullptr;
+    cards_.clear();
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+    MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+    LookTest::TearDown();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/look/LookFixture.h"
+
+class BattleLayer;
+class Card;
+class Lane;
+class Unit;
+
+/// A look test on the battlefield: the real game under the driver with the battle's sheets loaded and the
+/// real battlefield layer of a chapter-1 battle on show (background, lanes, fortresses, tips and fire ball),
+/// not driven by a battle scene. Units of new cards can be raised into its lanes. The battle's kind, mode
+/// and chapter are given back when the test ends, and the cards made are let go.
+class BattleLookTest : public LookTest {
+  protected:
+    /// Sets a campaign battle of chapter 1 in that mode (`MainGame::PvEType`), loads the battle's sheets and
+    /// shows a new battlefield; the game must have been started.
+    void buildField(int pveType);
+    /// A unit of a new card of the kind, raised into the lane at x on its side's feet line as the battle
+    /// raises it.
+    Unit* raise(Lane* lane, int camp, int index, bool enemy, float x);
+    void TearDown() override;
+
+    [[nodiscard]] BattleLayer* field() const { return field_; }
+    [[nodiscard]] const std::vector<Lane*>& lanes() const;
+
+  private:
+    BattleLayer* field_ = nullptr;
+    std::optional<int> chapterBefore_;
+    std::vector<eng::Ref<Card>> cards_;
+};
