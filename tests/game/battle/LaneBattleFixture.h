@@ -30,7 +30,9 @@ class TestGame : public MainGame {
 /// a bare battlefield and the sheets that the test names loaded; all of it is given back afterwards.
 class LaneBattleTest : public dialogtest::DialogTest {
   protected:
-    explicit LaneBattleTest(std::span<const char* const> sheets) : sheets_(sheets.begin(), sheets.end()) {}
+    explicit LaneBattleTest(std::span<const char* const> sheets) : sheets_(sheets.begin(), sheets.end()) {
+        sheets_.emplace_back(kFieldSheet);
+    }
 
     void SetUp() override {
         DialogTest::SetUp();
@@ -75,6 +77,8 @@ class LaneBattleTest : public dialogtest::DialogTest {
     Lane* lane = nullptr;
 
   private:
+    /// The battlefield's own lane tip draws from this sheet.
+    static constexpr const char* kFieldSheet = "Game/game_images.plist";
     std::vector<std::string> sheets_;
 };
 

@@ -22,7 +22,8 @@
 namespace {
 
 constexpr const char* kSheets[] = {"Game/skill_effect/fire_ball.plist", "Game/warp_gate_plist.plist",
-                                   "UnitArmature/Debuff_BeAttacked.plist"};
+                                   "UnitArmature/Debuff_BeAttacked.plist", "Game/Fort/fort_resource.plist",
+                                   "Game/game_images.plist"};
 constexpr const char* kBlast = "Audio/BattleField/fireball_blast";
 
 /// A battle scene with its battlefield and enemy cards, as the set-up leaves them.
