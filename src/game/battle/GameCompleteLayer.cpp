@@ -88,6 +88,9 @@ void GameCompleteLayer::onEnter() {
         return;
     const bool firstTimeLost = Player::getInstance()->FirstTimeLost;
     m_nFurthestStageBefore = Player::getInstance()->getNormalStage();
+    // The battle's clock is known from now on; the best time is read before this result can beat it.
+    if (hasScreen() && isEndlessTrialResult())
+        showNoEndRecords();
     evaluateResult();
     showTutorialPointers(firstTimeLost);
     playResultSound();

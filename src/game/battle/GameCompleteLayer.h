@@ -80,10 +80,10 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     enum class Popup { LuckyDraw, Rate, GiftBag, LevelUp };
     using PopupFactory = std::function<eng::Layer*(GameCompleteLayer* owner, int type)>;
     static void setPopupFactory(Popup kind, PopupFactory factory);
-    /// How the screen leaves: the hub shall reopen `reopen` (`MainMenuScene::s_showLayerType`) after the
-    /// loading screen of `TessaruneLoading::LoadingLayer` type `loading` over `from`, the layer beneath the
-    /// result; campaign results also clear the battle's fireworks. Registered by the loading screen.
-    using LeaveFunction = std::function<void(int reopen, int loading, eng::Node* from)>;
+    /// How the screen leaves, once it has set the screen the hub reopens (`MainMenuScene::s_showLayerType`):
+    /// the loading screen of `TessaruneLoading::LoadingLayer` type `loading` over `from`, the layer beneath
+    /// the result; a campaign result also clears the battle's fireworks. Registered by the loading screen.
+    using LeaveFunction = std::function<void(int loading, eng::Node* from)>;
     static void setLeaveFunction(LeaveFunction leave);
     /// How the sweep result closes on team preparation; registered by team preparation.
     static void setSweepCloser(std::function<void()> close);

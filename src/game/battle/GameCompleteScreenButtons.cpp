@@ -10,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "menu/MainMenuScene.h"
 #include "menu/TheTrialLayer.h"
 #include "platform/JniUtil.h"
 #include "ui/common/Tutorial.h"
@@ -20,13 +21,6 @@ namespace {
 /// The loading screen's types (`TessaruneLoading::LoadingLayer`) the result leaves through.
 constexpr int kLoadingBattleToHub = 3;
 constexpr int kLoadingArenaToHub = 5;
-/// The screens the hub reopens after the loading screen (`MainMenuScene::s_showLayerType`).
-constexpr int kReopenNone = 0;
-constexpr int kReopenBag = 1;
-constexpr int kReopenCastle = 2;
-constexpr int kReopenCardShop = 3;
-constexpr int kReopenStageMap = 4;
-constexpr int kReopenArena = 7;
 /// The gift-pack offers (`GiftBagLayer::GiftBagLayerType`).
 constexpr int kNewPlayerPack = 0;
 constexpr int kBigPack = 1;
@@ -83,8 +77,9 @@ void GameCompleteLayer::closeByBackKey() {
 }
 
 void GameCompleteLayer::leave(int reopen, int loading) {
+    MainMenuScene::s_showLayerType = reopen;
     if (leaveFunction())
-        leaveFunction()(reopen, loading, getParent());
+        leaveFunction()(loading, getParent());
     else
         std::cerr << "result screen: no loading screen to leave through\n";
 }
@@ -98,27 +93,28 @@ void GameCompleteLayer::continueButtonClicked() {
     }
     Util::playSound(kClickSound);
     if (isInBattlePvP(m_type)) {
-        leave(kReopenArena, kLoadingArenaToHub);
+        leave(MainMenuScene::REOPEN_ARENA, kLoadingArenaToHub);
         return;
     }
     const bool toStageMap = isInBattlePvE(m_type) && Tutorial::isFinished();
-    leave(toStageMap ? kReopenStageMap : kReopenNone, kLoadingBattleToHub);
+    leave(toStageMap ? static_cast<int>(MainMenuScene::REOPEN_STAGE_MAP) : MainMenuScene::s_showLayerType,
+          kLoadingBattleToHub);
 }
 
 void GameCompleteLayer::upgradeCastleButtonClicked() {
     Util::playSound(kClickSound);
     if (isInBattlePvP(m_type)) {
-        leave(kReopenBag, kLoadingArenaToHub);
+        leave(MainMenuScene::REOPEN_BAG, kLoadingArenaToHub);
         return;
     }
     if (isInBattlePvE(m_type))
         Tutorial::hideClickTip(this);
-    leave(kReopenCastle, kLoadingBattleToHub);
+    leave(MainMenuScene::REOPEN_CASTLE, kLoadingBattleToHub);
 }
 
 void GameCompleteLayer::drawCardButtonClicked() {
     Util::playSound(kClickSound);
-    leave(kReopenCardShop, isInBattlePvP(m_type) ? kLoadingArenaToHub : kLoadingBattleToHub);
+    leave(MainMenuScene::REOPEN_CARD_SHOP, isInBattlePvP(m_type) ? kLoadingArenaToHub : kLoadingBattleToHub);
 }
 
 void GameCompleteLayer::giftButtonClicked() {

@@ -3,6 +3,8 @@
 
 #include "battle/GameCompleteLayer.h"
 #include "battle/MainGame.h"
+#include "battle/Unit.h"
+#include "data/Card.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -15,7 +17,7 @@ namespace {
 
 using Type = GameCompleteLayer::GameCompleteType;
 
-class GameCompleteScreenTest : public LookTest, public ::testing::WithParamInterface<const char*> {
+class GameCompleteScreenTest : public LookTest {
   protected:
     GameCompleteLayer* open(Type type, int clock = 100) {
         GameCompleteLayer* layer = GameCompleteLayer::create(type);
@@ -24,13 +26,28 @@ class GameCompleteScreenTest : public LookTest, public ::testing::WithParamInter
         facts.clock = clock;
         facts.fortHp = facts.fortMaxHp = 10000;
         layer->setBattleFacts(facts);
+        std::vector<Card*> cards;
+        for (const auto& card : team) cards.push_back(card.get());
+        layer->setChosenCards(cards);
         show(layer);
         return layer;
     }
+    /// A team of six, one of each camp's first kinds.
+    void makeTeam() {
+        for (int i = 0; i < GameCompleteLayer::kCardCount; ++i)
+            team.emplace_back(
+                Card::createMyCard(i % Unit::UNIT_CAMP_CHARIOT, i / Unit::UNIT_CAMP_CHARIOT, 1, 1 + i % 3));
+    }
+
+    /// The four arrangements in the language, each shot once its animations have run.
+    void showEachKind(const char* language);
+
+    std::vector<eng::Ref<Card>> team;
 };
 
-TEST_P(GameCompleteScreenTest, WinAndLossShowTheirOwnWidgets) {
-    start(GetParam());
+void GameCompleteScreenTest::showEachKind(const char* language) {
+    start(language);
+    makeTeam();
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("tutorial.plist");
     MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
     MainGame::s_PvEType = MainGame::PVE_TYPE_THREE_LANES;
@@ -41,6 +58,7 @@ TEST_P(GameCompleteScreenTest, WinAndLossShowTheirOwnWidgets) {
     EXPECT_TRUE(win->getWidget("Image_pve_win_title")->isVisible());
     EXPECT_FALSE(win->getWidget("Image_title_lose")->isVisible());
     for (auto* star : win->getStarImages()) EXPECT_TRUE(star->isVisible());
+    ASSERT_EQ(win->getResultCardViews().size(), team.size());
     shot("result_win");
     scene()->removeChild(win);
 
@@ -58,6 +76,7 @@ TEST_P(GameCompleteScreenTest, WinAndLossShowTheirOwnWidgets) {
     GameCompleteLayer* trial = open(Type::GAME_COMPLETE_TRIAL_SUCCESS, 95);
     run(2);
     EXPECT_TRUE(trial->getWidget("Image_game_time")->isVisible());
+    EXPECT_FALSE(trial->getWidget("Image_star_calculate")->isVisible()) << "the endless trial has no stars";
     shot("result_trial");
     scene()->removeChild(trial);
     TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
@@ -69,8 +88,15 @@ TEST_P(GameCompleteScreenTest, WinAndLossShowTheirOwnWidgets) {
     shot("result_sweep");
     scene()->removeChild(sweep);
     MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+    team.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GameCompleteScreenTest, ::testing::Values("en", "zh"));
+TEST_F(GameCompleteScreenTest, EachKindInEnglish) {
+    showEachKind("en");
+}
+
+TEST_F(GameCompleteScreenTest, EachKindInChinese) {
+    showEachKind("zh");
+}
 
 }  // namespace
