@@ -1,4 +1,5 @@
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -120,6 +121,7 @@ TEST_F(MainMenuButtonsTest, FightOpensTheMapAtTheCurrentStageAndTheCastleItsScre
     openHub();
     tapButton(hub->getMapButton(MainMenuScene::FIGHT));
     EXPECT_EQ(opened[Screen::StageSelect], 1);
+    EXPECT_TRUE(hostWasAsked("button_click"));
     hub->handleLayerBack();
     run(0.3f);
     tapButton(hub->getMapButton(MainMenuScene::CASTLE));
@@ -172,6 +174,38 @@ TEST_F(MainMenuButtonsTest, RenameReplyAppliesThePendingNameOnlyOnSuccess) {
     Player stored;
     stored.Deserialize();
     EXPECT_EQ(stored.Name, "Sir Renamed");
+}
+
+}  // namespace
+
+namespace {
+
+class MainMenuDragTest : public MainMenuButtonsTest {
+  protected:
+    std::string drag(eng::Vec2 from, eng::Vec2 to) {
+        std::ostringstream out;
+        return driver().execute(drive::Command{0,
+                                               "drag",
+                                               {std::to_string(from.x), std::to_string(from.y),
+                                                std::to_string(to.x), std::to_string(to.y), "0.3"}},
+                                out);
+    }
+};
+
+TEST_F(MainMenuDragTest, ShortDragThatTheMapTakesStillOpensTheBuildingSilently) {
+    openHub();
+    const eng::Rect castle = look::worldRect(hub->getMapButton(MainMenuScene::CASTLE));
+    const eng::Vec2 from{castle.getMidX(), castle.getMidY()};
+    EXPECT_EQ(drag(from, {from.x + 30, from.y}), "");
+    run(0.1f);
+    EXPECT_EQ(opened[Screen::Castle], 1);
+    EXPECT_FALSE(hostWasAsked("button_click"));
+
+    hub->hideCastleLayer();
+    run(0.3f);
+    EXPECT_EQ(drag(from, {from.x + 80, from.y}), "");
+    run(0.1f);
+    EXPECT_EQ(opened[Screen::Castle], 1);
 }
 
 }  // namespace
