@@ -1,10 +1,12 @@
 #include <string>
 
+#include "data/Player.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/look/LookFixture.h"
 #include "game/menu/MenuSheets.h"
 #include "menu/MainMenuScene.h"
+#include "shop/VipLayer.h"
 #include "ui/common/ResourceShowLayer.h"
 #include "ui/common/Tutorial.h"
 
@@ -14,9 +16,14 @@ namespace {
 /// the game runs on.
 class MainMenuLookTest : public LookTest, public ::testing::WithParamInterface<const char*> {
   protected:
-    void open(int width) {
+    /// With `advanced`, a player at normal stage 8 and VIP 1: every function icon and the VIP light show.
+    void open(int width, bool advanced = false) {
         start(GetParam(), width);
         loadMenuSheets();
+        if (advanced) {
+            Player::getInstance()->normalMission = kAllIconsStage;
+            Player::getInstance()->VIPPoint = VipLayer::VIP_PRICE[0];
+        }
         savedStep = Tutorial::s_tutorialStep;
         Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
         hub = MainMenuScene::create();
@@ -32,6 +39,7 @@ class MainMenuLookTest : public LookTest, public ::testing::WithParamInterface<c
         return {r.getMidX(), r.getMidY()};
     }
 
+    static constexpr int kAllIconsStage = 8;
     MainMenuScene* hub = nullptr;
     int savedStep = 0;
 };
@@ -56,13 +64,14 @@ TEST_P(MainMenuLookTest, BuildingsStandWhereTheMapPutsThem) {
 }
 
 TEST_P(MainMenuLookTest, HeaderAndIconsStayClearOfTheBarOnTheNarrowestScreen) {
-    open(960);
+    open(960, true);
     const eng::Rect plate = look::worldRect(hub->getPlayerIcon());
     const eng::Node* stamina = hub->getResourceShowLayer()->getRoot()->getChildByName("Image_add_stamina_bg");
     ASSERT_NE(stamina, nullptr);
     EXPECT_FALSE(look::overlap(plate, look::worldRect(stamina)));
     EXPECT_TRUE(look::inside(plate, {0, 0, 960, 640}));
     for (const eng::ui::Button* icon : hub->getFunctionIcons()) {
+        EXPECT_TRUE(icon->isVisible());
         const eng::Rect r = look::worldRect(icon);
         EXPECT_NEAR(r.getMidY(), 530, 4);
         EXPECT_LT(r.getMaxX(), 960);
