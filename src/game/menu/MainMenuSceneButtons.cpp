@@ -36,12 +36,15 @@ Player& player() {
     return *Player::getInstance();
 }
 
+/// A pressed building's marker glows behind it.
+constexpr int kPressedMarkerZ = -3;
+
 void setPressedMarker(eng::Node* button, bool shown) {
     eng::Node* marker = button->getChildByTag(MainMenuScene::kPressedMarkerTag);
     if (!marker)
         return;
     if (shown)
-        marker->setLocalZOrder(-3);
+        marker->setLocalZOrder(kPressedMarkerZ);
     marker->setVisible(shown);
 }
 

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 #include "battle/Unit.h"
 #include "cards/CardView.h"
@@ -34,7 +37,6 @@ using eng::ui::TextAtlas;
 constexpr int kLayoutZ = 5;
 constexpr int kMapButtonZ = 2;
 constexpr int kMapZ = -1;
-constexpr int kPressedMarkerZ = -3;
 constexpr int kHeaderBackZ = -1;
 constexpr float kMapScale = 0.75f;
 /// The map stands 1.5 of its heights below this line, so that it turns about a point far below.
@@ -105,13 +107,17 @@ eng::RepeatForever* swing(float scale) {
                                                  eng::RotateTo::create(kSwingStep, -kSwingAngle))));
 }
 
-/// The swords' blow: a wait, then three strokes each way, ending upright.
+/// The swords' blow: a wait, then three strokes each way (out, back), ending upright.
+constexpr std::array<std::pair<float, float>, 3> kSwordStrokes = {
+    {{0.2f, 0.1f}, {0.15f, 0.08f}, {0.15f, 0.08f}}};
+
 eng::RepeatForever* swordSwing(float sign) {
-    const float angle = sign * kSwordAngle;
-    return eng::RepeatForever::create(eng::Sequence::create(
-        eng::DelayTime::create(kSwordWait), eng::RotateTo::create(0.2f, angle),
-        eng::RotateTo::create(0.1f, 0), eng::RotateTo::create(0.15f, angle), eng::RotateTo::create(0.08f, 0),
-        eng::RotateTo::create(0.15f, angle), eng::RotateTo::create(0.08f, 0)));
+    std::vector<eng::FiniteTimeAction*> steps{eng::DelayTime::create(kSwordWait)};
+    for (const auto& [out, back] : kSwordStrokes) {
+        steps.push_back(eng::RotateTo::create(out, sign * kSwordAngle));
+        steps.push_back(eng::RotateTo::create(back, 0));
+    }
+    return eng::RepeatForever::create(eng::Sequence::createWithVector(steps));
 }
 
 std::string languageImage(const char* image) {
