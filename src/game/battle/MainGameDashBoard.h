@@ -162,6 +162,8 @@ class MainGameDashBoard : public eng::Layer, public PopDialogParent {
     void updateCardsCantUseTip();
     void followSlotImages();
     void pollPurchase();
+    /// How far the pad's current place lies from where it comes to rest, in world points.
+    [[nodiscard]] eng::Vec2 padRestShift() const;
     [[nodiscard]] eng::Rect slotRect(std::size_t index) const;
     [[nodiscard]] eng::Vec2 cardViewPosition(std::size_t index) const;
 
@@ -172,6 +174,9 @@ class MainGameDashBoard : public eng::Layer, public PopDialogParent {
     void counterChartClicked();
     void warnPulse(eng::Node* label, float peak, float rest);
     void slidePanels(float direction);
+    /// The end of the slide in: buttons, tips, the defence bonus, the timer.
+    void onShown();
+    void flyOreIcon();
 
     // Members, in the model's order; the widgets belong to the layout.
     std::vector<CardView*> m_cardViews;

@@ -14,6 +14,16 @@ class TheTrialLayer {
     [[nodiscard]] static int getDifficulty() { return s_trailDifficulty; }
     [[nodiscard]] static bool isNoEndTrial() { return s_trailType == TRIAL_NO_END; }
 
+    /// The trials' names, shown on the battle dashboard.
+    static constexpr const wchar_t* TRIAL_FOOTMAN_NAME = L"步兵试炼";
+    static constexpr const wchar_t* TRIAL_RIDER_NAME = L"骑兵试炼";
+    static constexpr const wchar_t* TRIAL_SHOOTER_NAME = L"射手试炼";
+    static constexpr const wchar_t* TRIAL_NO_END_NAME = L"无尽试炼";
+    static constexpr const wchar_t* TRIAL_FOOTMAN_NAME_EN = L"Footman trial";
+    static constexpr const wchar_t* TRIAL_RIDER_NAME_EN = L"Rider trial";
+    static constexpr const wchar_t* TRIAL_SHOOTER_NAME_EN = L"Shooter trial";
+    static constexpr const wchar_t* TRIAL_NO_END_NAME_EN = L"Endless trial";
+
     static inline int s_trailType = kNoTrial;
     static inline int s_trailDifficulty = 0;
     /// The trial kind whose team was last edited.

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/EnemyCreateManager.h"
+#include "battle/Fort.h"
+#include "battle/MainGame.h"
+#include "battle/MainGameDashBoard.h"
+#include "battle/Skill.h"
+#include "battle/Unit.h"
+#include "battle/UnitRadar.h"
+#include "cards/CardView.h"
+#include "data/Card.h"
+#include "data/Chapter.h"
+#include "data/Player.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/look/LookFixture.h"
+#include "menu/TheTrialLayer.h"
+#include "shop/ShopLayer.h"
+#include "ui/common/Tutorial.h"
+#include "util/Util.h"
+
+namespace {
+
+/// The sheets the loading screen puts in place for a battle.
+constexpr const char* kBattleSheets[] = {"Game/game_images.plist",
+                                         "Game/Fort/fort_resource.plist",
+                                         "Game/Fort/fort_boom.plist",
+                                         "Game/warp_gate_plist.plist",
+                                         "Game/skill_effect/fire_ball.plist",
+                                         "UnitArmature/Debuff_BeAttacked.plist",
+                                         "UnitArmature/RemoteAttackEffects.plist",
+                                         "tutorial.plist"};
+/// Pictures of the scene's own tips, which the dashboard offers once it has slid in, and the units'
+/// armatures, which the loading screen puts in place: not the dashboard's own.
+constexpr const char* kForeignAssets[] = {"tutorial_defense.png", "asked for armature '"};
+constexpr const char* kOwnArmature = "NewAnimation";
+constexpr float kSlide = MainGameDashBoard::kSlideOffset;
+constexpr float kScreenHeight = 640;
+/// The lanes take y 120-480: the pad rests below, the panels above.
+constexpr float kLanesBottom = 120;
+constexpr float kLanesTop = 480;
+
+std::string text(const eng::ui::Widget* widget) {
+    const auto* label = dynamic_cast<const eng::ui::TextAtlas*>(widget);
+    return label ? label->getString() : "<not an atlas label>";
+}
+
+/// A battle scene of campaign stage 1-4 (a defence stage on normal difficulty, as the stage table has it)
+/// or another mode, with three cards in the team and a profile past the tutorial, run by the real game.
+class DashBoardTest : public LookTest {
+  protected:
+    void startBattle(const std::string& language, int pveType, int width = 1136) {
+        begin(language, width);
+        Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        MainGame::s_PvEType = pveType;
+        Chapter::s_nCurChapter = 1;
+        Chapter::s_nCurMission = 4;
+        Chapter::s_gameDifficulty = Chapter::NORMAL;
+        Player& player = *Player::getInstance();
+        player.normalMission = kProgress;
+        player.CardSlot = kTeamSlots;
+        for (int i = 0; i < kTeamSlots; ++i) {
+            eng::Ref<Card> card = Card::createMyCard(0, i, 1, 1);
+            card->normalSlot = i + 1;
+            player.CardInBox.push_back(card);
+        }
+        for (const char* sheet : kBattleSheets)
+            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        game = MainGame::create();
+        ASSERT_NE(game, nullptr);
+        show(game);
+        board = game->getDashBoard();
+        ASSERT_NE(board, nullptr);
+    }
+    /// The armatures of the team's and the enemy's kinds, as the loading screen loads them.
+    void loadArmatures() {
+        std::vector<std::pair<int, int>> kinds = MainGame::getEnemyCardsByType();
+        for (int i = 0; i < kTeamSlots; ++i) kinds.emplace_back(0, i);
+        for (const auto& [camp, index] : kinds)
+            (void)eng::ArmatureDataManager::getInstance().addArmatureFileInfo(
+                std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson");
+    }
+    /// The first missing asset that is the dashboard's own, skipping those of the scene's tips.
+    std::string missingOwnAsset() {
+        for (std::string missing = takeMissingAsset(); !missing.empty(); missing = takeMissingAsset()) {
+            bool foreign = false;
+            for (const char* name : kForeignAssets) foreign |= missing.find(name) != std::string::npos;
+            if (!foreign || missing.find(kOwnArmature) != std::string::npos)
+                return missing;
+        }
+        return "";
+    }
+    void begin(const std::string& language, int width = 1136) {
+        start(language, width);
+        running = true;
+    }
+    /// Ends the game of this test, failing on a missing asset of the dashboard's own.
+    void finish() {
+        if (running) {
+            EXPECT_EQ(missingOwnAsset(), "");
+        }
+        running = false;
+        LookTest::TearDown();
+    }
+    void TearDown() override {
+        eng::Director::getInstance()->resume();
+        finish();
+        ShopLayer::s_nPaymentDoneIndex = -1;
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+        TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+        Chapter::s_nCurChapter = 1;
+        Chapter::s_nCurMission = 1;
+        game = nullptr;
+        board = nullptr;
+    }
+    /// The battle runs, and the dashboard has slid in.
+    void runBattle(float seconds = 1) {
+        game->startBattleProcess();
+        run(seconds);
+    }
+    eng::Rect box(std::string_view name) const { return look::worldRect(board->getWidget(name)); }
+    std::string timer() const {
+        return text(board->getWidget("AtlasLabel_minute")) + ":" +
+               text(board->getWidget("AtlasLabel_second"));
+    }
+    eng::Vec2 centre(const eng::Node* node) const {
+        const eng::Rect rect = look::worldRect(node);
+        return {rect.getMidX(), rect.getMidY()};
+    }
+
+    static constexpr int kTeamSlots = 3;
+    /// Stage 6 is the furthest open: past the stages that hide pause, speed-up and the ore pack.
+    static constexpr int kProgress = 6;
+    MainGame* game = nullptr;
+    MainGameDashBoard* board = nullptr;
+    bool running = false;
+};
+
+TEST_F(DashBoardTest, StartsOutOfViewWithTheTeamOnTheFirstSlotsAndTheRestLocked) {
+    startBattle("en", MainGame::PVE_TYPE_DEFENSE);
+    for (const char* panel : {"Panel_my_fort", "Panel_enemy_fort"})
+        EXPECT_GE(box(panel).getMinY(), kScreenHeight);
+    EXPECT_GE(look::worldRect(board->getRadar()->getBackground()).getMinY(), kScreenHeight);
+    EXPECT_LE(box("Image_bottom").getMaxY(), 0);
+
+    const auto& slots = board->getSlotImages();
+    ASSERT_EQ(slots.size(), 6u);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(slots[i]->getName(), "Image_card_" + std::to_string(6 - i));
+        // The team's cards cover slots 6, 5 and 4; slots 3 to 1 show they are locked.
+        EXPECT_EQ(slots[i]->isVisible(), i >= kTeamSlots) << slots[i]->getName();
+    }
+    const auto& views = board->getCardViews();
+    ASSERT_EQ(views.size(), static_cast<std::size_t>(kTeamSlots));
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        EXPECT_EQ(views[i]->getCard(), game->getChosenCards()[i].get());
+        const eng::Vec2 slot = centre(slots[i]);
+        const eng::Vec2 view = views[i]->getParent()->convertToWorldSpace(views[i]->getPosition());
+        EXPECT_NEAR(view.x, slot.x, 0.01f);
+        EXPECT_NEAR(view.y, slot.y - 2, 0.01f);
+    }
+    for (const char* hidden : {"Button_pause", "Button_speed_up", "Panel_time_board", "Button_overcome",
+                               "Button_add_castle_hp", "Image_mine", "Image_diamond_total"})
+        EXPECT_FALSE(board->getWidget(hidden)->isVisible()) << hidden;
+    EXPECT_EQ(board->getStageLabel()->getString(), "Stage:1-4");
+    EXPECT_EQ(board->getModeLabel()->getString(),
+              Util::ws2Utf8(MainGame::getPveTypeString(MainGame::PVE_TYPE_DEFENSE)));
+    EXPECT_EQ(text(board->getWidget("AtlasLabel_mine_skill_num")), "2");
+    EXPECT_EQ(text(board->getWidget("AtlasLabel_fire_ball_skill_num")), "1");
+    EXPECT_EQ(text(board->getWidget("AtlasLabel_castle_skill_num")), "1");
+}
+
+TEST_F(DashBoardTest, ShortDefenceSlidesInWithItsBonusAndTouchAreasWhereThePadRests) {
+    startBattle("en", MainGame::PVE_TYPE_DEFENSE);
+    // Touch areas are known before the slide: where the slots will stand, not where they are now.
+    const std::vector<eng::Rect> before = board->getCardRects();
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(kTeamSlots));
+    const float oreBefore = game->getMineNumber();
+    game->startBattleProcess();
+    run(0.1f);
+    EXPECT_EQ(timer(), "02:00");
+    run(0.9f);
+    EXPECT_TRUE(board->isShown());
+    EXPECT_FALSE(board->isMoving());
+    EXPECT_EQ(board->getCardRects(), before);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const eng::Vec2 slot = centre(board->getSlotImages()[i]);
+        EXPECT_EQ(board->isChosenCardTouched(slot), static_cast<int>(i));
+    }
+    EXPECT_EQ(board->isChosenCardTouched({-50, -50}), -1);
+    EXPECT_TRUE(board->isSkillTouched(centre(board->getWidget("Image_skill_fire"))));
+    EXPECT_LE(box("Image_bottom").getMaxY(), kLanesBottom);
+    for (const char* panel : {"Panel_my_fort", "Panel_enemy_fort"})
+        EXPECT_GE(box(panel).getMinY(), kLanesTop);
+
+    // Stage 4 normal: two minutes to hold; the fortress of level 1 gives a hundredth as ore and halves.
+    EXPECT_TRUE(board->isDefenseBonusGiven());
+    EXPECT_EQ(game->getFort(0)->getMaxHp(), 5000);
+    EXPECT_EQ(game->getFort(0)->getHp(), 5000);
+    EXPECT_GE(game->getMineNumber() - oreBefore, 100);
+    EXPECT_LT(game->getMineNumber() - oreBefore, 101.5f);
+    run(2);
+    EXPECT_EQ(text(board->getWidget("AtlasLabel_my_fort_current_hp")), "5000");
+    EXPECT_EQ(text(board->getWidget("AtlasLabel_mine_num")),
+              std::to_string(static_cast<int>(game->getMineNumber())));
+    for (const char* shown : {"Button_pause", "Button_speed_up", "Panel_time_board", "Button_overcome"})
+        EXPECT_TRUE(board->getWidget(shown)->isVisible()) << shown;
+    const int left = MainGame::kShortDefenseTime - EnemyCreateManager::getInstance()->getClock();
+    ASSERT_LT(left, MainGame::kShortDefenseTime);
+    EXPECT_EQ(timer(), "01:" + std::to_string(left - 60));
+}
+
+TEST_F(DashBoardTest, ThePendingPauseStopsTheEngineUnlessCancelled) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
+    runBattle();
+    board->pauseClick();
+    EXPECT_EQ(game->getGameState(), MainGame::GAME_STATE_PAUSED);
+    EXPECT_TRUE(board->isPausePending());
+    board->cancelPendingPause();
+    run(1);
+    EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+
+    game->resume2();
+    run(1);
+    board->pauseClick();
+    run(1);
+    EXPECT_TRUE(eng::Director::getInstance()->isPaused());
+    EXPECT_FALSE(board->isPausePending());
+}
+
+TEST_F(DashBoardTest, GrantsCoinAndDiamondPacksAndLeavesOtherProductsWaiting) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
+    runBattle();
+    Player& player = *Player::getInstance();
+    const int diamonds = player.getDiamond();
+    ShopLayer::s_nPaymentDoneIndex = 4;  // the smallest diamond pack, doubled on a first purchase
+    run(0.1f);
+    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, -1);
+    EXPECT_EQ(player.getDiamond(), diamonds + 2 * ShopLayer::CRYSTAL_COUNT[0]);
+    EXPECT_FALSE(player.ShopFirstPurchase);
+    for (int waiting : {8, 9, 12, 13}) {
+        ShopLayer::s_nPaymentDoneIndex = waiting;
+        run(0.1f);
+        EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, waiting);
+        EXPECT_EQ(player.getDiamond(), diamonds + 2 * ShopLayer::CRYSTAL_COUNT[0]);
+    }
+}
+
+TEST_F(DashBoardTest, FortressWarningsAndTheRepair) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
+    runBattle();
+    auto* myHp = board->getWidget("AtlasLabel_my_fort_hp");
+    board->updateEnemyFortHp(501, 5000);
+    EXPECT_FALSE(board->isEnemyFortWarned());
+    board->updateEnemyFortHp(500, 5000);
+    EXPECT_TRUE(board->isEnemyFortWarned());
+    EXPECT_EQ(board->getWidget("AtlasLabel_enemy_fort_hp")->getColor(), (eng::Color3B{255, 255, 255}));
+
+    Fort* fort = game->getFort(0);
+    const int max = fort->getMaxHp();
+    fort->setHp(max / 5 + 1);
+    board->updateMyFortHp(fort->getHp(), max);
+    EXPECT_FALSE(board->isMyFortWarned());
+    fort->setHp(max / 5);
+    board->updateMyFortHp(fort->getHp(), max);
+    EXPECT_TRUE(board->isMyFortWarned());
+    EXPECT_EQ(myHp->getColor(), (eng::Color3B{255, 0, 0}));
+    run(0.1f);
+    // Hurt below 80 %: the repair is offered, and the profile owns one.
+    auto* repair = board->getWidget("Button_add_castle_hp");
+    ASSERT_TRUE(repair->isVisible());
+    EXPECT_TRUE(board->getWidget("Image_castle_skill_board")->isVisible());
+    EXPECT_EQ(tap("Button_add_castle_hp"), "");
+    EXPECT_EQ(fort->getHp(), max);
+    EXPECT_EQ(Player::getInstance()->SkillGetCastleHpNum, 0);
+    EXPECT_FALSE(board->isMyFortWarned());
+    EXPECT_EQ(myHp->getColor(), (eng::Color3B{255, 255, 255}));
+    EXPECT_EQ(text(myHp), std::to_string(max));
+    EXPECT_FALSE(repair->isVisible());
+}
+
+TEST_F(DashBoardTest, AnOrePackWithoutStockOrDiamondsChangesNothingAndMakesNoClick) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
+    runBattle();
+    Player& player = *Player::getInstance();
+    player.SkillGetMineNum = 0;
+    player.updateDiamond(-player.getDiamond());
+    board->refreshSkillBoard();
+    EXPECT_TRUE(board->getWidget("Image_skill_add_mine_price")->isVisible());
+    EXPECT_EQ(board->getWidget("Image_skill_add_mine_price")->getColor(), (eng::Color3B{128, 128, 128}));
+    (void)driver().takeCallsJson();
+    const float ore = game->getMineNumber();
+    EXPECT_EQ(tap("Button_add_mine"), "");
+    const std::string calls = driver().takeCallsJson();
+    EXPECT_EQ(calls.find("button_click"), std::string::npos) << calls;
+    EXPECT_NE(find("ToastLayer"), nullptr) << tree().dump();
+    EXPECT_LT(game->getMineNumber() - ore, 80);
+
+    player.updateDiamond(Skill::getSkillNeedDiamond(Skill::SKILL_GET_MINE));
+    board->refreshSkillBoard();
+    EXPECT_EQ(board->getWidget("Image_skill_add_mine_price")->getColor(), (eng::Color3B{255, 255, 255}));
+    EXPECT_EQ(tap("Button_add_mine"), "");
+    EXPECT_EQ(player.getDiamond(), 0);
+    EXPECT_GE(game->getMineNumber() - ore, 80);
+    EXPECT_NE(driver().takeCallsJson().find("AddMine"), std::string::npos);
+}
+
+/// The stage and mode labels of a campaign stage and of a trial, in both languages.
+TEST_F(DashBoardTest, StageAndModeLabelsNameTheTrialBeingPlayed) {
+    struct Case {
+        const char* language;
+        int trial;
+        const char* stage;
+        const char* mode;
+        const char* event;
+    };
+    const Case cases[] = {{"en", TheTrialLayer::TRIAL_RIDER, "Trial", "Rider trial", "TRIAL_RIDER"},
+                          {"zh", TheTrialLayer::TRIAL_SHOOTER, "关卡:试炼", "射手试炼", "TRIAL_SHOOTER"},
+                          {"zh", TheTrialLayer::TRIAL_NO_END, "关卡:试炼", "无尽试炼", "TRIAL_ENDLESS"}};
+    for (const Case& c : cases) {
+        begin(c.language);
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_TRIAL;
+        TheTrialLayer::s_trailType = c.trial;
+        TheTrialLayer::s_trailDifficulty = 3;
+        (void)driver().takeCallsJson();
+        eng::Ref<MainGameDashBoard> alone = MainGameDashBoard::create();
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(alone->getStageLabel()->getString(), c.stage);
+        EXPECT_EQ(alone->getModeLabel()->getString(), c.mode);
+        const std::string calls = driver().takeCallsJson();
+        EXPECT_NE(calls.find(std::string(c.event) + " DIFFICULTY 3"), std::string::npos) << calls;
+        alone = nullptr;
+        finish();
+    }
+}
+
+TEST_F(DashBoardTest, ChineseLabelsOfACampaignStage) {
+    startBattle("zh", MainGame::PVE_TYPE_FIVE_LANES);
+    EXPECT_EQ(board->getStageLabel()->getString(), "关卡:1-4");
+    EXPECT_EQ(board->getModeLabel()->getString(),
+              "类型:" + Util::ws2Utf8(MainGame::getPveTypeString(MainGame::PVE_TYPE_FIVE_LANES)));
+}
+
+TEST_F(DashBoardTest, Shots) {
+    for (const char* language : {"en", "zh"}) {
+        startBattle(language, MainGame::PVE_TYPE_DEFENSE);
+        runBattle(3);
+        game->getFort(0)->setHp(game->getFort(0)->getMaxHp() / 2);
+        board->updateMyFortHp(game->getFort(0)->getHp(), game->getFort(0)->getMaxHp());
+        run(0.5f);
+        shot("dashboard");
+        finish();
+    }
+}
+
+}  // namespace
