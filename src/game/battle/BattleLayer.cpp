@@ -5,6 +5,7 @@
 #include "battle/Lane.h"
 #include "battle/LaneTip.h"
 #include "battle/MainGame.h"
+#include "battle/MainGameDashBoard.h"
 #include "battle/Skill.h"
 #include "battle/Unit.h"
 #include "battle/WarpGate.h"
@@ -185,7 +186,15 @@ Fort* BattleLayer::getFort(int type) const {
 }
 
 void BattleLayer::updateFortHpNumber(int type) {
-    static_cast<void>(type);
+    const Fort* fort = getFort(type);
+    MainGame* game = MainGame::getInstance();
+    MainGameDashBoard* board = game ? game->getDashBoard() : nullptr;
+    if (!fort || !board)
+        return;
+    if (type == Fort::FORT_TYPE_ENEMY)
+        board->updateEnemyFortHp(fort->getHp(), fort->getMaxHp());
+    else
+        board->updateMyFortHp(fort->getHp(), fort->getMaxHp());
 }
 
 void BattleLayer::hideWarpGate(int laneIndex) {

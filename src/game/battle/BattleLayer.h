@@ -109,6 +109,7 @@ class BattleLayer : public eng::Layer {
     static constexpr int FORT_BOOM_FRAMES = 8;
     static constexpr float FORT_BOOM_FRAME_DELAY = 0.166f;
     static constexpr float FORT_BOOM_RUIN_DELAY = 3.0f;
+    static constexpr float FORT_RUIN_UNTINT_TIME = 0.3f;
 
     /// The layer, initialised; null when the engine cannot make it.
     [[nodiscard]] static BattleLayer* create();
@@ -253,6 +254,8 @@ class BattleLayer : public eng::Layer {
 
     void shakeFallenFort(const Fort& fort);
     void addBoomSpots(const Fort& fort);
+    /// The second broken pictures of the fortress of that `Fort::FortType`, and the sound of its fall.
+    void showRuin(int type);
 
     // Fields, in the model's order.
     std::vector<Lane*> m_lanes;

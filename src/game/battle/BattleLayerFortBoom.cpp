@@ -71,13 +71,21 @@ void BattleLayer::showFortBoom() {
         return;
     shakeFallenFort(*fort);
     addBoomSpots(*fort);
-    const Fort::FortType type = fort->getType();
+    const int type = fort->getType();
     runAction(eng::Sequence::create(eng::DelayTime::create(FORT_BOOM_RUIN_DELAY),
-                                    eng::CallFunc::create([this, type] {
-                                        if (Fort* fallen = getFort(type))
-                                            fallen->showDestroyedSprite();
-                                        Util::playSound(kRuinSound);
-                                    })));
+                                    eng::CallFunc::create([this, type] { showRuin(type); })));
+}
+
+void BattleLayer::showRuin(int type) {
+    Fort* fallen = getFort(type);
+    if (fallen) {
+        fallen->showDestroyedSprite();
+        // The ruin burns in its own colours.
+        for (eng::Sprite* picture : {fallen->getBackSprite(), fallen->getFrontSprite()})
+            if (picture)
+                picture->runAction(eng::TintTo::create(FORT_RUIN_UNTINT_TIME, eng::Color3B::WHITE));
+    }
+    Util::playSound(kRuinSound);
 }
 
 void BattleLayer::shakeFallenFort(const Fort& fort) {
@@ -85,9 +93,12 @@ void BattleLayer::shakeFallenFort(const Fort& fort) {
     for (eng::Sprite* picture : {fort.getBackSprite(), fort.getFrontSprite()}) {
         if (!picture)
             continue;
+        // Tinted again as the shake starts: the flash of the last hit may still be fading back to white.
         picture->setColor(FORT_BOOM_TINT);
-        picture->runAction(eng::Sequence::create(eng::DelayTime::create(FORT_BOOM_SHAKE_DELAY),
-                                                 eng::Repeat::create(shakeOnce(enemy), FORT_BOOM_SHAKES)));
+        picture->runAction(
+            eng::Sequence::create(eng::DelayTime::create(FORT_BOOM_SHAKE_DELAY),
+                                  eng::CallFunc::create([picture] { picture->setColor(FORT_BOOM_TINT); }),
+                                  eng::Repeat::create(shakeOnce(enemy), FORT_BOOM_SHAKES)));
     }
 }
 

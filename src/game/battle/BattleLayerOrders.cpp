@@ -5,6 +5,7 @@
 #include "battle/BattleLayer.h"
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
+#include "battle/MainGameDashBoard.h"
 #include "battle/Skill.h"
 #include "battle/Unit.h"
 #include "battle/WarpGate.h"
@@ -129,4 +130,7 @@ void BattleLayer::placeWarpGate() {
         return;
     lane->createWrapGate(gate);
     gate->setLane(lane);
+    MainGame* game = MainGame::getInstance();
+    if (MainGameDashBoard* board = game ? game->getDashBoard() : nullptr)
+        board->createRadarIcon(gate);
 }

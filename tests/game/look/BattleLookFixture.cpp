@@ -22,16 +22,15 @@ constexpr const char* kBattleSheets[] = {"Game/game_images.plist",
                                          "Game/skill_effect/fire_ball.plist",
                                          "UnitArmature/Debuff_BeAttacked.plist",
                                          "UnitArmature/RemoteAttackEffects.plist"};
-constexpr int kChapter = 1;
 
 }  // namespace
 
-void BattleLookTest::buildField(int pveType) {
+void BattleLookTest::buildField(int pveType, int chapter) {
     MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
     MainGame::s_PvEType = pveType;
     if (!chapterBefore_)
         chapterBefore_ = Chapter::s_nCurChapter;
-    Chapter::s_nCurChapter = kChapter;
+    Chapter::s_nCurChapter = chapter;
     for (const char* sheet : kBattleSheets)
         eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
     field_ = BattleLayer::create();

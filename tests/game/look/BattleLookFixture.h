@@ -12,14 +12,14 @@ class Lane;
 class Unit;
 
 /// A look test on the battlefield: the real game under the driver with the battle's sheets loaded and the
-/// real battlefield layer of a chapter-1 battle on show (background, lanes, fortresses, tips and fire ball),
+/// real battlefield layer of a campaign battle on show (background, lanes, fortresses, tips and fire ball),
 /// not driven by a battle scene. Units of new cards can be raised into its lanes. The battle's kind, mode
 /// and chapter are given back when the test ends, and the cards made are let go.
 class BattleLookTest : public LookTest {
   protected:
-    /// Sets a campaign battle of chapter 1 in that mode (`MainGame::PvEType`), loads the battle's sheets and
-    /// shows a new battlefield; the game must have been started.
-    void buildField(int pveType);
+    /// Sets a campaign battle of the chapter in that mode (`MainGame::PvEType`), loads the battle's sheets
+    /// and shows a new battlefield; the game must have been started.
+    void buildField(int pveType, int chapter = 1);
     /// A unit of a new card of the kind, raised into the lane at x on its side's feet line as the battle
     /// raises it.
     Unit* raise(Lane* lane, int camp, int index, bool enemy, float x);
