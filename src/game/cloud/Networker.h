@@ -64,6 +64,8 @@ class Networker {
     static const std::vector<std::wstring> SUFFIX_NAME;
     static const std::vector<std::wstring> PREFIX_NAME_EN;
     static const std::vector<std::wstring> SUFFIX_NAME_EN;
+    /// Words that a player name must not contain (a case-sensitive match anywhere in the name).
+    static const std::vector<std::wstring> CANNOT_USE_NAME;
 
     /// Tag and z-order of the waiting panel under the calling node.
     static constexpr int WAITING_PANEL_TAG = 41627;
@@ -82,6 +84,10 @@ class Networker {
     /// shows the waiting panel, or null for none.
     void sendCloudCommand(int type, const std::string& path, const std::string& body, const std::string& tag,
                           Callback callback, eng::Node* node);
+
+    /// Sets the Name of the player's cloud record (PUT on its id, tag "updateName"); the reply reports
+    /// (true, null).
+    void updateName(const std::string& nameText, Callback callback, eng::Node* node);
 
     /// Adds the waiting panel to the node (nothing for null).
     static void createWaittingPan(eng::Node* node);
@@ -128,6 +134,7 @@ class Networker {
     /// Whether a successful reply is fit for its handler: a JSON object or array that is no error object
     /// and carries what the request type and the tag's handler read (see the source for the rules).
     static bool isUsableReply(const Json& reply, int type, const std::string& tag);
+    void updateNameReply(const Json& reply);
     /// Runs the reply handler of the tag; false when the tag has none.
     bool runReplyHandler(const Json& reply, const std::string& tag);
 

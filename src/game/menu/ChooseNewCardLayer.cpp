@@ -1,0 +1,22 @@
+#include "menu/ChooseNewCardLayer.h"
+
+#include "data/Card.h"
+#include "data/Player.h"
+#include "menu/MainMenuScene.h"
+#include "ui/common/Tutorial.h"
+
+void ChooseNewCardLayer::applyNewbieLeader(int index) {
+    if (index < 0 || index >= static_cast<int>(NEW_CARDS.size()))
+        return;
+    Player& player = *Player::getInstance();
+    const auto [camp, kind] = NEW_CARDS[static_cast<std::size_t>(index)];
+    player.FirstCardIndex = index;
+    player.leaderCamp = camp;
+    player.leaderKind = kind;
+    // The card joins the box with its registered widget, in no team.
+    Card::addCardToPlayer(Card::createCard(camp, kind, false, kStarterLevel, kStarterStars));
+    player.save2Flash();
+    Tutorial::nextStep();
+    if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
+        hub->showPickUpNameLayer();
+}

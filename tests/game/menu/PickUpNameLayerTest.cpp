@@ -1,0 +1,104 @@
+#include <sstream>
+#include <string>
+
+#include "cloud/Networker.h"
+#include "data/Player.h"
+#include "engine/ui/EditBox.h"
+#include "game/look/LookFixture.h"
+#include "menu/PickUpNameLayer.h"
+#include "ui/common/Tutorial.h"
+#include "util/Util.h"
+
+namespace {
+
+using look::inside;
+using look::overlap;
+using look::worldRect;
+
+class PickUpNameLayerTest : public LookTest {
+  protected:
+    PickUpNameLayer* open() {
+        PickUpNameLayer* screen = PickUpNameLayer::create();
+        if (screen)
+            show(screen);
+        run(0.3f);
+        return screen;
+    }
+};
+
+TEST(PickUpNameRules, ANameIsRefusedWhenItHoldsARefusedWordAnywhereCaseSensitive) {
+    struct Case {
+        std::wstring name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {L"sexy knight", true}, {L"KingSMith", true}, {L"fuck", true}, {L"abcFUCKdef", true},
+        {L"", false},           {L"S", false},        {L"SEX", false}, {L"骑士", false},
+        {L"Sm", false},         {L"Knight", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PickUpNameLayer::isRefusedName(c.name), c.refused) << Util::ws2Utf8(c.name);
+}
+
+TEST_F(PickUpNameLayerTest, ApplyingStoresTheNameAtOnceAndAtTheNamingStepMovesTheTutorialOn) {
+    start("en");
+    Player& player = *Player::getInstance();
+    Tutorial::s_tutorialStep = 1;
+    PickUpNameLayer::ApplyNewPlayerName("Ana");
+    EXPECT_EQ(player.Name, "Ana");
+    EXPECT_EQ(Tutorial::s_tutorialStep, 2);
+    EXPECT_EQ(player.TutorialStep, 2);
+    // Stored: a fresh load of the saved profile holds it.
+    Player::resetInstance();
+    Player::getInstance()->Deserialize();
+    EXPECT_EQ(Player::getInstance()->Name, "Ana");
+
+    // Later renames leave the tutorial alone; an empty name is applied too.
+    PickUpNameLayer::ApplyNewPlayerName("");
+    EXPECT_EQ(Player::getInstance()->Name, "");
+    EXPECT_EQ(Tutorial::s_tutorialStep, 2);
+}
+
+TEST_F(PickUpNameLayerTest, TheBoxStartsWithTheNameAndTheDiceRollsANewOne) {
+    for (const char* language : {"en", "zh"}) {
+        start(language);
+        Player::getInstance()->Name = "Ana";
+        PickUpNameLayer* screen = open();
+        ASSERT_NE(screen, nullptr);
+        eng::ui::EditBox* box = screen->getEditBox();
+        EXPECT_EQ(box->getText(), "Ana");
+        ASSERT_EQ(tap("PickName_RandomNameButton"), "");
+        EXPECT_NE(box->getText(), "Ana");
+        EXPECT_FALSE(box->getText().empty());
+        EXPECT_EQ(box->getPlaceHolder(),
+                  language == std::string("en") ? "Enter your name" : "请输入玩家名称");
+
+        // The box, dice, OK and title sit on the dialog's page, clear of each other.
+        ASSERT_NE(find("small_dlg_bg_2.png"), nullptr);
+        const eng::Rect page = worldRect(find("small_dlg_bg_2.png"));
+        const eng::Rect boxRect = worldRect(box);
+        const eng::Rect dice = worldRect(find("PickName_RandomNameButton"));
+        const eng::Rect ok = worldRect(find("PickName_OKButton"));
+        for (const eng::Rect& r : {boxRect, dice, ok}) EXPECT_TRUE(inside(r, page));
+        EXPECT_FALSE(overlap(boxRect, dice));
+        EXPECT_FALSE(overlap(boxRect, ok));
+        box->setText("");
+        shot("naming");
+        box->setText(language == std::string("en") ? "Brave Knight" : "勇敢的骑士");
+        shot("naming_typed");
+    }
+}
+
+TEST_F(PickUpNameLayerTest, TypingGoesIntoTheBox) {
+    start("en");
+    Player::getInstance()->Name.clear();
+    PickUpNameLayer* screen = open();
+    ASSERT_NE(screen, nullptr);
+    const eng::Rect box = worldRect(screen->getEditBox());
+    ASSERT_EQ(tap(box.getMidX(), box.getMidY()), "");
+    std::ostringstream out;
+    EXPECT_EQ(driver().execute(drive::Command{0, "type", {"Rowan"}}, out), "");
+    EXPECT_EQ(screen->getEditBox()->getText(), "Rowan");
+}
+
+}  // namespace
