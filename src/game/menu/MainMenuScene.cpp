@@ -203,6 +203,8 @@ void MainMenuScene::refreshUI() {
     m_pResourceDlgLayer->refreshUI();
     refreshRankBar();
     checkVip();
+    if (isOpen(Screen::Vip))
+        refreshScreen(Screen::Vip, *getScreenSlot(Screen::Vip));
 }
 
 void MainMenuScene::refreshRankBar() {

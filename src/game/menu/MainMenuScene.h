@@ -110,6 +110,9 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
         /// Runs before the closing operation takes the screen off (card evolution lets go of the card
         /// widgets it keeps).
         std::function<void(eng::Layer*)> release;
+        /// Brings an open screen up to date with the profile (the card box's card widgets, the card
+        /// detail, the VIP screen).
+        std::function<void(eng::Layer*)> refresh;
     };
     /// Registers the factory of a screen kind for the whole run (a screen class does it once at start-up).
     static void setScreenFactory(Screen kind, ScreenFactory factory);
@@ -246,6 +249,11 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     /// children: the back key then does nothing on the menu screens.
     [[nodiscard]] virtual bool isShowingCardRevealAlone() const;
 
+    /// Refreshes the card box's card widgets when the card box exists.
+    void refreshBagLayerInMainMenu();
+    /// Refreshes the card detail: team preparation's own while team preparation is open, else the hub's.
+    void refreshCardDisplayLayerInMainMenu();
+
     // ----- Header -----
     /// Refreshes the header: both resource bars, the stamina countdown, rank, VIP badge and spots.
     virtual void refreshUI();
@@ -345,6 +353,8 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     void afterBack();
     /// Whether the screen's closing animation runs.
     [[nodiscard]] static bool isClosingScreen(const eng::Node* layer);
+    /// Runs the kind's refresh on the layer, when there is both.
+    static void refreshScreen(Screen kind, eng::Layer* layer);
     void showNewFunctionIconTip(int stage);
     [[nodiscard]] static bool raisesDialogBar(Screen kind);
     [[nodiscard]] float screenScale(bool scaleToScreen) const;

@@ -264,3 +264,26 @@ void MainMenuScene::showCastleLayer() {
 void MainMenuScene::hideCastleLayer() {
     hideLayer(getScreenSlot(Screen::Castle));
 }
+
+// ----- Refreshing open screens -----
+
+void MainMenuScene::refreshScreen(Screen kind, eng::Layer* layer) {
+    const ScreenFactory& factory = getScreenFactory(kind);
+    if (layer && factory.refresh)
+        factory.refresh(layer);
+}
+
+void MainMenuScene::refreshBagLayerInMainMenu() {
+    refreshScreen(Screen::Bag, *getScreenSlot(Screen::Bag));
+}
+
+void MainMenuScene::refreshCardDisplayLayerInMainMenu() {
+    if (!m_bPreparingOpen) {
+        refreshScreen(Screen::CardDisplay, *getScreenSlot(Screen::CardDisplay));
+        return;
+    }
+    for (const StackEntry& entry : m_stack) {
+        if (entry.kind == Screen::PreparationCardDisplay)
+            refreshScreen(entry.kind, *entry.slot);
+    }
+}

@@ -49,14 +49,14 @@ class MainMenuStackTest : public LookTest {
              {Screen::BattlePreparing, Screen::StageSelect, Screen::Trial, Screen::Bag, Screen::Mission,
               Screen::Shop, Screen::Castle, Screen::CardShop, Screen::DropCard}) {
             saved[kind] = MainMenuScene::getScreenFactory(kind);
-            MainMenuScene::setScreenFactory(kind, {[this, kind](const MainMenuScene::ScreenArgs& args) {
-                                                       made[kind].count++;
-                                                       made[kind].args = args;
-                                                       return FakeScreen::create();
-                                                   },
-                                                   {},
-                                                   {},
-                                                   {}});
+            MainMenuScene::ScreenFactory factory;
+            factory.create = [this, kind](const MainMenuScene::ScreenArgs& args) -> eng::Layer* {
+                made[kind].count++;
+                made[kind].args = args;
+                return FakeScreen::create();
+            };
+            factory.refresh = [this, kind](eng::Layer*) { ++refreshed[kind]; };
+            MainMenuScene::setScreenFactory(kind, factory);
         }
         start("en");
         loadMenuSheets();
@@ -77,6 +77,7 @@ class MainMenuStackTest : public LookTest {
 
     MainMenuScene* hub = nullptr;
     std::map<Screen, Made> made;
+    std::map<Screen, int> refreshed;
     std::map<Screen, MainMenuScene::ScreenFactory> saved;
     int savedStep = 0;
 };
@@ -237,6 +238,14 @@ TEST_F(MainMenuStackTest, CardSourcesUseAGreyLayerOfTheirOwn) {
     hub->hideDropCardStageLayer();
     EXPECT_EQ(hub->getChildByTag(126), nullptr);
     EXPECT_EQ(hub->getGreyZStack().size(), 1u);
+}
+
+TEST_F(MainMenuStackTest, ScreensAreRefreshedOnlyWhileTheyExist) {
+    hub->refreshBagLayerInMainMenu();
+    EXPECT_EQ(refreshed[Screen::Bag], 0);
+    hub->showBagLayer();
+    hub->refreshBagLayerInMainMenu();
+    EXPECT_EQ(refreshed[Screen::Bag], 1);
 }
 
 }  // namespace
