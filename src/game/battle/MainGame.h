@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,8 +151,6 @@ class MainGame : public eng::Layer {
     [[nodiscard]] bool isAutoFightTipShown() const { return m_bAutoFightTipShown; }
     void setAutoFightTipShown(bool shown) { m_bAutoFightTipShown = shown; }
     [[nodiscard]] bool isModeTipShown() const { return m_bModeTipShown; }
-    /// The scene's localised text of that key, empty when the table lacks it.
-    [[nodiscard]] std::string getText(const std::string& key) const;
 
     // ----- Static rules -----
     /// The mode of campaign stage number `stage` (1-90).
@@ -246,10 +243,13 @@ class MainGame : public eng::Layer {
     void handleDragSkill(eng::Touch* touch);
     void handleScrollScene(eng::Touch* touch);
     void handleCreateMyUnit(eng::Touch* touch);
-    void handleShowSkillEffect(eng::Touch* touch);
+    /// Casts the fire ball on the selected lane; whether it was cast.
+    bool handleShowSkillEffect(eng::Touch* touch);
     void handleHideEnemyUnitFace();
     /// Starts the cooldown of chosen card `index` after raising `count` units.
     void cardCd(int index, int count);
+    /// The seconds a card cools down after raising `count` units at once.
+    [[nodiscard]] static float getCardCooldown(const Card& card, int count);
     /// One pass of auto fight; nothing unless the profile's switch is on.
     void autoFighting();
     /// The lane auto fight raises into; -1 in a defence stage when no lane needs help.
@@ -307,15 +307,36 @@ class MainGame : public eng::Layer {
     void runOpening();
     /// The tick and the update, scheduled at the start and unscheduled at the end or when leaving.
     void unscheduleTicks();
+    // Steps of the per-frame update.
+    void updateDragTips();
+    void updateDragCount();
+    void updateTutorialTips();
+    /// The current ore cost of the selected card; 0 when none is selected.
+    [[nodiscard]] int selectedCardCost() const;
     /// Orders paid for but not raised yet are dropped, so that nothing rises after the end or a quit.
     void cancelPendingOrders();
-    /// The image tip of `name` (English with "en_") at `position` on the scene.
-    void showImageTip(const std::string& name, const eng::Vec2& position);
-    void showComingWarning(const std::string& image);
-    void showTutorialStep(int step);
-    void showTutorialDragTip(const std::string& image);
+    /// The image tip of `name` (English with "en_") on the scene at `at`, moved by `widthShare` of its width.
+    void showImageTip(const char* name, const eng::Vec2& at, float widthShare);
+    void showComingWarning(const char* image);
+    /// The alarm, then no alarm for 3 s.
+    void playWarningSound();
+    void showTutorialDragTip(const char* image);
     void fallUnit(Unit* unit);
+    /// The result screen over the grey layer, the battle hidden beneath.
+    void openResultLayer();
     void celebrateUnit(Unit* unit);
+
+    // Steps of the controls.
+    void beginFireBallOrScroll(const eng::Vec2& location);
+    void beginCardDrag(int slot, const eng::Vec2& location);
+    /// Removes what the touch dragged and hides the tips it showed.
+    void abandonDrag();
+    [[nodiscard]] static bool canPayFireBall();
+    /// Takes a fire ball owned, or else its price in diamonds, for a cast.
+    void chargeFireBall();
+    void advanceTutorialOnTouch();
+    /// A card dropped on a lane during the tutorial's drag lessons.
+    void advanceTutorialOnDrop();
 
     // Members, in the model's order.
     MainGameDashBoard* m_pDashBoard = nullptr;
@@ -329,7 +350,6 @@ class MainGame : public eng::Layer {
     eng::Sprite* m_pSkillImage = nullptr;
     /// The translucent unit dragged during a card drag, a child of the scene, else null.
     Unit* m_pDragUnit = nullptr;
-    std::map<std::string, std::string> m_texts;
     PauseLayer* m_pPauseLayer = nullptr;
     int m_touchState = TOUCH_STATE_NONE;
     int m_nSelectedCard = -1;
