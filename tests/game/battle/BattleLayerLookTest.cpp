@@ -27,20 +27,6 @@ class BattleLayerLookTest : public BattleLookTest {
     }
     [[nodiscard]] static float visibleWidth() { return eng::Director::getInstance()->getVisibleSize().width; }
 
-    /// An own and an enemy unit in each lane, meeting in the middle of the field.
-    void populate() {
-        struct Kind {
-            int camp, index;
-        };
-        const Kind own[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {0, 2}};
-        const Kind foes[] = {{0, 1}, {3, 3}, {1, 1}, {2, 1}, {1, 3}};
-        for (Lane* lane : lanes()) {
-            const auto i = static_cast<std::size_t>(lane->getLaneIndex());
-            raise(lane, own[i].camp, own[i].index, false, 600 + 40.0f * static_cast<float>(i));
-            raise(lane, foes[i].camp, foes[i].index, true, 980 - 30.0f * static_cast<float>(i));
-        }
-    }
-
     /// The battlefield's picture at that z order.
     [[nodiscard]] eng::Sprite* groundAt(int z) const {
         for (eng::Node* child : field()->getChildren())
@@ -79,7 +65,7 @@ TEST_F(BattleLayerLookTest, EachChaptersGroundWithTheArmiesInTheLanes) {
             SCOPED_TRACE(std::string(language) + " " + g.name);
             start(language);
             buildField(MainGame::PVE_TYPE_FIVE_LANES, g.chapter);
-            populate();
+            raiseArmies(600, 980);
             field()->setPositionX(visibleWidth() - BattleLayer::FIELD_WIDTH + 200);
             run(0.3f);
             checkGround();
@@ -95,7 +81,7 @@ TEST_F(BattleLayerLookTest, TheFireBallHighlightLiesOnItsLaneOverAScrolledField)
             SCOPED_TRACE(std::string(language) + " " + std::to_string(pveType));
             start(language);
             buildField(pveType);
-            populate();
+            raiseArmies(600, 980);
             field()->setPositionX(-240);
             const int laneIndex = 1;
             field()->showSkillLaneTip(laneIndex);

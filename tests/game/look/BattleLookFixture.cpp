@@ -1,5 +1,6 @@
 #include "game/look/BattleLookFixture.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,13 @@ constexpr const char* kBattleSheets[] = {"Game/game_images.plist",
                                          "Game/skill_effect/fire_ball.plist",
                                          "UnitArmature/Debuff_BeAttacked.plist",
                                          "UnitArmature/RemoteAttackEffects.plist"};
+
+using Kind = BattleLookTest::Kind;
+/// The kinds of `raiseArmies`, by lane.
+constexpr Kind kOwnKinds[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 2}};
+constexpr Kind kEnemyKinds[] = {{0, 1}, {3, 3}, {1, 0}, {2, 2}, {3, 2}};
+constexpr float kOwnStep = 40;
+constexpr float kEnemyStep = 30;
 
 }  // namespace
 
@@ -52,6 +60,20 @@ Unit* BattleLookTest::raise(Lane* lane, int camp, int index, bool enemy, float x
     const eng::Vec2& spawn = enemy ? lane->getEnemySpawnPoint() : lane->getMySpawnPoint();
     lane->createUnitInLane(enemy ? Lane::UNIT_TYPE_ENEMY : Lane::UNIT_TYPE_MINE, unit, false, {x, spawn.y});
     return unit;
+}
+
+void BattleLookTest::raiseArmies(float ownX, float enemyX) {
+    for (Lane* lane : lanes()) {
+        const int i = lane->getLaneIndex();
+        const Kind own = kOwnKinds[i];
+        const Kind enemy = enemyKind(i);
+        raise(lane, own.camp, own.index, false, ownX + kOwnStep * static_cast<float>(i));
+        raise(lane, enemy.camp, enemy.index, true, enemyX - kEnemyStep * static_cast<float>(i));
+    }
+}
+
+BattleLookTest::Kind BattleLookTest::enemyKind(int i) {
+    return kEnemyKinds[static_cast<std::size_t>(i) % std::size(kEnemyKinds)];
 }
 
 void BattleLookTest::TearDown() {

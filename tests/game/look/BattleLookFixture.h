@@ -16,6 +16,12 @@ class Unit;
 /// not driven by a battle scene. Units of new cards can be raised into its lanes. The battle's kind, mode
 /// and chapter are given back when the test ends, and the cards made are let go.
 class BattleLookTest : public LookTest {
+  public:
+    /// A unit kind: a camp and an index within it.
+    struct Kind {
+        int camp, index;
+    };
+
   protected:
     /// Sets a campaign battle of the chapter in that mode (`MainGame::PvEType`), loads the battle's sheets
     /// and shows a new battlefield; the game must have been started.
@@ -23,6 +29,11 @@ class BattleLookTest : public LookTest {
     /// A unit of a new card of the kind, raised into the lane at x on its side's feet line as the battle
     /// raises it.
     Unit* raise(Lane* lane, int camp, int index, bool enemy, float x);
+    /// In each lane an own unit at `ownX` and an enemy at `enemyX`, of a kind that differs from lane to lane;
+    /// higher lanes' own units stand 40 further right and their enemies 30 further left.
+    void raiseArmies(float ownX, float enemyX);
+    /// The enemy kind of lane `i` in `raiseArmies` (any i ≥ 0, repeating every five lanes).
+    [[nodiscard]] static Kind enemyKind(int i);
     void TearDown() override;
 
     [[nodiscard]] BattleLayer* field() const { return field_; }

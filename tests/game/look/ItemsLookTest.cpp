@@ -43,16 +43,10 @@ class ItemsLookTest : public BattleLookTest {
         battle.getEnemyCards().push_back(Card::createEnemyCard(0, 1, 1, 1));
         BattleLookTest::buildField(MainGame::PVE_TYPE_FIVE_LANES);
         battle.m_pBattleLayer = field();
-        struct Kind {
-            int camp, index;
-        };
-        const Kind own[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 2}};
-        const Kind foes[] = {{0, 1}, {3, 3}, {1, 0}, {2, 2}, {3, 2}};
+        raiseArmies(300, 700);
         for (Lane* lane : lanes()) {
-            const int i = lane->getLaneIndex();
-            raise(lane, own[i].camp, own[i].index, false, 300 + 40.0f * static_cast<float>(i));
-            raise(lane, foes[i].camp, foes[i].index, true, 700 - 30.0f * static_cast<float>(i));
-            raise(lane, foes[(i + 1) % 5].camp, foes[(i + 1) % 5].index, true, 900);
+            const Kind second = enemyKind(lane->getLaneIndex() + 1);
+            raise(lane, second.camp, second.index, true, 900);
         }
     }
     /// The lane's sprites showing a frame of the fire ball's (a struck unit leaves its own marks there too).

@@ -26,19 +26,6 @@ constexpr float kOre = 25;
 
 class LanesLookTest : public BattleLookTest {
   protected:
-    void populate() {
-        struct Kind {
-            int camp, index;
-        };
-        const Kind own[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 2}};
-        const Kind foes[] = {{0, 1}, {3, 3}, {1, 0}, {2, 2}, {3, 2}};
-        for (Lane* lane : lanes()) {
-            const int i = lane->getLaneIndex();
-            raise(lane, own[i].camp, own[i].index, false, 420 + 40.0f * static_cast<float>(i));
-            raise(lane, foes[i].camp, foes[i].index, true, 820 - 30.0f * static_cast<float>(i));
-        }
-    }
-
     /// The tip over a lane, with the ore for two units on offer in zone 3, as a card dragged there shows it.
     void showTip() {
         Lane* lane = lanes()[kTipLane];
@@ -119,7 +106,7 @@ TEST_F(LanesLookTest, BothFieldsWithTheTipAtBothWidths) {
                 start(language, width, 640);
                 buildField(f.pveType);
                 ASSERT_EQ(lanes().size(), static_cast<std::size_t>(Lane::getMaxLaneNumber()));
-                populate();
+                raiseArmies(420, 820);
                 run(0.2f);
                 showTip();
                 const float visible = eng::Director::getInstance()->getVisibleSize().width;
