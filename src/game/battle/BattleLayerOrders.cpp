@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleLayer.h"
+#include "battle/EnemyCreateManager.h"
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
 #include "battle/MainGameDashBoard.h"
@@ -80,6 +81,11 @@ void BattleLayer::countOrderStatistics(const Card* card, int count) {
 
 // ----- Once a second -----
 
+void BattleLayer::updatePerSecond() {
+    const EnemyCreateManager* commander = EnemyCreateManager::getInstance();
+    updatePerSecond(commander ? commander->getClock() : 0);
+}
+
 void BattleLayer::updatePerSecond(int clock) {
     MainGame* game = MainGame::getInstance();
     static const std::vector<eng::Ref<Card>> kNoCards;
@@ -113,6 +119,10 @@ void BattleLayer::updateWarpGates(int clock) {
     if (MainGame::s_PvEType != MainGame::PVE_TYPE_WARP_GATE || clock < WARP_GATE_FIRST_SECOND ||
         clock > WARP_GATE_LAST_SECOND)
         return;
+    if ((clock + WARP_GATE_WARNING_LEAD) % WARP_GATE_PERIOD == 0) {
+        if (MainGame* game = MainGame::getInstance())
+            game->showWarpGateComingWarning();
+    }
     if (clock % WARP_GATE_PERIOD == 0)
         placeWarpGate();
 }
