@@ -1,0 +1,106 @@
+#include "game/battle/BattleSceneFixture.h"
+
+#include "battle/MainGame.h"
+#include "battle/Unit.h"
+#include "data/Card.h"
+#include "data/Chapter.h"
+#include "data/Player.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "menu/TessaruneLoading.h"
+#include "menu/TheTrialLayer.h"
+
+namespace {
+
+constexpr float kLoadingLimit = 30;
+constexpr float kLoadingStep = 0.1f;
+constexpr float kOpeningLimit = 8;
+/// The player has passed this chapter, so that the dashboard shows its pause and speed buttons.
+constexpr int kPlayerChapter = 2;
+constexpr int kDragSteps = 6;
+
+/// What the hub would have loaded before the battle: its sheets, which stay loaded, and the team's
+/// armatures, with the team given its slots. A new game's engine has none of those an earlier game loaded.
+void prepareAsTheHub() {
+    for (std::string sheet : TessaruneLoading::s_vMainMenuResource) {
+        sheet.replace(sheet.rfind(".png"), std::string(".png").size(), ".plist");
+        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    }
+    TessaruneLoading::s_LoadedArmatureFiles.clear();
+    int slot = 1;
+    for (const eng::Ref<Card>& card : Player::getInstance()->CardInBox) {
+        card->setSlotIndexByType(0, slot++);
+        const std::string file = std::string(Unit::ARMATURE_FILE[card->prototype->getSlot()]) + ".ExportJson";
+        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
+        TessaruneLoading::s_LoadedArmatureFiles.insert(file);
+    }
+}
+
+}  // namespace
+
+void BattleSceneTest::TearDown() {
+    Chapter::s_nCurChapter = 1;
+    Chapter::s_nCurMission = 1;
+    Chapter::s_gameDifficulty = Chapter::NORMAL;
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+    MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+    TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+    Tutorial::s_tutorialStep = Tutorial::kFirstStep;
+    LookTest::TearDown();
+    MainGame::setDirectorSpeed(MainGame::kPlainSpeed);
+}
+
+MainGame* BattleSceneTest::startBattle(int stage, int tutorialStep, const std::string& lang) {
+    start(lang);
+    Tutorial::s_tutorialStep = tutorialStep;
+    Player::getInstance()->normalChapter = kPlayerChapter;
+    prepareAsTheHub();
+    const auto [chapter, mission] = Chapter::convertStage2ChapterAndMission(stage);
+    Chapter::s_nCurChapter = chapter;
+    Chapter::s_nCurMission = mission;
+    Chapter::s_gameDifficulty = Chapter::NORMAL;
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+    MainGame::s_PvEType = MainGame::getPveType(stage);
+    TessaruneLoading::loading(TessaruneLoading::LoadingLayer::HubToBattle, scene());
+    for (float t = 0; t < kLoadingLimit && !liveGame(); t += kLoadingStep) run(kLoadingStep);
+    MainGame* game = liveGame();
+    if (!game)
+        return nullptr;
+    for (float t = 0; t < kOpeningLimit && game->getGameState() == MainGame::GAME_STATE_SETUP; t += kFrame)
+        run(kFrame);
+    return game->getGameState() == MainGame::GAME_STATE_RUNNING ? game : nullptr;
+}
+
+MainGame* BattleSceneTest::liveGame() {
+    MainGame* game = MainGame::getInstance();
+    return game && game->isRunning() ? game : nullptr;
+}
+
+void BattleSceneTest::press(eng::Vec2 at) {
+    dispatch(&eng::EventDispatcher::dispatchTouchBegan, at);
+}
+
+void BattleSceneTest::moveTo(eng::Vec2 at) {
+    dispatch(&eng::EventDispatcher::dispatchTouchMoved, at);
+}
+
+void BattleSceneTest::lift(eng::Vec2 at) {
+    dispatch(&eng::EventDispatcher::dispatchTouchEnded, at);
+}
+
+void BattleSceneTest::cancel(eng::Vec2 at) {
+    dispatch(&eng::EventDispatcher::dispatchTouchCancelled, at);
+}
+
+void BattleSceneTest::dragTo(eng::Vec2 from, eng::Vec2 to) {
+    press(from);
+    for (int i = 1; i <= kDragSteps; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / kDragSteps));
+}
+
+void BattleSceneTest::dispatch(void (eng::EventDispatcher::*phase)(eng::Vec2), eng::Vec2 at) {
+    (eng::Director::getInstance()->getEventDispatcher()->*phase)(at);
+    driver().step();
+}
