@@ -367,15 +367,19 @@ TEST_F(BattleLayerTest, AGatePlacedAtSetUpReleasesUnitsAndFallsToTwoFireBalls) {
 
 TEST_F(BattleLayerTest, GatesComeEveryMinuteAfterAWarningUntilEveryLaneHasOne) {
     build(MainGame::PVE_TYPE_WARP_GATE);
-    std::vector<int> placed;
+    std::vector<int> placed, warned;
     for (int clock = 1; clock <= 330; ++clock) {
         const int before = gateCount();
+        sounds.clear();
         field->updatePerSecond(clock);
         if (gateCount() > before)
             placed.push_back(clock);
+        if (std::count(sounds.begin(), sounds.end(), "Audio/BattleField/attack_notification.ogg") > 0)
+            warned.push_back(clock);
     }
-    // At most 5 gates, one a minute from 60 to 240 s; none at 300.
+    // At most 5 gates, one a minute from 60 to 240 s; none at 300, though its warning still comes.
     EXPECT_EQ(placed, (std::vector<int>{60, 120, 180, 240}));
+    EXPECT_EQ(warned, (std::vector<int>{57, 117, 177, 237, 297}));
     EXPECT_EQ(gateCount(), 5);
 }
 
