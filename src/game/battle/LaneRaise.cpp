@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "battle/Lane.h"
+#include "battle/MainGame.h"
 #include "battle/Skill.h"
 #include "battle/Unit.h"
 #include "shop/CastleLayer.h"
@@ -52,6 +53,8 @@ void Lane::placeUnit(UnitType side, Unit* unit, int jitter, const eng::Vec2& ent
     // Lower units draw in front.
     addChild(unit, -truncated(unit->getPositionY()));
     (side == UNIT_TYPE_MINE ? myUnits : enemyUnits).emplace_back(unit);
+    if (MainGame* game = MainGame::getInstance())
+        game->createRadarIcon(unit);
 }
 
 int Lane::getChariotOffset(const Unit* unit) {

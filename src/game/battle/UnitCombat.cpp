@@ -3,6 +3,7 @@
 
 #include "battle/BattleLayer.h"
 #include "battle/Fort.h"
+#include "battle/Lane.h"
 #include "battle/MainGame.h"
 #include "battle/Unit.h"
 #include "engine/actions/Actions.h"
@@ -12,6 +13,24 @@ namespace {
 
 constexpr float kShake = 6.0f;
 constexpr float kShakeTime = 0.03f;
+/// A killed enemy's ore icon rises from this far above its feet; a boss pays twice, this far to each side.
+constexpr float kKillOreRaise = 30;
+constexpr float kBossKillOreSpread = 25;
+
+/// A killed enemy's ore for the player, from its place on the battlefield.
+void payKillOre(const Unit& unit) {
+    MainGame* game = MainGame::getInstance();
+    if (!game)
+        return;
+    const float x = unit.getPositionX();
+    const float y = unit.getPositionY() + (unit.lane ? unit.lane->getPositionY() : 0) + kKillOreRaise;
+    if (!unit.boss) {
+        game->getMineWhenKillEnemy({x, y});
+        return;
+    }
+    game->getMineWhenKillEnemy({x - kBossKillOreSpread, y});
+    game->getMineWhenKillEnemy({x + kBossKillOreSpread, y});
+}
 
 }  // namespace
 
@@ -33,6 +52,8 @@ void Unit::beAttacked(int damage, bool counter, float barTime) {
         debuffType = -1;
         unitIsDead();
         hp = 0;
+        if (isEnemy())
+            payKillOre(*this);
     }
     hp = std::min(hp, maxHp);
     refreshHpBar(barTime);
