@@ -16,6 +16,9 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/system/Analytics.h"
 #include "engine/system/HostMain.h"
+#include "menu/CoverScene.h"
+#include "menu/InhencePowerLayer.h"
+#include "menu/PickUpNameLayer.h"
 #include "platform/FmodAudioEngine.h"
 #include "platform/JniUtil.h"
 #include "util/GameConstants.h"
@@ -98,6 +101,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     chooseLanguage();
     Player::getInstance()->Deserialize();
     startAnalytics();
+    PickUpNameLayer::registerScreen();
+    InhencePowerLayer::registerScreen();
+    eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextAtlas.h"
+#include "menu/ChooseNewCardLayer.h"
 #include "menu/TessaruneLoading.h"
 #include "platform/JniUtil.h"
 #include "rewards/VideoLayer.h"
@@ -154,6 +155,9 @@ void MainMenuScene::enterByTutorialStep() {
     constexpr int kFirstTeamStep = 2;
     constexpr int kFirstBattleStep = 6;
     switch (Tutorial::s_tutorialStep) {
+        case Tutorial::kFirstStep:
+            ChooseNewCardLayer::applyNewbieLeader(ChooseNewCardLayer::kGrantedOffer);
+            break;
         case kNamingStep:
             showPickUpNameLayer();
             break;
