@@ -54,6 +54,15 @@ void BattleSceneTest::TearDown() {
 }
 
 MainGame* BattleSceneTest::startBattle(int stage, int tutorialStep, const std::string& lang) {
+    MainGame* game = loadBattle(stage, tutorialStep, lang);
+    if (!game)
+        return nullptr;
+    for (float t = 0; t < kOpeningLimit && game->getGameState() == MainGame::GAME_STATE_SETUP; t += kFrame)
+        run(kFrame);
+    return game->getGameState() == MainGame::GAME_STATE_RUNNING ? game : nullptr;
+}
+
+MainGame* BattleSceneTest::loadBattle(int stage, int tutorialStep, const std::string& lang) {
     start(lang);
     Tutorial::s_tutorialStep = tutorialStep;
     Player::getInstance()->normalChapter = kPlayerChapter;
@@ -66,12 +75,7 @@ MainGame* BattleSceneTest::startBattle(int stage, int tutorialStep, const std::s
     MainGame::s_PvEType = MainGame::getPveType(stage);
     TessaruneLoading::loading(TessaruneLoading::LoadingLayer::HubToBattle, scene());
     for (float t = 0; t < kLoadingLimit && !liveGame(); t += kLoadingStep) run(kLoadingStep);
-    MainGame* game = liveGame();
-    if (!game)
-        return nullptr;
-    for (float t = 0; t < kOpeningLimit && game->getGameState() == MainGame::GAME_STATE_SETUP; t += kFrame)
-        run(kFrame);
-    return game->getGameState() == MainGame::GAME_STATE_RUNNING ? game : nullptr;
+    return liveGame();
 }
 
 MainGame* BattleSceneTest::liveGame() {

@@ -24,6 +24,9 @@ class BattleSceneTest : public LookTest {
     /// `tutorialStep`; the scene once it runs, null when it never does.
     MainGame* startBattle(int stage, int tutorialStep = Tutorial::kFinishedStep,
                           const std::string& lang = "en");
+    /// The same battle once the loading screen has put it on display, before its opening has run.
+    MainGame* loadBattle(int stage, int tutorialStep = Tutorial::kFinishedStep,
+                         const std::string& lang = "en");
     /// The battle scene once it is on display, else null.
     [[nodiscard]] static MainGame* liveGame();
 
