@@ -176,29 +176,33 @@ TEST_F(TessaruneLoadingTest, TheScreenSwallowsEveryTouch) {
     EXPECT_EQ(taps, 0);
 }
 
-TEST_F(TessaruneLoadingTest, ATipIsAGeneralOrTheSampleUnitsOwnInTheGamesLanguage) {
+TEST_F(TessaruneLoadingTest, ATipIsAGeneralOrTheSampleUnitsOwnAndIntoABattleAlwaysTheUnits) {
     for (const char* language : {"en", "zh"}) {
         start(language);
-        // A new game starts with empty caches: nothing is loaded yet in this run.
-        TessaruneLoading::s_LoadedArmatureFiles.clear();
         const bool english = language == std::string("en");
         const auto& general = english ? TessaruneLoading::s_strGameTips_en : TessaruneLoading::s_strGameTips;
         const auto& units = english ? TessaruneLoading::s_strUnitTips_en : TessaruneLoading::s_strUnitTips;
-        for (int n = 0; n < 12; ++n) {
-            TessaruneLoading* screen = load(Type::BattleToHub);
-            ASSERT_NE(screen, nullptr);
-            const std::wstring tip = Util::Utf82Ws(screen->getTipLabel()->getString().c_str());
-            const std::string file = screen->getSampleFile();
-            const std::string name = file.substr(file.rfind('/') + 1, file.rfind('.') - file.rfind('/') - 1);
-            const auto [camp, kind] = TessaruneLoading::getLoadingUnitInfor(name);
-            const bool isGeneral = std::ranges::find(general, tip) != general.end();
-            const bool isUnits = units[camp][kind] == tip;
-            EXPECT_TRUE(isGeneral || isUnits) << Util::ws2Utf8(tip);
-            // Its queued files finish loading before the next screen may show one of them.
-            run(0);
-            if (n == 0)
-                shot("loading_tip");
-            screen->removeFromParent();
+        for (const Type type : {Type::BattleToHub, Type::HubToBattle}) {
+            // A new game starts with empty caches: nothing is loaded yet in this run.
+            TessaruneLoading::s_LoadedArmatureFiles.clear();
+            for (int n = 0; n < 12; ++n) {
+                TessaruneLoading* screen = load(type);
+                ASSERT_NE(screen, nullptr);
+                const std::wstring tip = Util::Utf82Ws(screen->getTipLabel()->getString().c_str());
+                const std::string file = screen->getSampleFile();
+                ASSERT_FALSE(file.empty());
+                const std::string name =
+                    file.substr(file.rfind('/') + 1, file.rfind('.') - file.rfind('/') - 1);
+                const auto [camp, kind] = TessaruneLoading::getLoadingUnitInfor(name);
+                const bool isUnits = units[camp][kind] == tip;
+                const bool isGeneral = std::ranges::find(general, tip) != general.end();
+                EXPECT_TRUE(type == Type::HubToBattle ? isUnits : isUnits || isGeneral) << Util::ws2Utf8(tip);
+                // Its queued files finish loading before the next screen may show one of them.
+                run(0);
+                if (n == 0 && type == Type::BattleToHub)
+                    shot("loading_tip");
+                screen->removeFromParent();
+            }
         }
     }
 }
