@@ -14,6 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/system/Analytics.h"
 #include "menu/MainMenuScene.h"
+#include "menu/RankLevelUpLayer.h"
 #include "menu/TheTrialLayer.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "ui/common/ToastLayer.h"
@@ -313,6 +314,7 @@ void GameCompleteLayer::saveData(int coins, int diamonds, int stars) {
 
 void GameCompleteLayer::updateRankXP(float experience, float delay) {
     Player* player = Player::getInstance();
+    RankLevelUpLayer::getPreStatus();
     const int oldExperience = player->CurrentLvExp;
     const int oldNeed = player->getNextLevelExp();
     const int levels = player->updateRankExp(static_cast<int>(experience));

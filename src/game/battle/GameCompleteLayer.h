@@ -77,12 +77,12 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
 
     /// The follow-up pop-ups that other screens' classes make: they register their makers at start-up. The
     /// maker of the gift-pack offer gets its `GiftBagLayer::GiftBagLayerType`, the others 0.
-    enum class Popup { LuckyDraw, Rate, GiftBag, LevelUp };
+    enum class Popup { LuckyDraw, Rate, GiftBag };
     using PopupFactory = std::function<eng::Layer*(GameCompleteLayer* owner, int type)>;
     static void setPopupFactory(Popup kind, PopupFactory factory);
     /// How the screen leaves, once it has set the screen the hub reopens (`MainMenuScene::s_showLayerType`):
-    /// the loading screen of `TessaruneLoading::LoadingLayer` type `loading` over `from`, the layer beneath
-    /// the result; a campaign result also clears the battle's fireworks. Registered by the loading screen.
+    /// the loading screen of `TessaruneLoading::LoadingLayer` type `loading` over `from` (the battle scene,
+    /// or the layer beneath the result). Registered by the loading screen.
     using LeaveFunction = std::function<void(int loading, eng::Node* from)>;
     static void setLeaveFunction(LeaveFunction leave);
     /// How the sweep result closes on team preparation; registered by team preparation.

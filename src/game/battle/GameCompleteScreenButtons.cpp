@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/GameCompleteLayer.h"
+#include "battle/MainGame.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "engine/actions/ActionInstant.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "menu/MainMenuScene.h"
+#include "menu/RankLevelUpLayer.h"
 #include "menu/TheTrialLayer.h"
 #include "platform/JniUtil.h"
 #include "ui/common/Tutorial.h"
@@ -78,8 +80,11 @@ void GameCompleteLayer::closeByBackKey() {
 
 void GameCompleteLayer::leave(int reopen, int loading) {
     MainMenuScene::s_showLayerType = reopen;
+    // Results of the battle scene load over the scene; the others over whatever holds the result.
+    MainGame* game = hasBattlefield() ? MainGame::getInstance() : nullptr;
+    eng::Node* from = game ? static_cast<eng::Node*>(game) : getParent();
     if (leaveFunction())
-        leaveFunction()(loading, getParent());
+        leaveFunction()(loading, from);
     else
         std::cerr << "result screen: no loading screen to leave through\n";
 }
@@ -96,6 +101,9 @@ void GameCompleteLayer::continueButtonClicked() {
         leave(MainMenuScene::REOPEN_ARENA, kLoadingArenaToHub);
         return;
     }
+    if (isInBattlePvE(m_type))
+        if (MainGame* game = MainGame::getInstance())
+            game->clearFirework();
     const bool toStageMap = isInBattlePvE(m_type) && Tutorial::isFinished();
     leave(toStageMap ? static_cast<int>(MainMenuScene::REOPEN_STAGE_MAP) : MainMenuScene::s_showLayerType,
           kLoadingBattleToHub);
@@ -208,9 +216,7 @@ void GameCompleteLayer::hideGiftBagLayer() {
 }
 
 void GameCompleteLayer::showLevelUpAction() {
-    const auto found = popupFactories().find(Popup::LevelUp);
-    if (found != popupFactories().end() && found->second)
-        found->second(this, 0);
+    RankLevelUpLayer::showRankLvUpLayer(this);
 }
 
 void GameCompleteLayer::showPromotion() {

@@ -19,6 +19,7 @@
 #include "engine/ui/Widget.h"
 #include "game/look/LookFixture.h"
 #include "menu/MainMenuScene.h"
+#include "menu/RankLevelUpLayer.h"
 #include "menu/TheTrialLayer.h"
 #include "ui/common/Tutorial.h"
 
@@ -39,18 +40,18 @@ class GameCompleteFlowTest : public LookTest {
         playStage(1, 1);
         GameCompleteLayer::s_nShowTimes = 0;
         GameCompleteLayer::s_nLoseTimes = 0;
-        for (Popup kind : {Popup::LuckyDraw, Popup::Rate, Popup::GiftBag, Popup::LevelUp})
-            GameCompleteLayer::setPopupFactory(
-                kind, [this, kind](GameCompleteLayer*, int type) -> eng::Layer* {
-                    opened.emplace_back(kind, type);
-                    return kind == Popup::LevelUp ? nullptr : eng::Layer::create();
-                });
+        for (Popup kind : {Popup::LuckyDraw, Popup::Rate, Popup::GiftBag})
+            GameCompleteLayer::setPopupFactory(kind,
+                                               [this, kind](GameCompleteLayer*, int type) -> eng::Layer* {
+                                                   opened.emplace_back(kind, type);
+                                                   return eng::Layer::create();
+                                               });
         GameCompleteLayer::setLeaveFunction(
             [this](int loading, eng::Node*) { left.emplace_back(MainMenuScene::s_showLayerType, loading); });
         GameCompleteLayer::setSweepCloser([this] { ++sweepsClosed; });
     }
     void TearDown() override {
-        for (Popup kind : {Popup::LuckyDraw, Popup::Rate, Popup::GiftBag, Popup::LevelUp})
+        for (Popup kind : {Popup::LuckyDraw, Popup::Rate, Popup::GiftBag})
             GameCompleteLayer::setPopupFactory(kind, nullptr);
         MainMenuScene::s_showLayerType = MainMenuScene::REOPEN_NONE;
         GameCompleteLayer::setLeaveFunction(nullptr);
@@ -76,6 +77,13 @@ class GameCompleteFlowTest : public LookTest {
         layer->setBattleFacts(facts);
         show(layer);
         return layer;
+    }
+    /// The level-up notices open on the result.
+    static int notices(GameCompleteLayer* layer) {
+        int n = 0;
+        for (const auto& child : layer->getChildren())
+            n += dynamic_cast<RankLevelUpLayer*>(child.get()) ? 1 : 0;
+        return n;
     }
     [[nodiscard]] int count(Popup kind) const {
         int n = 0;
@@ -202,9 +210,11 @@ TEST_F(GameCompleteFlowTest, TwoLevelsOpenTheNoticeTwice) {
     layer->updateRankXP(static_cast<float>(toNext + secondLevel + 1), 0.5f);
     EXPECT_EQ(player->Rank, rank + 2);
     run(0.5f);
-    EXPECT_EQ(count(Popup::LevelUp), 0) << "the bar waits, then fills";
+    EXPECT_EQ(notices(layer), 0) << "the bar waits, then fills";
     run(6);
-    EXPECT_EQ(count(Popup::LevelUp), 2);
+    EXPECT_EQ(notices(layer), 2);
+    EXPECT_EQ(RankLevelUpLayer::s_nPreRankLv, rank);
+    EXPECT_EQ(RankLevelUpLayer::s_nCurrentRankLv, rank + 2);
     EXPECT_EQ(text(layer, "AtlasLabel_rank"), std::to_string(rank + 2));
     EXPECT_NEAR(layer->getRankBar()->getPercentage(), 100.0f / static_cast<float>(player->getNextLevelExp()),
                 0.5f);
