@@ -287,9 +287,11 @@ bool MainGameDashBoard::isPausePending() const {
 
 void MainGameDashBoard::slidePanels(float direction) {
     const eng::Vec2 down{0, -m_fSlideOffset * direction};
-    for (eng::Node* node : {static_cast<eng::Node*>(m_pMyFortPanel),
-                            static_cast<eng::Node*>(m_pEnemyFortPanel), static_cast<eng::Node*>(m_pRadar)})
-        node->runAction(eng::MoveBy::create(START_SCENE_ACTION_TIME, down));
+    for (eng::Node* node :
+         {static_cast<eng::Node*>(m_pMyFortPanel), static_cast<eng::Node*>(m_pEnemyFortPanel),
+          static_cast<eng::Node*>(m_pRadar), static_cast<eng::Node*>(m_pMapFrame)})
+        if (node)
+            node->runAction(eng::MoveBy::create(START_SCENE_ACTION_TIME, down));
     for (CardView* view : m_cardViews) view->runAction(eng::MoveBy::create(START_SCENE_ACTION_TIME, -down));
 }
 

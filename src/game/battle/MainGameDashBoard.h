@@ -243,7 +243,8 @@ class MainGameDashBoard : public eng::Layer, public PopDialogParent {
     bool m_bMyFortWarned = false;
     bool m_bEnemyFortWarned = false;
     bool m_bDefenseBonusGiven = false;
-    // Not in the model's list: the two labels made on the pad.
+    // Not in the model's list: the two labels made on the pad, and the minimap's frame of the layout.
     eng::Label* m_pStageLabel = nullptr;
     eng::Label* m_pModeLabel = nullptr;
+    eng::ui::Widget* m_pMapFrame = nullptr;
 };

@@ -233,8 +233,13 @@ void MainGameDashBoard::placeForSlideStart() {
     m_pMyFortPanel->setPosition(m_myFortPanelHome + up);
     m_pEnemyFortPanel->setPosition(m_enemyFortPanelHome + up);
     m_pBottomPad->setPosition(m_bottomPadHome - up);
-    if (eng::ui::Widget* map = eng::ui::Helper::bind(m_pLayout, kMapImage))
-        m_radarHome = convertToNodeSpace(map->getParent()->convertToWorldSpace(map->getPosition()));
+    m_pMapFrame = eng::ui::Helper::bind(m_pLayout, kMapImage);
+    if (!m_pMapFrame)
+        return;
+    m_radarHome =
+        convertToNodeSpace(m_pMapFrame->getParent()->convertToWorldSpace(m_pMapFrame->getPosition()));
+    // The frame lies over the minimap, so it travels with it.
+    m_pMapFrame->setPosition(m_pMapFrame->getPosition() + up);
 }
 
 void MainGameDashBoard::listSlotImages() {
@@ -331,6 +336,8 @@ void MainGameDashBoard::useEnglishPictures() {
     moveBy(m_pMinuteImage, {0, -kEnglishTimerDrop});
     moveBy(m_pSecondImage, {0, -kEnglishTimerDrop});
     m_pSpeedUpButton->loadTextureNormal(kSpeedUpOnEn);
+    // Held down it shows the same words.
+    m_pSpeedUpButton->loadTexturePressed(kSpeedUpOffEn);
 }
 
 bool MainGameDashBoard::addRadar() {
@@ -346,6 +353,8 @@ void MainGameDashBoard::fitNarrowScreen() {
     if (!isNarrow())
         return;
     m_pRadar->setScale(kNarrowRadarScale);
+    if (m_pMapFrame)
+        m_pMapFrame->setScale(kNarrowRadarScale);
     if (eng::Sprite* frame = m_pRadar->getViewFrame())
         frame->setVisible(false);
     for (eng::Node* node : {static_cast<eng::Node*>(m_pMinute), static_cast<eng::Node*>(m_pSecond),

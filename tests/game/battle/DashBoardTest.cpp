@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
 
 #include "battle/EnemyCreateManager.h"
 #include "battle/Fort.h"
@@ -16,6 +18,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -23,6 +26,9 @@
 #include "game/look/LookFixture.h"
 #include "menu/TheTrialLayer.h"
 #include "shop/ShopLayer.h"
+#include "shop/VipLayer.h"
+#include "ui/common/PopDialogContentFactory.h"
+#include "ui/common/PopDialogLayer.h"
 #include "ui/common/Tutorial.h"
 #include "util/Util.h"
 
@@ -46,6 +52,10 @@ constexpr float kScreenHeight = 640;
 /// The lanes take y 120-480: the pad rests below, the panels above.
 constexpr float kLanesBottom = 120;
 constexpr float kLanesTop = 480;
+/// The opening's fight call comes within this many seconds; the swords clash this long after it starts.
+constexpr float kOpeningLimit = 10;
+constexpr float kClash = 0.35f;
+constexpr float kStep = 0.05f;
 
 std::string text(const eng::ui::Widget* widget) {
     const auto* label = dynamic_cast<const eng::ui::TextAtlas*>(widget);
@@ -150,6 +160,7 @@ TEST_F(DashBoardTest, StartsOutOfViewWithTheTeamOnTheFirstSlotsAndTheRestLocked)
     for (const char* panel : {"Panel_my_fort", "Panel_enemy_fort"})
         EXPECT_GE(box(panel).getMinY(), kScreenHeight);
     EXPECT_GE(look::worldRect(board->getRadar()->getBackground()).getMinY(), kScreenHeight);
+    EXPECT_GE(box("Image_map").getMinY(), kScreenHeight);
     EXPECT_LE(box("Image_bottom").getMaxY(), 0);
 
     const auto& slots = board->getSlotImages();
@@ -201,6 +212,11 @@ TEST_F(DashBoardTest, ShortDefenceSlidesInWithItsBonusAndTouchAreasWhereThePadRe
     EXPECT_LE(box("Image_bottom").getMaxY(), kLanesBottom);
     for (const char* panel : {"Panel_my_fort", "Panel_enemy_fort"})
         EXPECT_GE(box(panel).getMinY(), kLanesTop);
+    // The minimap comes to rest under its frame, above the lanes.
+    const eng::Vec2 radar = board->convertToWorldSpace(board->getRadar()->getPosition());
+    EXPECT_NEAR(centre(board->getWidget("Image_map")).x, radar.x, 0.5f);
+    EXPECT_NEAR(centre(board->getWidget("Image_map")).y, radar.y, 0.5f);
+    EXPECT_GE(look::worldRect(board->getRadar()->getBackground()).getMinY(), kLanesTop);
 
     // Stage 4 normal: two minutes to hold; the fortress of level 1 gives a hundredth as ore and halves.
     EXPECT_TRUE(board->isDefenseBonusGiven());
@@ -217,6 +233,49 @@ TEST_F(DashBoardTest, ShortDefenceSlidesInWithItsBonusAndTouchAreasWhereThePadRe
     const int left = MainGame::kShortDefenseTime - EnemyCreateManager::getInstance()->getClock();
     ASSERT_LT(left, MainGame::kShortDefenseTime);
     EXPECT_EQ(timer(), "01:" + std::to_string(left - 60));
+}
+
+TEST_F(DashBoardTest, TheDefenceClockTurnsGreenForItsLastTenSeconds) {
+    startBattle("en", MainGame::PVE_TYPE_DEFENSE);
+    runBattle();
+    const EnemyCreateManager& commander = *EnemyCreateManager::getInstance();
+    while (commander.getClock() < MainGame::kShortDefenseTime - 11) run(1);
+    run(0.1f);
+    EXPECT_FALSE(board->isTimerWarned());
+    EXPECT_EQ(timer(), "00:11");
+    run(1);
+    EXPECT_TRUE(board->isTimerWarned());
+    EXPECT_EQ(timer(), "00:10");
+    for (const char* name : {"AtlasLabel_second", "AtlasLabel_minute", "Image_minute", "Image_second"})
+        EXPECT_EQ(board->getWidget(name)->getColor(), (eng::Color3B{0, 255, 0})) << name;
+}
+
+TEST_F(DashBoardTest, AutoFightNeedsVipTwoOrThreeStarsAndSwitchesTheSpeed) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
+    runBattle();
+    Player& player = *Player::getInstance();
+    const auto scale = [] { return eng::Director::getInstance()->getScheduler()->getTimeScale(); };
+    EXPECT_EQ(tap("Button_speed_up"), "");
+    EXPECT_NE(find("ToastLayer"), nullptr);
+    EXPECT_FALSE(player.AutoFight);
+    EXPECT_FLOAT_EQ(scale(), MainGame::kNormalSpeed);
+
+    player.VIPPoint = VipLayer::VIP_PRICE[1];
+    EXPECT_EQ(tap("Button_speed_up"), "");
+    EXPECT_TRUE(player.AutoFight);
+    EXPECT_FLOAT_EQ(scale(), MainGame::kAutoFightSpeed);
+    EXPECT_EQ(tap("Button_speed_up"), "");
+    EXPECT_FALSE(player.AutoFight);
+    EXPECT_FLOAT_EQ(scale(), MainGame::kNormalSpeed);
+}
+
+TEST_F(DashBoardTest, TheCounterChartOpensInADialog) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
+    runBattle();
+    EXPECT_EQ(tap("Button_overcome"), "");
+    auto* dialog = dynamic_cast<PopDialogLayer*>(board->getChildByTag(MainGameDashBoard::kPopDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getContentKind(), PopDialogContentFactory::COUNTER_CHART);
 }
 
 TEST_F(DashBoardTest, ThePendingPauseStopsTheEngineUnlessCancelled) {
@@ -353,10 +412,22 @@ TEST_F(DashBoardTest, ChineseLabelsOfACampaignStage) {
 TEST_F(DashBoardTest, Shots) {
     for (const char* language : {"en", "zh"}) {
         startBattle(language, MainGame::PVE_TYPE_DEFENSE);
-        runBattle(3);
-        game->getFort(0)->setHp(game->getFort(0)->getMaxHp() / 2);
-        board->updateMyFortHp(game->getFort(0)->getHp(), game->getFort(0)->getMaxHp());
-        run(0.5f);
+        // The opening scrolls to the enemy and back, then calls for the fight.
+        for (float waited = 0; waited < kOpeningLimit; waited += kStep) {
+            const eng::Armature* fight = board->getFightAnimation();
+            if (fight && fight->isVisible())
+                break;
+            run(kStep);
+        }
+        ASSERT_NE(board->getFightAnimation(), nullptr);
+        run(kClash);
+        shot("dashboard_fight");
+        while (!board->isShown() || board->isMoving()) run(kStep);
+        run(1);
+        Fort* fort = game->getFort(0);
+        fort->setHp(fort->getMaxHp() / 2);
+        board->updateMyFortHp(fort->getHp(), fort->getMaxHp());
+        run(kStep);
         shot("dashboard");
         finish();
     }
