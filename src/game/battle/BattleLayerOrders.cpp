@@ -102,7 +102,7 @@ void BattleLayer::updateBossBoost(int clock) {
     MainGame* game = MainGame::getInstance();
     if (!game || m_lanes.empty())
         return;
-    int laneIndex = -1;
+    int laneIndex = game->getAutoLaneIndex();
     if (laneIndex < 0)
         laneIndex = Util::random(
             0, (MainGame::isThreeLaneField() ? Lane::THREE_LANE_NUMBER : Lane::MAX_NORMAL_LAN_NUMBER) - 1);
