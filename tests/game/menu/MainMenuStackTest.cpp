@@ -121,7 +121,7 @@ TEST_F(MainMenuStackTest, OpeningAnOpenScreenOrTheMapOverTrialsDoesNothing) {
 TEST_F(MainMenuStackTest, ClosingAClosingScreenDoesNothing) {
     hub->showCastleLayer();
     hub->showBagLayer();
-    eng::Layer* bag = layerOf(Screen::Bag);
+    const eng::Ref<eng::Layer> bag(layerOf(Screen::Bag));  // held, to see it leave
     hub->hideBagLayer();
     ASSERT_NE(bag->getActionByTag(Util::HIDE_LAYER_ACTION_TAG), nullptr);
     EXPECT_FALSE(hub->getResourceDlgLayer()->getBackButton()->isTouchEnabled());
@@ -133,6 +133,7 @@ TEST_F(MainMenuStackTest, ClosingAClosingScreenDoesNothing) {
     EXPECT_EQ(hub->getGreyLayer()->getLocalZOrder(), layerOf(Screen::Castle)->getLocalZOrder() - 1);
     run(kPastClose);
     EXPECT_EQ(bag->getParent(), nullptr);
+    EXPECT_EQ(layerOf(Screen::Bag), nullptr);
     EXPECT_TRUE(hub->isOpen(Screen::Castle));
     EXPECT_TRUE(hub->getResourceDlgLayer()->getBackButton()->isTouchEnabled());
 }
