@@ -2,12 +2,9 @@
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
-#include "game/look/LookFixture.h"
+#include "game/menu/HubLookTest.h"
 #include "menu/InhencePowerLayer.h"
 #include "menu/MainMenuScene.h"
-#include "menu/TessaruneLoading.h"
-#include "ui/common/Tutorial.h"
 
 namespace {
 
@@ -15,19 +12,7 @@ using look::inside;
 using look::overlap;
 using look::worldRect;
 
-class InhencePowerLayerTest : public LookTest {
-  protected:
-    /// Goes to the hub the way the game does, through the loading screen, with the tutorial over.
-    MainMenuScene* enterHub() {
-        Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
-        TessaruneLoading::s_LoadedArmatureFiles.clear();
-        auto* start = eng::Layer::create();
-        show(start);
-        TessaruneLoading::loading(TessaruneLoading::LoadingLayer::StartToHub, start);
-        run(2);
-        return MainMenuScene::s_ptrMainMenu;
-    }
-};
+class InhencePowerLayerTest : public HubLookTest {};
 
 TEST_F(InhencePowerLayerTest, EachHintOpensItsScreenAndClosesTheHints) {
     const char* buttons[] = {"inhence_button1", "inhence_button2", "inhence_button3"};

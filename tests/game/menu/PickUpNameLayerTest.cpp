@@ -3,8 +3,10 @@
 
 #include "cloud/Networker.h"
 #include "data/Player.h"
+#include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
-#include "game/look/LookFixture.h"
+#include "game/menu/HubLookTest.h"
+#include "menu/MainMenuScene.h"
 #include "menu/PickUpNameLayer.h"
 #include "ui/common/Tutorial.h"
 #include "util/Util.h"
@@ -99,6 +101,65 @@ TEST_F(PickUpNameLayerTest, TypingGoesIntoTheBox) {
     std::ostringstream out;
     EXPECT_EQ(driver().execute(drive::Command{0, "type", {"Rowan"}}, out), "");
     EXPECT_EQ(screen->getEditBox()->getText(), "Rowan");
+}
+
+class NamingOnTheHubTest : public HubLookTest {
+  protected:
+    std::string type(const std::string& text) {
+        const eng::Rect box = worldRect(find("EditBox"));
+        if (std::string problem = tap(box.getMidX(), box.getMidY()); !problem.empty())
+            return problem;
+        auto* edit = dynamic_cast<eng::ui::EditBox*>(find("EditBox"));
+        if (edit)
+            edit->setText("");
+        std::ostringstream out;
+        return driver().execute(drive::Command{0, "type", {text}}, out);
+    }
+};
+
+TEST_F(NamingOnTheHubTest, AtTheNamingStepTheBackKeyWaitsAndOkNamesTheCommanderAndMovesOn) {
+    start("en");
+    MainMenuScene* hub = enterHub(1);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->isOpen(MainMenuScene::Screen::PickUpName));
+    EXPECT_EQ(backKey(), "");
+    run(0.5f);
+    EXPECT_TRUE(hub->isOpen(MainMenuScene::Screen::PickUpName));
+    ASSERT_EQ(type("Rowan"), "");
+    ASSERT_EQ(tap("PickName_OKButton"), "");
+    run(0.5f);
+    EXPECT_FALSE(hub->isOpen(MainMenuScene::Screen::PickUpName));
+    EXPECT_EQ(Player::getInstance()->Name, "Rowan");
+    EXPECT_EQ(hub->getNameLabel()->getString(), "Rowan");
+    EXPECT_EQ(Tutorial::s_tutorialStep, 2);
+    EXPECT_FALSE(Player::getInstance()->HasChangedName);
+}
+
+TEST_F(NamingOnTheHubTest, ARenameWithARefusedWordIsTurnedDownAndALaterOneIsMarkedAsAChange) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    hub->showPickUpNameLayer();
+    run(0.5f);
+    ASSERT_EQ(type("Big sex fan"), "");
+    ASSERT_EQ(tap("PickName_OKButton"), "");
+    run(0.2f);
+    EXPECT_TRUE(hub->isOpen(MainMenuScene::Screen::PickUpName));
+    EXPECT_NE(find("ToastLayer"), nullptr);
+    EXPECT_FALSE(Player::getInstance()->HasChangedName);
+    run(3);
+    ASSERT_EQ(type("Rowan"), "");
+    ASSERT_EQ(tap("PickName_OKButton"), "");
+    run(0.5f);
+    EXPECT_FALSE(hub->isOpen(MainMenuScene::Screen::PickUpName));
+    EXPECT_EQ(Player::getInstance()->Name, "Rowan");
+    EXPECT_TRUE(Player::getInstance()->HasChangedName);
+    // After the tutorial the back key closes the screen.
+    hub->showPickUpNameLayer();
+    run(0.5f);
+    EXPECT_EQ(backKey(), "");
+    run(0.5f);
+    EXPECT_FALSE(hub->isOpen(MainMenuScene::Screen::PickUpName));
 }
 
 }  // namespace
