@@ -8,6 +8,7 @@
 #include "app/DriveHooks.h"
 #include "app/Settings.h"
 #include "battle/MainGame.h"
+#include "battle/MainGameDashBoard.h"
 #include "data/Player.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Ref.h"
@@ -114,6 +115,8 @@ void AppDelegate::applicationDidEnterBackground() {
     player->save2Flash();
     // A battle pauses itself under its pause dialog and keeps the engine running; anywhere else the
     // frames and the music stop.
+    if (MainGame::s_ptrMainGame && MainGame::s_ptrMainGame->getDashBoard())
+        MainGame::s_ptrMainGame->getDashBoard()->pauseClick();
     if (!MainGame::s_ptrMainGame) {
         eng::Director::getInstance()->stopAnimation();
         eng::AudioEngine::getInstance().pauseBackgroundMusic();

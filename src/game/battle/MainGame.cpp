@@ -297,6 +297,10 @@ void MainGame::releaseObjects() {
     m_enemyCards.clear();
     if (!m_bUnitsReleased)
         releaseUnits();
+    for (std::string sheet : TessaruneLoading::s_vBattleFieldResource) {
+        Util::StringReplace(sheet, ".png", ".plist");
+        eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
+    }
 }
 
 void MainGame::releaseUnits() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,18 @@ TEST_F(MainGameTest, TheBackKeyPausesAndResumeGoesOn) {
     run(0.5f);
     EXPECT_EQ(game->getGameState(), MainGame::GAME_STATE_RUNNING);
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+}
+
+TEST_F(MainGameTest, GoingToTheBackgroundPausesAndComingBackLeavesItPaused) {
+    MainGame* game = startBattle(2);
+    ASSERT_NE(game, nullptr);
+    std::ostringstream out;
+    ASSERT_EQ(driver().execute(drive::Command{0, "background", {}}, out), "");
+    EXPECT_EQ(game->getGameState(), MainGame::GAME_STATE_PAUSED);
+    EXPECT_TRUE(game->getPauseLayer()->isVisible());
+    ASSERT_EQ(driver().execute(drive::Command{0, "foreground", {}}, out), "");
+    run(1.0f);
+    EXPECT_EQ(game->getGameState(), MainGame::GAME_STATE_PAUSED) << "the player resumes from the dialog";
 }
 
 TEST_F(MainGameTest, ABackKeyUsedByAnotherScreenDoesNotPause) {
