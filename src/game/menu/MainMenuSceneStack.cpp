@@ -293,6 +293,7 @@ void MainMenuScene::returnToBareHub() {
     m_pPlayerIcon->setVisible(true);
     jumpIn(m_pPlayerIcon, m_playerIconBase);
     popOutDialogBar();
+    showFuncIcons(true);
     if (!VideoLayer::s_bVideoReady)
         JniUtil::checkVideo();
 }
@@ -343,6 +344,7 @@ void MainMenuScene::afterBack() {
         setMapDragging(true);
     updateButtonColor();
     checkVip();
+    showFuncIcons(true);
 }
 
 // ----- Reopening after a battle -----

@@ -72,6 +72,7 @@ class MainMenuStackTest : public LookTest {
         MainMenuScene::s_showLayerType = 0;
         StageSelectLayer::s_lastSelectStage = 0;
         BackkeyInterface::s_bBackkeyHandled = false;
+        BackkeyInterface::s_bTutorialShield = false;
     }
     eng::Layer* layerOf(Screen kind) { return *hub->getScreenSlot(kind); }
 
@@ -239,6 +240,26 @@ TEST_F(MainMenuStackTest, CardSourcesUseAGreyLayerOfTheirOwn) {
     hub->hideDropCardStageLayer();
     EXPECT_EQ(hub->getChildByTag(126), nullptr);
     EXPECT_EQ(hub->getGreyZStack().size(), 1u);
+}
+
+TEST_F(MainMenuStackTest, ClosingTheLastScreenPointsOnceAtANewlyReachedIcon) {
+    Player& player = *Player::getInstance();
+    player.normalMission = 3;  // the sign-in icon, the third, is reached at stage 3
+    ASSERT_EQ(player.FuncIcon, 2);
+    hub->showFuncIcons(false);
+    EXPECT_TRUE(hub->getFunctionIcons()[2]->isVisible());
+    EXPECT_FALSE(hub->getFunctionIcons()[3]->isVisible());
+    EXPECT_EQ(hub->getChildByTag(Tutorial::kClickTipOverlayTag), nullptr);
+
+    hub->showCastleLayer();
+    hub->hideCastleLayer();
+    EXPECT_NE(hub->getChildByTag(Tutorial::kClickTipOverlayTag), nullptr);
+    EXPECT_EQ(player.FuncIcon, 3);
+    Tutorial::hideClickTip(hub);
+    run(kPastClose);
+    hub->showCastleLayer();
+    hub->hideCastleLayer();
+    EXPECT_EQ(hub->getChildByTag(Tutorial::kClickTipOverlayTag), nullptr);
 }
 
 TEST_F(MainMenuStackTest, ScreensAreRefreshedOnlyWhileTheyExist) {
