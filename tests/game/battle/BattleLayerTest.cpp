@@ -21,17 +21,10 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Event.h"
+#include "game/look/BattleLookFixture.h"
 #include "game/ui/PopDialogTestSupport.h"
 
 namespace {
-
-constexpr const char* kSheets[] = {"Game/game_images.plist",
-                                   "Game/Fort/fort_resource.plist",
-                                   "Game/Fort/fort_boom.plist",
-                                   "Game/warp_gate_plist.plist",
-                                   "Game/skill_effect/fire_ball.plist",
-                                   "UnitArmature/Debuff_BeAttacked.plist",
-                                   "UnitArmature/RemoteAttackEffects.plist"};
 
 /// A battle scene as its set-up leaves it, without a dashboard.
 class TestBattle : public MainGame {
@@ -45,7 +38,8 @@ class BattleLayerTest : public dialogtest::DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        for (const char* sheet : kSheets) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        for (const std::string& sheet : look::battleSheets())
+            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         loadRig(Unit::UNIT_CAMP_FOOTMAN, 0);
         Chapter::s_nCurChapter = 4;
         MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
@@ -67,7 +61,7 @@ class BattleLayerTest : public dialogtest::DialogTest {
         EXPECT_TRUE(missing.empty()) << missing.front();
         for (const std::string& file : rigs)
             eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
-        for (const char* sheet : kSheets)
+        for (const std::string& sheet : look::battleSheets())
             eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
         DialogTest::TearDown();
     }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "battle/BattleLayer.h"
@@ -12,17 +13,9 @@
 #include "data/Chapter.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "menu/TessaruneLoading.h"
 
 namespace {
-
-/// The sheets a battle loads for its field, fortresses, gates, items and the units' shots and effects.
-constexpr const char* kBattleSheets[] = {"Game/game_images.plist",
-                                         "Game/Fort/fort_resource.plist",
-                                         "Game/Fort/fort_boom.plist",
-                                         "Game/warp_gate_plist.plist",
-                                         "Game/skill_effect/fire_ball.plist",
-                                         "UnitArmature/Debuff_BeAttacked.plist",
-                                         "UnitArmature/RemoteAttackEffects.plist"};
 
 using Kind = BattleLookTest::Kind;
 /// The kinds of `raiseArmies`, by lane.
@@ -33,13 +26,21 @@ constexpr float kEnemyStep = 30;
 
 }  // namespace
 
+std::vector<std::string> look::battleSheets() {
+    constexpr std::string_view kTexture = ".png";
+    std::vector<std::string> sheets;
+    for (std::string sheet : TessaruneLoading::s_vBattleFieldResource)
+        sheets.push_back(sheet.replace(sheet.size() - kTexture.size(), kTexture.size(), ".plist"));
+    return sheets;
+}
+
 void BattleLookTest::buildField(int pveType, int chapter) {
     MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
     MainGame::s_PvEType = pveType;
     if (!chapterBefore_)
         chapterBefore_ = Chapter::s_nCurChapter;
     Chapter::s_nCurChapter = chapter;
-    for (const char* sheet : kBattleSheets)
+    for (const std::string& sheet : look::battleSheets())
         eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
     field_ = BattleLayer::create();
     ASSERT_NE(field_, nullptr);

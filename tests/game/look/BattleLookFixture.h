@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -10,6 +11,11 @@ class BattleLayer;
 class Card;
 class Lane;
 class Unit;
+
+namespace look {
+/// The frame lists of the sheets that the loading screen puts in place for a battle.
+[[nodiscard]] std::vector<std::string> battleSheets();
+}  // namespace look
 
 /// A look test on the battlefield: the real game under the driver with the battle's sheets loaded and the
 /// real battlefield layer of a campaign battle on show (background, lanes, fortresses, tips and fire ball),
