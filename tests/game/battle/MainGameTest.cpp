@@ -430,6 +430,24 @@ TEST_P(MainGameLookTest, OpeningThickOfBattleAndResult) {
     shot("battle_result");
 }
 
+TEST_P(MainGameLookTest, ModeTipsOnTheirFirstStages) {
+    struct Case {
+        int stage;
+        const char* tip;
+    };
+    const bool english = std::string(GetParam()) == "en";
+    for (const Case c :
+         {Case{4, "tutorial_defense.png"}, Case{7, "tutorial_wrapgate.png"}, Case{10, "tutorial_boss.png"}}) {
+        MainGame* game = startBattle(c.stage, Tutorial::kFinishedStep, GetParam());
+        ASSERT_NE(game, nullptr);
+        run(1.0f);  // the dashboard slides in and offers the tip
+        EXPECT_TRUE(game->isModeTipShown()) << "stage " << c.stage;
+        const std::string image = english ? std::string("en_") + c.tip : std::string(c.tip);
+        EXPECT_NE(find(image), nullptr) << image;
+        shot("battle_tip_" + std::to_string(c.stage));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MainGameLookTest, ::testing::Values("en", "zh"));
 
 }  // namespace
