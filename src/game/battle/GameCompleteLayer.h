@@ -80,11 +80,6 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     enum class Popup { LuckyDraw, Rate, GiftBag };
     using PopupFactory = std::function<eng::Layer*(GameCompleteLayer* owner, int type)>;
     static void setPopupFactory(Popup kind, PopupFactory factory);
-    /// How the screen leaves, once it has set the screen the hub reopens (`MainMenuScene::s_showLayerType`):
-    /// the loading screen of `TessaruneLoading::LoadingLayer` type `loading` over `from` (the battle scene,
-    /// or the layer beneath the result). Registered by the loading screen.
-    using LeaveFunction = std::function<void(int loading, eng::Node* from)>;
-    static void setLeaveFunction(LeaveFunction leave);
     /// How the sweep result closes on team preparation; registered by team preparation.
     static void setSweepCloser(std::function<void()> close);
 
@@ -252,6 +247,8 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     void showTutorialPointers(bool firstTimeLost);
     void scheduleLuckyDraw();
     [[nodiscard]] CardView* placeCardView(Card* card, int kind, eng::Node* at, float dx);
+    /// Sets the screen the hub reopens and leaves through the loading screen of that
+    /// `TessaruneLoading::LoadingLayer` type, over the battle scene or the layer beneath the result.
     void leave(int reopen, int loading);
     [[nodiscard]] bool isOpen(const eng::Node* popup) const;
     eng::Layer* openPopup(Popup kind, int type, int z);

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "menu/MainMenuScene.h"
 #include "menu/RankLevelUpLayer.h"
+#include "menu/TessaruneLoading.h"
 #include "menu/TheTrialLayer.h"
 #include "platform/JniUtil.h"
 #include "ui/common/Tutorial.h"
@@ -20,9 +21,8 @@
 
 namespace {
 
-/// The loading screen's types (`TessaruneLoading::LoadingLayer`) the result leaves through.
-constexpr int kLoadingBattleToHub = 3;
-constexpr int kLoadingArenaToHub = 5;
+constexpr int kLoadingBattleToHub = static_cast<int>(TessaruneLoading::LoadingLayer::BattleToHub);
+constexpr int kLoadingArenaToHub = static_cast<int>(TessaruneLoading::LoadingLayer::ArenaToHub);
 /// The gift-pack offers (`GiftBagLayer::GiftBagLayerType`).
 constexpr int kNewPlayerPack = 0;
 constexpr int kBigPack = 1;
@@ -51,10 +51,6 @@ std::map<GameCompleteLayer::Popup, GameCompleteLayer::PopupFactory>& popupFactor
     static std::map<GameCompleteLayer::Popup, GameCompleteLayer::PopupFactory> factories;
     return factories;
 }
-GameCompleteLayer::LeaveFunction& leaveFunction() {
-    static GameCompleteLayer::LeaveFunction leave;
-    return leave;
-}
 std::function<void()>& sweepCloser() {
     static std::function<void()> close;
     return close;
@@ -64,10 +60,6 @@ std::function<void()>& sweepCloser() {
 
 void GameCompleteLayer::setPopupFactory(Popup kind, PopupFactory factory) {
     popupFactories()[kind] = std::move(factory);
-}
-
-void GameCompleteLayer::setLeaveFunction(LeaveFunction leave) {
-    leaveFunction() = std::move(leave);
 }
 
 void GameCompleteLayer::setSweepCloser(std::function<void()> close) {
@@ -83,10 +75,7 @@ void GameCompleteLayer::leave(int reopen, int loading) {
     // Results of the battle scene load over the scene; the others over whatever holds the result.
     MainGame* game = hasBattlefield() ? MainGame::getInstance() : nullptr;
     eng::Node* from = game ? static_cast<eng::Node*>(game) : getParent();
-    if (leaveFunction())
-        leaveFunction()(loading, from);
-    else
-        std::cerr << "result screen: no loading screen to leave through\n";
+    TessaruneLoading::loading(static_cast<TessaruneLoading::LoadingLayer>(loading), from);
 }
 
 void GameCompleteLayer::continueButtonClicked() {

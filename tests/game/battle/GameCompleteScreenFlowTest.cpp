@@ -20,6 +20,7 @@
 #include "game/look/LookFixture.h"
 #include "menu/MainMenuScene.h"
 #include "menu/RankLevelUpLayer.h"
+#include "menu/TessaruneLoading.h"
 #include "menu/TheTrialLayer.h"
 #include "ui/common/Tutorial.h"
 
@@ -46,15 +47,12 @@ class GameCompleteFlowTest : public LookTest {
                                                    opened.emplace_back(kind, type);
                                                    return eng::Layer::create();
                                                });
-        GameCompleteLayer::setLeaveFunction(
-            [this](int loading, eng::Node*) { left.emplace_back(MainMenuScene::s_showLayerType, loading); });
         GameCompleteLayer::setSweepCloser([this] { ++sweepsClosed; });
     }
     void TearDown() override {
         for (Popup kind : {Popup::LuckyDraw, Popup::Rate, Popup::GiftBag})
             GameCompleteLayer::setPopupFactory(kind, nullptr);
         MainMenuScene::s_showLayerType = MainMenuScene::REOPEN_NONE;
-        GameCompleteLayer::setLeaveFunction(nullptr);
         GameCompleteLayer::setSweepCloser(nullptr);
         MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
         MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
@@ -103,7 +101,6 @@ class GameCompleteFlowTest : public LookTest {
     }
 
     std::vector<std::pair<Popup, int>> opened;
-    std::vector<std::pair<int, int>> left;
     int sweepsClosed = 0;
 };
 
@@ -265,24 +262,28 @@ TEST_F(GameCompleteFlowTest, ButtonsLeaveForTheScreenTheyName) {
         {Type::GAME_COMPLETE_PVP_SUCCESS, "Button_continue", {7, 5}},
     };
     for (const Case& c : cases) {
-        left.clear();
+        // Each way out starts a loading screen, so each starts from a fresh game.
+        start("en");
+        Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
         MainMenuScene::s_showLayerType = MainMenuScene::REOPEN_NONE;
-        GameCompleteLayer* layer = open(c.type);
+        open(c.type);
         run(2);
         EXPECT_EQ(tap(c.button), "") << c.button;
-        ASSERT_EQ(left.size(), 1u) << c.button;
-        EXPECT_EQ(left.front(), c.reopenAndLoading) << c.button << " of type " << c.type;
-        scene()->removeChild(layer);
+        ASSERT_NE(TessaruneLoading::s_ptrLoading, nullptr) << c.button << " of type " << c.type;
+        EXPECT_EQ(static_cast<int>(TessaruneLoading::s_ptrLoading->getType()), c.reopenAndLoading.second)
+            << c.button << " of type " << c.type;
+        EXPECT_EQ(MainMenuScene::s_showLayerType, c.reopenAndLoading.first)
+            << c.button << " of type " << c.type;
     }
 
     // The sweep's result closes on team preparation, with the back sound.
-    left.clear();
+    start("en");
     (void)sounds();
     GameCompleteLayer* sweep = open(Type::GAME_COMPLETE_PVE_CLEAR);
     run(1);
     EXPECT_EQ(tap("Button_close_button"), "");
     EXPECT_EQ(sweepsClosed, 1);
-    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(TessaruneLoading::s_ptrLoading, nullptr);
     EXPECT_EQ(sounds(), std::vector<std::string>{"Audio/MainMenu/back_click.ogg"});
     scene()->removeChild(sweep);
 }
