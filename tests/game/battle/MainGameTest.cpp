@@ -157,6 +157,38 @@ TEST(MainGameRules, AnEnemyCardLikeTheLeaderTakesTheLeadersLevel) {
     Chapter::s_nCurMission = 1;
 }
 
+TEST(MainGameRules, ResultTypesByKindOfBattle) {
+    Player::resetInstance();
+    struct Case {
+        int kind, trial, state, best, type;
+    };
+    using G = GameCompleteLayer;
+    constexpr int kNone = TheTrialLayer::kNoTrial;
+    constexpr int kEndless = TheTrialLayer::TRIAL_NO_END;
+    constexpr int kTrial = MainGame::MAIN_GAME_TRIAL;
+    const Case cases[] = {
+        {MainGame::MAIN_GAME_CAMPAIGN, kNone, MainGame::GAME_STATE_SUCCESS, 0, G::GAME_COMPLETE_PVE_SUCCESS},
+        {MainGame::MAIN_GAME_CAMPAIGN, kNone, MainGame::GAME_STATE_FAILED, 0, G::GAME_COMPLETE_PVE_FAILED},
+        {kTrial, TheTrialLayer::TRIAL_RIDER, MainGame::GAME_STATE_SUCCESS, 0, G::GAME_COMPLETE_TRIAL_SUCCESS},
+        {kTrial, TheTrialLayer::TRIAL_RIDER, MainGame::GAME_STATE_FAILED, 0, G::GAME_COMPLETE_TRIAL_FAILED},
+        // The endless trial goes by the clock (0 here) against the record, whatever the fortresses did.
+        {kTrial, kEndless, MainGame::GAME_STATE_FAILED, -1, G::GAME_COMPLETE_TRIAL_SUCCESS},
+        {kTrial, kEndless, MainGame::GAME_STATE_SUCCESS, 0, G::GAME_COMPLETE_TRIAL_FAILED},
+    };
+    EnemyCreateManager::getInstance()->reset();
+    for (const Case& c : cases) {
+        MainGame::s_mainGameType = c.kind;
+        TheTrialLayer::s_trailType = c.trial;
+        Player::getInstance()->NoEndTrialBestTime = c.best;
+        MainGame game;
+        game.setGameState(c.state);
+        EXPECT_EQ(game.getGameCompleteLayerType(), c.type) << c.kind << " " << c.trial << " " << c.state;
+    }
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+    TheTrialLayer::s_trailType = kNone;
+    Player::resetInstance();
+}
+
 // ----- Set-up and opening -----
 
 TEST_F(MainGameTest, TheOpeningShowsTheEnemyFortressThenStartsTheBattle) {
