@@ -157,9 +157,9 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     [[nodiscard]] const std::vector<eng::ui::ImageView*>& getCardPlaceholders() const { return m_cardImages; }
     [[nodiscard]] const std::vector<CardView*>& getResultCardViews() const { return m_resultCardViews; }
     [[nodiscard]] CardView* getDropCardView() const { return m_pDropCardView; }
-    [[nodiscard]] eng::Node* getLuckyDrawLayer() const { return m_pLuckyDrawLayer; }
-    [[nodiscard]] eng::Node* getRateLayer() const { return m_pRateLayer; }
-    [[nodiscard]] eng::Node* getGiftBagLayer() const { return m_pGiftBagLayer; }
+    [[nodiscard]] eng::Node* getLuckyDrawLayer() const { return m_pLuckyDrawLayer.get(); }
+    [[nodiscard]] eng::Node* getRateLayer() const { return m_pRateLayer.get(); }
+    [[nodiscard]] eng::Node* getGiftBagLayer() const { return m_pGiftBagLayer.get(); }
 
     void setBattleFacts(const BattleFacts& facts) { m_facts = facts; }
     void setChosenCards(std::vector<Card*> cards) { m_chosenCards = std::move(cards); }
@@ -252,7 +252,7 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     void leave(int reopen, int loading);
     [[nodiscard]] bool isOpen(const eng::Node* popup) const;
     eng::Layer* openPopup(Popup kind, int type, int z);
-    void closePopupLater(eng::Node* popup, eng::Node** slot);
+    void closePopupLater(eng::WeakRef<eng::Node>& slot);
     [[nodiscard]] bool ownsPopup(const eng::Node* popup) const;
 
     GameCompleteType m_type = GAME_COMPLETE_PVE_SUCCESS;
@@ -281,9 +281,10 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     std::vector<eng::ui::ImageView*> m_cardImages;
     std::vector<eng::ui::ImageView*> m_starImages;
     CardView* m_pDropCardView = nullptr;
-    eng::Node* m_pLuckyDrawLayer = nullptr;
-    eng::Node* m_pRateLayer = nullptr;
-    eng::Node* m_pGiftBagLayer = nullptr;
+    /// The open pop-ups; each may close itself.
+    eng::WeakRef<eng::Node> m_pLuckyDrawLayer;
+    eng::WeakRef<eng::Node> m_pRateLayer;
+    eng::WeakRef<eng::Node> m_pGiftBagLayer;
     /// The furthest normal stage before this result unlocked the next one.
     int m_nFurthestStageBefore = 0;
 };

@@ -145,25 +145,26 @@ eng::Layer* GameCompleteLayer::openPopup(Popup kind, int type, int z) {
     return popup;
 }
 
-void GameCompleteLayer::closePopupLater(eng::Node* popup, eng::Node** slot) {
+void GameCompleteLayer::closePopupLater(eng::WeakRef<eng::Node>& slot) {
+    eng::Node* popup = slot.get();
     if (!ownsPopup(popup))
         return;
-    popup->runAction(eng::Sequence::create(eng::DelayTime::create(kPopupCloseDelay),
-                                           eng::CallFunc::create([this, popup, slot] {
-                                               if (*slot == popup)
-                                                   *slot = nullptr;
-                                               popup->removeFromParent();
-                                           })));
+    popup->runAction(
+        eng::Sequence::create(eng::DelayTime::create(kPopupCloseDelay), eng::CallFunc::create([popup, &slot] {
+                                  if (slot.get() == popup)
+                                      slot = nullptr;
+                                  popup->removeFromParent();
+                              })));
 }
 
 void GameCompleteLayer::showLuckyDrawLayer() {
-    if (ownsPopup(m_pLuckyDrawLayer))
+    if (ownsPopup(m_pLuckyDrawLayer.get()))
         return;
     m_pLuckyDrawLayer = openPopup(Popup::LuckyDraw, 0, kLuckyDrawZ);
 }
 
 void GameCompleteLayer::hideLuckyDrawLayer() {
-    eng::Node* draw = m_pLuckyDrawLayer;
+    eng::Node* draw = m_pLuckyDrawLayer.get();
     if (!ownsPopup(draw))
         return;
     draw->runAction(eng::Sequence::create(
@@ -178,30 +179,30 @@ void GameCompleteLayer::hideLuckyDrawLayer() {
             } else {
                 showPromotion();
             }
-            if (m_pLuckyDrawLayer == draw)
+            if (m_pLuckyDrawLayer.get() == draw)
                 m_pLuckyDrawLayer = nullptr;
             draw->removeFromParent();
         })));
 }
 
 void GameCompleteLayer::showRateLayer() {
-    if (ownsPopup(m_pRateLayer))
+    if (ownsPopup(m_pRateLayer.get()))
         return;
     m_pRateLayer = openPopup(Popup::Rate, 0, kPopupZ);
 }
 
 void GameCompleteLayer::hideRateLayer() {
-    closePopupLater(m_pRateLayer, &m_pRateLayer);
+    closePopupLater(m_pRateLayer);
 }
 
 void GameCompleteLayer::showGiftBagLayer(int type) {
-    if (ownsPopup(m_pGiftBagLayer))
+    if (ownsPopup(m_pGiftBagLayer.get()))
         return;
     m_pGiftBagLayer = openPopup(Popup::GiftBag, type, kPopupZ);
 }
 
 void GameCompleteLayer::hideGiftBagLayer() {
-    closePopupLater(m_pGiftBagLayer, &m_pGiftBagLayer);
+    closePopupLater(m_pGiftBagLayer);
 }
 
 void GameCompleteLayer::showLevelUpAction() {

@@ -311,6 +311,17 @@ TEST_F(GameCompleteFlowTest, TheGiftButtonOffersThePackThatFits) {
         EXPECT_EQ(layer->getGiftBagLayer(), nullptr);
         scene()->removeChild(layer);
     }
+
+    // An offer that closed itself is forgotten, and the button offers again.
+    opened.clear();
+    GameCompleteLayer* layer = open(Type::GAME_COMPLETE_TRIAL_SUCCESS);
+    layer->giftButtonClicked();
+    ASSERT_NE(layer->getGiftBagLayer(), nullptr);
+    layer->getGiftBagLayer()->removeFromParent();
+    run(0.1f);
+    EXPECT_EQ(layer->getGiftBagLayer(), nullptr);
+    layer->giftButtonClicked();
+    EXPECT_EQ(count(Popup::GiftBag), 2);
 }
 
 TEST_F(GameCompleteFlowTest, AnArenaLossShowsItsScoreBesideAMinus) {
