@@ -82,7 +82,6 @@ TEST_F(PauseLayerBattleTest, ResumeBeforeTheEnginePauseKeepsTheBattleRunning) {
     pause(*battle, kBeforeTheEnginePause);
     ASSERT_TRUE(battle->getPauseLayer()->isVisible());
     EXPECT_EQ(battle->getGameState(), MainGame::GAME_STATE_PAUSED);
-    shot("pause_battle");
 
     EXPECT_EQ(tap(PauseLayer::RESUME_NAME), "");
     EXPECT_FALSE(battle->getPauseLayer()->isVisible());
@@ -97,6 +96,7 @@ TEST_F(PauseLayerBattleTest, ResumeBeforeTheEnginePauseKeepsTheBattleRunning) {
 TEST_F(PauseLayerBattleTest, QuitAndRestartLeaveThroughTheLoadingScreen) {
     struct Case {
         const char* what;
+        const char* language;
         const char* button;
         int tutorialStep;
         int trialType;
@@ -104,19 +104,21 @@ TEST_F(PauseLayerBattleTest, QuitAndRestartLeaveThroughTheLoadingScreen) {
         float wait;
     };
     const Case cases[] = {
-        {"quit after the tutorial", PauseLayer::QUIT_NAME, Tutorial::kFinishedStep, -1,
+        {"quit after the tutorial", "en", PauseLayer::QUIT_NAME, Tutorial::kFinishedStep, -1,
          MainMenuScene::REOPEN_NONE, kAfterTheEnginePause},
-        {"quit during the tutorial", PauseLayer::QUIT_NAME, 9, -1, MainMenuScene::REOPEN_PREPARATION,
+        {"quit during the tutorial", "zh", PauseLayer::QUIT_NAME, 9, -1, MainMenuScene::REOPEN_PREPARATION,
          kAfterTheEnginePause},
-        {"restart a stage", PauseLayer::RESTART_NAME, Tutorial::kFinishedStep, -1,
+        {"restart a stage", "en", PauseLayer::RESTART_NAME, Tutorial::kFinishedStep, -1,
          MainMenuScene::REOPEN_PREPARATION, kBeforeTheEnginePause},
-        {"restart a trial", PauseLayer::RESTART_NAME, Tutorial::kFinishedStep, TheTrialLayer::TRIAL_RIDER,
-         MainMenuScene::REOPEN_PREPARATION, kAfterTheEnginePause},
+        {"restart a trial", "en", PauseLayer::RESTART_NAME, Tutorial::kFinishedStep,
+         TheTrialLayer::TRIAL_RIDER, MainMenuScene::REOPEN_PREPARATION, kAfterTheEnginePause},
     };
     for (const Case& c : cases) {
-        MainGame* battle = openBattle("en", 2, c.tutorialStep, c.trialType);
+        MainGame* battle = openBattle(c.language, 2, c.tutorialStep, c.trialType);
         ASSERT_TRUE(battle) << c.what;
         pause(*battle, c.wait);
+        if (c.button == PauseLayer::QUIT_NAME)
+            shot("pause_battle");  // the dashboard has slid out of the way
         EXPECT_EQ(tap(c.button), "") << c.what;
         EXPECT_EQ(MainMenuScene::s_showLayerType, c.reopen) << c.what;
         EXPECT_NE(TessaruneLoading::s_ptrLoading, nullptr) << c.what << ": the loading screen is on";
