@@ -1,17 +1,15 @@
 // The sprite figures: 2,000 moving 64 x 64 sprites over a full-screen background, drawn by the engine,
-// against the floor, a bare GLES 2 loop that draws the same quads from one prepared buffer. Both sides
-// alternate frame by frame within one run; each side's figure is its median frame time.
+// against the floor, a bare GLES 2 loop that draws the engine's last frame's quads from one prepared buffer.
+// Both sides alternate frame by frame within one run; each side's figure is its median frame time.
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "Figures.h"
+#include "QuadFloor.h"
 #include "engine/render/GL.h"
-#include "engine/render/GLProgram.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
@@ -89,13 +87,6 @@ class EngineScene {
         eng::Director::getInstance()->runWithScene(scene_);
     }
 
-    /// The positions of the sprites now, as the floor will draw them.
-    [[nodiscard]] std::vector<eng::Vec2> positions() const {
-        std::vector<eng::Vec2> out;
-        for (const auto& m : movers_) out.push_back(m.sprite->getPosition());
-        return out;
-    }
-
     void frame() { eng::Director::getInstance()->mainLoop(1.0f / 60); }
 
   private:
@@ -113,78 +104,6 @@ class EngineScene {
 
     eng::Ref<eng::Scene> scene_;
     std::vector<Mover> movers_;
-};
-
-/// The floor: the same shader, textures and quads, prepared once in a static buffer; a frame is a clear and
-/// two draw calls.
-class Floor {
-  public:
-    Floor(eng::Texture2D* background, eng::Texture2D* badge, const std::vector<eng::Vec2>& positions)
-        : background_(background->getName()), badge_(badge->getName()) {
-        program_ = eng::create<eng::GLProgram>(
-            std::string_view(eng::GLProgram::positionTextureColorVertexShader()),
-            std::string_view(eng::GLProgram::positionTextureColorFragmentShader()),
-            std::string_view("floor"));
-        std::vector<eng::Quad> quads;
-        quads.push_back(quad({kWidth / 2.0f, kHeight / 2.0f}, kWidth, kHeight));
-        for (auto p : positions) quads.push_back(quad(p, kSpriteSize, kSpriteSize));
-        count_ = GLsizei(quads.size());
-        std::vector<GLushort> indices;
-        for (GLushort q = 0; q < count_; ++q)
-            for (GLushort i : {0, 1, 2, 1, 3, 2}) indices.push_back(GLushort(q * 4 + i));
-        glGenBuffers(1, &vbo_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(eng::Quad)), quads.data(),
-                     GL_STATIC_DRAW);
-        glGenBuffers(1, &ibo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-        projection_ = eng::Director::getInstance()->getProjection();
-    }
-    ~Floor() {
-        glDeleteBuffers(1, &vbo_);
-        glDeleteBuffers(1, &ibo_);
-    }
-
-    void frame(eng::GLView& view) {
-        view.prepareFrame();
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        program_->use(projection_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        for (GLuint a : {eng::GLProgram::ATTRIB_POSITION, eng::GLProgram::ATTRIB_COLOR,
-                         eng::GLProgram::ATTRIB_TEX_COORD})
-            glEnableVertexAttribArray(a);
-        glVertexAttribPointer(eng::GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex),
-                              nullptr);
-        glVertexAttribPointer(eng::GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(eng::Vertex),
-                              reinterpret_cast<void*>(offsetof(eng::Vertex, color)));
-        glVertexAttribPointer(eng::GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex),
-                              reinterpret_cast<void*>(offsetof(eng::Vertex, u)));
-        glBindTexture(GL_TEXTURE_2D, background_);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-        glBindTexture(GL_TEXTURE_2D, badge_);
-        glDrawElements(GL_TRIANGLES, (count_ - 1) * 6, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<void*>(6 * sizeof(GLushort)));
-        view.swapBuffers();
-    }
-
-  private:
-    static eng::Quad quad(eng::Vec2 centre, float w, float h) {
-        eng::Color4B white(255, 255, 255, 255);
-        float x0 = centre.x - w / 2, y0 = centre.y - h / 2, x1 = x0 + w, y1 = y0 + h;
-        return {{x0, y0, white, 0, 1}, {x1, y0, white, 1, 1}, {x0, y1, white, 0, 0}, {x1, y1, white, 1, 0}};
-    }
-
-    eng::Ref<eng::GLProgram> program_;
-    GLuint vbo_ = 0, ibo_ = 0;
-    GLuint background_, badge_;
-    GLsizei count_ = 0;
-    glm::mat4 projection_;
 };
 
 double timed(const std::function<void()>& frame) {
@@ -211,7 +130,7 @@ int runSprites(const std::function<bool(const std::string&)>& wanted) {
     {
         EngineScene scene(background, badge);
         for (int i = 0; i < kWarmupFrames; ++i) scene.frame();
-        Floor floor(background, badge, scene.positions());
+        bench::QuadFloor floor(view->getRenderer(), director->getProjection());
         for (int i = 0; i < kWarmupFrames; ++i) floor.frame(*view);
         for (int i = 0; i < kMeasuredFrames; ++i) {
             // Alternate which side goes first, so that neither always follows the other.

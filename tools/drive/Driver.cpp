@@ -436,6 +436,10 @@ void Driver::step() {
     ++frames_;
 }
 
+eng::GLView* Driver::view() const {
+    return state_ ? state_->view : nullptr;
+}
+
 void Driver::runFor(float seconds) {
     long count = framesIn(seconds);
     for (long i = 0; i < count; ++i) step();

@@ -12,7 +12,8 @@
 
 namespace eng {
 class Node;
-}
+class GLView;
+}  // namespace eng
 
 namespace drive {
 
@@ -91,6 +92,8 @@ class Driver {
     /// Runs frames for that many virtual seconds (at least one frame for any positive time).
     void runFor(float seconds);
     [[nodiscard]] std::uint64_t framesRun() const { return frames_; }
+    /// The offscreen view, for measurements that attach it to draw their frames; null before `start`.
+    [[nodiscard]] eng::GLView* view() const;
 
     /// The visible nodes in drawing order, as `tree` prints them.
     [[nodiscard]] std::string treeJson() const;

@@ -220,6 +220,14 @@ void Renderer::endFrame() {
     checkGLError("frame");
 }
 
+std::vector<Renderer::FrameRun> Renderer::getFrameRuns() const {
+    std::vector<FrameRun> runs;
+    for (const Command& command : commands_)
+        if (command.kind == Command::Kind::Quads && !command.stencilPass)
+            runs.push_back({command.texture, command.blend, command.first, command.count});
+    return runs;
+}
+
 void Renderer::execute(const Command& command) {
     switch (command.kind) {
         case Command::Kind::Quads:

@@ -68,6 +68,21 @@ class Renderer {
     [[nodiscard]] int getDrawCalls() const { return drawCalls_; }
     [[nodiscard]] std::size_t getQuadCount() const { return quadCount_; }
 
+    /// A run of the last finished frame's quads drawn with one texture (null: plain colour) and blending,
+    /// `count` quads from `first` of `getFrameQuads`.
+    struct FrameRun {
+        Texture2D* texture = nullptr;
+        BlendFunc blend;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    /// The last finished frame's quads in world space, until the next frame begins: for measurements that
+    /// draw the same frame by other means.
+    [[nodiscard]] const std::vector<Quad>& getFrameQuads() const { return quads_; }
+    /// The last finished frame's runs of quads in drawing order, clipping left out. The textures are those
+    /// the scene still holds.
+    [[nodiscard]] std::vector<FrameRun> getFrameRuns() const;
+
     /// Reads the finished frame back, the whole target, row 0 at the top.
     [[nodiscard]] Image readPixels() const;
     /// Writes the finished frame as PNG. False when it cannot be written.

@@ -59,14 +59,14 @@ Unit* Unit::getNearestUnit() {
     Lane::UnitList* list = opponents(*this);
     if (!list || list->empty())
         return nullptr;
-    // std::list::sort is stable: units at the same front edge keep their lane order.
-    if (isEnemy()) {
-        list->sort(
-            [](const eng::Ref<Unit>& a, const eng::Ref<Unit>& b) { return a->frontEdge() > b->frontEdge(); });
-    } else {
-        list->sort(
-            [](const eng::Ref<Unit>& a, const eng::Ref<Unit>& b) { return a->frontEdge() < b->frontEdge(); });
-    }
+    // std::list::sort is stable: units at the same front edge keep their lane order. Every unit of a side
+    // sorts its opponents the same way, and they seldom move between two of its units' looks, so a list in
+    // order already is left as it is (sorting it would change nothing) and a frame costs a pass, not a sort.
+    const auto ahead = [enemy = isEnemy()](const eng::Ref<Unit>& a, const eng::Ref<Unit>& b) {
+        return enemy ? a->frontEdge() > b->frontEdge() : a->frontEdge() < b->frontEdge();
+    };
+    if (!std::is_sorted(list->begin(), list->end(), ahead))
+        list->sort(ahead);
     if (!isWarpGateStage())
         return list->front();
     // Units released by a gate may stand behind a player's unit: skip those left well behind.
