@@ -56,6 +56,8 @@ constexpr float kLanesTop = 480;
 constexpr float kOpeningLimit = 10;
 constexpr float kClash = 0.35f;
 constexpr float kStep = 0.05f;
+/// The defence bonus counts the ore and the fortress's figures this long.
+constexpr float kBonusCount = 2;
 
 std::string text(const eng::ui::Widget* widget) {
     const auto* label = dynamic_cast<const eng::ui::TextAtlas*>(widget);
@@ -233,6 +235,26 @@ TEST_F(DashBoardTest, ShortDefenceSlidesInWithItsBonusAndTouchAreasWhereThePadRe
     const int left = MainGame::kShortDefenseTime - EnemyCreateManager::getInstance()->getClock();
     ASSERT_LT(left, MainGame::kShortDefenseTime);
     EXPECT_EQ(timer(), "01:" + std::to_string(left - 60));
+}
+
+TEST_F(DashBoardTest, OnTheNarrowestScreenEveryControlIsOnScreenAndClearOfTheOthers) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES, static_cast<int>(kNarrowDesignWidth));
+    runBattle();
+    const eng::Rect screen{0, 0, kNarrowDesignWidth, kScreenHeight};
+    const char* controls[] = {"Button_pause",     "Button_speed_up",  "Button_overcome", "Panel_my_fort",
+                              "Panel_enemy_fort", "Panel_time_board", "Button_add_mine", "Image_bottom"};
+    for (const char* name : controls) {
+        ASSERT_TRUE(board->getWidget(name)->isVisibleInTree()) << name;
+        EXPECT_TRUE(look::inside(box(name), screen)) << name;
+    }
+    const eng::Rect radar = look::worldRect(board->getRadar()->getBackground());
+    EXPECT_TRUE(look::inside(radar, screen));
+    for (const char* name : {"Button_pause", "Button_speed_up", "Button_overcome", "Panel_my_fort",
+                             "Panel_enemy_fort", "Panel_time_board"})
+        EXPECT_FALSE(look::overlap(box(name), radar)) << name;
+    EXPECT_FALSE(look::overlap(box("Button_pause"), box("Panel_my_fort")));
+    EXPECT_FALSE(look::overlap(box("Button_speed_up"), box("Button_pause")));
+    EXPECT_FALSE(look::overlap(box("Button_overcome"), box("Panel_enemy_fort")));
 }
 
 TEST_F(DashBoardTest, TheDefenceClockTurnsGreenForItsLastTenSeconds) {
@@ -423,7 +445,7 @@ TEST_F(DashBoardTest, Shots) {
         run(kClash);
         shot("dashboard_fight");
         while (!board->isShown() || board->isMoving()) run(kStep);
-        run(1);
+        run(kBonusCount);
         Fort* fort = game->getFort(0);
         fort->setHp(fort->getMaxHp() / 2);
         board->updateMyFortHp(fort->getHp(), fort->getMaxHp());
