@@ -525,6 +525,19 @@ TEST_F(BattleLayerTest, CounterFacesFollowTheDraggedLane) {
     EXPECT_EQ(field->getFaceLane(), BattleLayer::NO_LANE);
 }
 
+TEST_F(BattleLayerTest, CountsEachEnemyKilledOnce) {
+    build(MainGame::PVE_TYPE_FIVE_LANES);
+    Lane* lane = field->getLanes()[0];
+    eng::Ref<Unit> enemy(Unit::createUnit(Unit::UNIT_CAMP_FOOTMAN, 0, true, 1, 1, 0));
+    eng::Ref<Unit> own(Unit::createUnit(Unit::UNIT_CAMP_FOOTMAN, 0, false, 1, 1, 0));
+    lane->createUnitInLane(Lane::UNIT_TYPE_ENEMY, enemy, false, {800, lane->getEnemySpawnPoint().y});
+    lane->createUnitInLane(Lane::UNIT_TYPE_MINE, own, false, {300, lane->getMySpawnPoint().y});
+    enemy->beAttacked(enemy->hp + 10, false, 0);
+    enemy->beAttacked(10, false, 0);
+    own->beAttacked(own->hp + 10, false, 0);
+    EXPECT_EQ(field->getEnemyKilledNum(), 1);
+}
+
 // ----- The end -----
 
 TEST_F(BattleLayerTest, TheFallenFortressExplodesAndShowsItsRuin) {
