@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "battle/MainGame.h"
 #include "battle/Skill.h"
 #include "cards/CardView.h"
 #include "data/Card.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kMaxFreeDiskDrawWins = 100;
+/// The stage whose first win ends the first battle's lessons.
+constexpr int kFirstStage = 1;
 constexpr float kRankBarBaseDelay = 0.5f;
 constexpr float kRankBarDelayPerStar = 0.3f;
 /// Beyond this many seconds a lost trial still gives card experience.
@@ -132,6 +135,10 @@ void GameCompleteLayer::evaluateResult() {
             std::min(player->FreeDiskDrawNeedWinTimes + 1, kMaxFreeDiskDrawWins);
     if (type != GAME_COMPLETE_PVE_CLEAR)
         eng::AudioEngine::getInstance().stopBackgroundMusic();
+    // Winning the first stage ends the first battle's lessons.
+    if (type == GAME_COMPLETE_PVE_SUCCESS && Chapter::getCurStage() == kFirstStage)
+        if (MainGame* game = MainGame::getInstance())
+            game->updateTutorialStep();
 
     const int recordedStars = Util::getStageStarNumber(Chapter::s_gameDifficulty, Chapter::getCurStage());
     m_stars = calculateStarReward();

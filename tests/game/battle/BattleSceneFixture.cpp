@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "menu/TessaruneLoading.h"
 #include "menu/TheTrialLayer.h"
+#include "support/BattleStart.h"
 
 namespace {
 
@@ -21,23 +22,6 @@ constexpr float kOpeningLimit = 8;
 /// The player has passed this chapter, so that the dashboard shows its pause and speed buttons.
 constexpr int kPlayerChapter = 2;
 constexpr int kDragSteps = 6;
-
-/// What the hub would have loaded before the battle: its sheets, which stay loaded, and the team's
-/// armatures, with the team given its slots. A new game's engine has none of those an earlier game loaded.
-void prepareAsTheHub() {
-    for (std::string sheet : TessaruneLoading::s_vMainMenuResource) {
-        sheet.replace(sheet.rfind(".png"), std::string(".png").size(), ".plist");
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-    }
-    TessaruneLoading::s_LoadedArmatureFiles.clear();
-    int slot = 1;
-    for (const eng::Ref<Card>& card : Player::getInstance()->CardInBox) {
-        card->setSlotIndexByType(0, slot++);
-        const std::string file = std::string(Unit::ARMATURE_FILE[card->prototype->getSlot()]) + ".ExportJson";
-        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
-        TessaruneLoading::s_LoadedArmatureFiles.insert(file);
-    }
-}
 
 }  // namespace
 
@@ -66,14 +50,8 @@ MainGame* BattleSceneTest::loadBattle(int stage, int tutorialStep, const std::st
     start(lang);
     Tutorial::s_tutorialStep = tutorialStep;
     Player::getInstance()->normalChapter = kPlayerChapter;
-    prepareAsTheHub();
-    const auto [chapter, mission] = Chapter::convertStage2ChapterAndMission(stage);
-    Chapter::s_nCurChapter = chapter;
-    Chapter::s_nCurMission = mission;
-    Chapter::s_gameDifficulty = Chapter::NORMAL;
-    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-    MainGame::s_PvEType = MainGame::getPveType(stage);
-    TessaruneLoading::loading(TessaruneLoading::LoadingLayer::HubToBattle, scene());
+    for (const std::string& file : battlestart::prepareAsTheHub()) ADD_FAILURE() << "cannot load " << file;
+    battlestart::loadCampaignBattle(stage, scene());
     for (float t = 0; t < kLoadingLimit && !liveGame(); t += kLoadingStep) run(kLoadingStep);
     return liveGame();
 }

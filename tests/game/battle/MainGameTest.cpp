@@ -250,6 +250,26 @@ TEST_F(MainGameTest, TheEnemyFortressFallingWinsAndOpensTheResultAfterFourSecond
     EXPECT_TRUE(hasFirework(*game)) << "fireworks go up";
 }
 
+TEST_F(MainGameTest, WinningTheFirstStageEndsTheFirstBattlesLessonsWhenTheResultOpens) {
+    // The lessons of the first battle run up to step 9; its won result moves the tutorial on to step 10.
+    constexpr int kLessonStep = 9;
+    constexpr int kLessonsDoneStep = 10;
+    for (const int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        MainGame* game = startBattle(stage, kLessonStep);
+        ASSERT_NE(game, nullptr);
+        destroy(game->getFort(Fort::FORT_TYPE_ENEMY));
+        for (float t = 0; t < 5 && !game->getGameCompleteLayer(); t += kFrame) run(kFrame);
+        ASSERT_NE(game->getGameCompleteLayer(), nullptr);
+        if (stage == 1) {
+            EXPECT_EQ(Tutorial::s_tutorialStep, kLessonsDoneStep);
+            EXPECT_EQ(Player::getInstance()->TutorialStep, kLessonsDoneStep);
+        } else {
+            EXPECT_EQ(Tutorial::s_tutorialStep, kLessonStep);
+        }
+    }
+}
+
 TEST_F(MainGameTest, ThePlayersFortressFallingLosesAndNoFireworksRise) {
     MainGame* game = startBattle(2);
     ASSERT_NE(game, nullptr);
