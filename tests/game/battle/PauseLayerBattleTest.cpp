@@ -44,8 +44,6 @@ class PauseLayerBattleTest : public LookTest {
     /// battle runs; the tutorial at `tutorialStep`.
     MainGame* openBattle(const std::string& language, int stage, int tutorialStep, int trialType = -1) {
         start(language);
-        // As in a new process: no unit armature has been loaded yet.
-        TessaruneLoading::s_LoadedArmatureFiles.clear();
         Tutorial::s_tutorialStep = tutorialStep;
         const auto [chapter, mission] = Chapter::convertStage2ChapterAndMission(stage);
         Chapter::s_nCurChapter = chapter;

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "menu/TessaruneLoading.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -83,6 +84,9 @@ void LookTest::start(const std::string& language, int width, int height) {
     GameConstants::s_ttfConifg.fontFilePath = GameConstants::DEFAULT_FONT;
     GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
     Player::resetInstance();
+    // A new process has added no armature file yet: the engine's cache is empty too.
+    TessaruneLoading::s_LoadedArmatureFiles.clear();
+    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
     drive::Options options;
     options.language = language;
     options.width = width;
