@@ -22,6 +22,7 @@
 #include "menu/PickUpNameLayer.h"
 #include "platform/FmodAudioEngine.h"
 #include "platform/JniUtil.h"
+#include "progress/StageSelectLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -104,6 +105,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     startAnalytics();
     PickUpNameLayer::registerScreen();
     InhencePowerLayer::registerScreen();
+    StageSelectLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
 }
