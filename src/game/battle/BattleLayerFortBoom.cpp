@@ -115,6 +115,8 @@ void BattleLayer::addBoomSpots(const Fort& fort) {
         const float wait =
             FORT_BOOM_SPOT_DELAY + static_cast<float>(Util::random(range.low, range.high)) * kMillisecond;
         eng::Sprite* boom = eng::Sprite::create();
+        if (!boom)
+            continue;
         boom->setPosition(spot);
         front->addChild(boom, FORT_BOOM_SPOT_Z);
         boom->runAction(blast(wait));

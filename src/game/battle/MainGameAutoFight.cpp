@@ -1,6 +1,7 @@
 // Card cooldowns and auto fight: after raising units a card cools down for longer the more of its units
 // live and the more were raised at once; auto fight raises every usable card into the lane that needs help.
 
+#include "battle/AffordableUnits.h"
 #include "battle/BattleLayer.h"
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
@@ -17,6 +18,7 @@ namespace {
 /// Every ten living units of a card add one deploy cooldown to the next.
 constexpr float kLivingUnitsPerCooldown = 10.0f;
 /// The cooldown grows by these factors when two, or three and more, units are raised at once.
+constexpr int kTwoUnits = 2;
 constexpr float kTwoUnitsFactor = 1.25f;
 constexpr float kThreeUnitsFactor = 1.5f;
 /// Auto fight waits for this much ore above a card's cost.
@@ -24,13 +26,6 @@ constexpr float kAutoFightOreMargin = 1.0f;
 /// A boss or a warp gate weighs this much more than a plain enemy unit.
 constexpr int kBossThreat = 2;
 constexpr int kWarpGateThreat = 2;
-
-/// The most units (up to three) that the ore pays for, at least one.
-[[nodiscard]] int affordableCount(float ore, float cost) {
-    if (ore >= 3 * cost)
-        return 3;
-    return ore >= 2 * cost ? 2 : 1;
-}
 
 /// Enemy units, bosses counting extra, and a standing warp gate.
 [[nodiscard]] int laneThreat(Lane* lane) {
@@ -49,9 +44,9 @@ constexpr int kWarpGateThreat = 2;
 float MainGame::getCardCooldown(const Card& card, int count) {
     const auto living = static_cast<float>(card.prototype ? card.prototype->livingUnits : 0);
     float seconds = (living / kLivingUnitsPerCooldown + 1) * card.deployCooldown;
-    if (count >= 3)
+    if (count >= MAX_ORDER_UNITS)
         seconds *= kThreeUnitsFactor;
-    else if (count == 2)
+    else if (count == kTwoUnits)
         seconds *= kTwoUnitsFactor;
     return seconds;
 }
@@ -83,7 +78,7 @@ void MainGame::autoFighting() {
         if (lane == BattleLayer::NO_LANE)
             return;
         const int index = static_cast<int>(i);
-        const int count = affordableCount(ore, cost);
+        const int count = affordableUnits(ore, cost);
         cardCd(index, count);
         m_pBattleLayer->createMyUnit(m_chosenCards, lane, index, count);
     }

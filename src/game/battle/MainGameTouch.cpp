@@ -100,8 +100,6 @@ void MainGame::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
 
 void MainGame::onTouchCancelled(eng::Touch* /*touch*/, eng::Event* /*event*/) {
     abandonDrag();
-    if (m_touchState == TOUCH_STATE_DRAG_CARD)
-        handleHideEnemyUnitFace();
     setTouchState(TOUCH_STATE_NONE);
 }
 
@@ -111,6 +109,8 @@ void MainGame::abandonDrag() {
     m_pBattleLayer->hideLaneTip();
     m_pBattleLayer->hideSkillLaneTip();
     m_pDashBoard->hideRadarLaneTip();
+    // Also when the battle ended under the drag: no enemy keeps its counter face on the result.
+    m_pBattleLayer->showEnemyUnitFace(BattleLayer::NO_LANE, nullptr);
     removeSkillImage();
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/AffordableUnits.h"
 #include "battle/BattleLayer.h"
+#include "battle/LaneTip.h"
 #include "battle/MainGame.h"
 #include "battle/MainGameDashBoard.h"
 #include "battle/Skill.h"
@@ -106,12 +108,8 @@ void MainGame::handleCreateMyUnit(eng::Touch* touch) {
     const float ore = getMineNumber();
     const eng::Vec2 point = m_pBattleLayer->convertTouchPositionToBattlePosition(touch->getLocation());
     const int offered = m_pBattleLayer->getCreateUnitNum(point, price);
-    if (offered != -1) {
-        int count = 1;
-        if (ore >= static_cast<float>(offered) * price)
-            count = offered;
-        else if (offered == 3 && ore >= 2 * price)
-            count = 2;
+    if (offered != LaneTip::NO_UNIT) {
+        const int count = affordableUnits(ore, price, offered);
         cardCd(m_nSelectedCard, count);
         m_pBattleLayer->createMyUnit(m_chosenCards, m_nSelectedLane, m_nSelectedCard, count);
     }

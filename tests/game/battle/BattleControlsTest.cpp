@@ -227,6 +227,22 @@ TEST_F(BattleControlsTest, ACancelledCardDragLeavesNothingOnScreenAndTheNextTouc
     EXPECT_EQ(ownUnits(1), 1);
 }
 
+TEST_F(BattleControlsTest, ACardHeldWhenTheBattleEndsRaisesNothingAndLeavesNoCounterFaces) {
+    ASSERT_NE(startBattle(kFiveLaneStage), nullptr);
+    setOre(50);
+    sendEnemy(1);
+    dragTo(slot(0), zone(1, 1));
+    ASSERT_EQ(field()->getFaceLane(), 1);
+    game_->setGameState(MainGame::GAME_STATE_SUCCESS);
+    lift(zone(1, 1));
+    EXPECT_EQ(field()->getFaceLane(), BattleLayer::NO_LANE) << "the faces are hidden";
+    EXPECT_FALSE(field()->getLaneTip()->isVisible());
+    EXPECT_EQ(ownUnits(), 0);
+    EXPECT_FALSE(card(0)->cooling);
+    EXPECT_EQ(game_->getTouchState(), MainGame::TOUCH_STATE_NONE);
+    game_->setGameState(MainGame::GAME_STATE_RUNNING);
+}
+
 // ----- The fire ball -----
 
 TEST_F(BattleControlsTest, ANewProfilesFirstTwoFireBallsAreFreeTheThirdCostsTenDiamondsAndATapNothing) {
