@@ -107,8 +107,10 @@ bool MainMenuScene::init() {
     applyDesignResolution();
     eng::ArmatureDataManager::getInstance().addArmatureFileInfo(kCloudArmatureFile);
     eng::ArmatureDataManager::getInstance().addArmatureFileInfo(kLightArmatureFile);
+    m_nStaminaCountDown = Player::STAMINA_RECOVER_INTERVAL;
     initWidgets();
     createRankBar();
+    resetInboxCards();
     createResourceShowLayer();
     createResourceDlgLayer();
     loadSound();
@@ -142,6 +144,8 @@ void MainMenuScene::onEnter() {
     if (!m_pRoot)
         return;
     refreshUI();
+    setMissionButtonCompleteSpot();
+    setCampHasCardCanEvolveSpot();
     showTheLayerWanted();
     eng::Director::getInstance()->getScheduler()->setTimeScale(1);
     enterByTutorialStep();
@@ -154,6 +158,13 @@ void MainMenuScene::enterByTutorialStep() {
     constexpr int kNamingStep = 1;
     constexpr int kFirstTeamStep = 2;
     constexpr int kFirstBattleStep = 6;
+    constexpr int kMarketStep = 10;
+    constexpr int kCampStep = 12;
+    constexpr int kMissionsStep = 17;
+    if (Tutorial::isFinished()) {
+        openSignInByItself();
+        return;
+    }
     switch (Tutorial::s_tutorialStep) {
         case Tutorial::kFirstStep:
             ChooseNewCardLayer::applyNewbieLeader(ChooseNewCardLayer::kGrantedOffer);
@@ -162,8 +173,16 @@ void MainMenuScene::enterByTutorialStep() {
             showPickUpNameLayer();
             break;
         case kFirstTeamStep:
+            showBattlePreparingLayer(0);
+            break;
         case kFirstBattleStep:
             showBattlePreparingLayer(0);
+            showTutorialInMainMenu();
+            break;
+        case kMarketStep:
+        case kCampStep:
+        case kMissionsStep:
+            showTutorialAfterEntryDelay();
             break;
         default:
             break;
@@ -177,8 +196,13 @@ void MainMenuScene::setMapDragging(bool enabled) {
 
 void MainMenuScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    if (!m_pRoot || s_bHasShowPromotion || !Tutorial::isFinished() || !player().ShouldShowAD() ||
-        m_nLayerCount > 0)
+    if (!m_pRoot)
+        return;
+    constexpr float kTickSeconds = 1;
+    showUnlockTip();
+    schedule([this](float dt) { tick(dt); }, kTickSeconds, "hub_tick");
+    scheduleUpdate();
+    if (s_bHasShowPromotion || !Tutorial::isFinished() || !player().ShouldShowAD() || m_nLayerCount > 0)
         return;
     JniUtil::showPromotion();
     s_bHasShowPromotion = true;
@@ -192,6 +216,7 @@ void MainMenuScene::onExit() {
         return;
     }
     Util::unLoadSound(hubSounds());
+    releaseArmatureCache();
     s_lastScrollPercent = std::clamp(m_pMap->getRotation(), -kScrollPercentLimit, kScrollPercentLimit);
     for (const char* sheet : kHubSheets)
         eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
@@ -203,10 +228,10 @@ void MainMenuScene::onExit() {
 // ----- Header -----
 
 void MainMenuScene::refreshUI() {
-    m_pResourceShowLayer->refreshUI();
-    m_pResourceDlgLayer->refreshUI();
+    updateStaminaOnUI(0);
     refreshRankBar();
     checkVip();
+    setDiamondEnough4MineUpgradeSpot();
     if (isOpen(Screen::Vip))
         refreshScreen(Screen::Vip, *getScreenSlot(Screen::Vip));
 }

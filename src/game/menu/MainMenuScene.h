@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cloud/Networker.h"
@@ -12,8 +14,12 @@
 #include "engine/scene/Layer.h"
 #include "ui/common/PopDialogParent.h"
 
+class Unit;
+
 namespace eng {
+class Armature;
 class Event;
+enum class MovementEventType;
 class LayerColor;
 class Object;
 class Scene;
@@ -113,6 +119,10 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
         /// Brings an open screen up to date with the profile (the card box's card widgets, the card
         /// detail, the VIP screen).
         std::function<void(eng::Layer*)> refresh;
+        /// The control of the screen that the hub's tutorial pointer points at (the card recruit shop's
+        /// first coin-buy button, the card box's first card, the missions screen's first row of kind 0);
+        /// null when the screen has none now.
+        std::function<eng::Node*(eng::Layer*)> pointed;
     };
     /// Registers the factory of a screen kind for the whole run (a screen class does it once at start-up).
     static void setScreenFactory(Screen kind, ScreenFactory factory);
@@ -167,6 +177,74 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    /// Every frame from the end of the entry transition: online time, the sky's turn, the offer-wall
+    /// hand-over, the video bubble and the online-time countdown.
+    void update(float dt) override;
+
+    // ----- Timers -----
+    /// Every second from the end of the entry transition: the stamina countdown.
+    void tick(float dt);
+    /// 0 refreshes both bars; any other value counts the stamina countdown down by one second. At 0 the
+    /// countdown adds a point (below full only) and restarts from the full interval.
+    void updateStaminaOnUI(float dt);
+    /// Realigns the countdown to the wall clock's multiples of the interval, while stamina is below full.
+    void updateStaminaTimeCountDown();
+    /// Seconds until the next stamina point.
+    [[nodiscard]] int getStaminaCountDown() const { return m_nStaminaCountDown; }
+    /// Shows the free-resources bubble on the video button at most once a minute, while a video is ready.
+    void checkVideoTip(float dt);
+    /// The countdown to the next online-time reward, or the online-time button's red spot.
+    void updateActiveTime();
+    /// The seconds of the bubble's current minute, and whether it showed in that minute, shared by every
+    /// hub of the run: a new visit within the minute does not show it again.
+    static inline float s_videoTipWindow = 0;
+    static inline bool s_bVideoTipShown = false;
+
+    // ----- Red spots and first-time tips -----
+    /// The missions button's spot: a daily mission or an achievement is complete and unclaimed.
+    void setMissionButtonCompleteSpot();
+    /// The camp's spot: a card of the card box can evolve.
+    void setCampHasCardCanEvolveSpot();
+    /// The castle's spot: the diamonds pay the next mine level and the mine is below its highest.
+    void setDiamondEnough4MineUpgradeSpot();
+    /// The spots in the order of `Spot`; null before the hub is built.
+    enum Spot { MISSIONS_SPOT, CAMP_SPOT, CASTLE_SPOT, ACTIVE_SPOT, SPOT_COUNT };
+    [[nodiscard]] eng::Sprite* getSpot(Spot which) const { return m_spots[which]; }
+    [[nodiscard]] eng::Sprite* getVideoTip() const { return m_pVideoTip; }
+    [[nodiscard]] eng::ui::TextAtlas* getActiveTimeLabel() const { return m_pActiveTimeLabel; }
+    /// The first-time tips of the arena, trials, market, sign-in and prize wheel, and the new-icon tip.
+    void showUnlockTip();
+
+    // ----- Tutorial -----
+    /// Hides the click tip and shows the pointer of the current tutorial step, when its target exists.
+    void showTutorialInMainMenu();
+    /// Advances the tutorial one step on the live hub and shows the next pointer.
+    static void showNextStepTutorialInMainMenu();
+
+    // ----- Unit animation cache -----
+    /// Clears the card box's counts of living battle units, then builds the cache.
+    void resetInboxCards();
+    /// One animation for each of the 27 unit kinds.
+    void createAllCacheArmature();
+    /// Loads the kind's animation file, unless it is loaded already; `async` in the background.
+    void readArmatureResource(int camp, int kind, bool async);
+    /// Creates the kind's animation standing on its shadow and keeps it, unless one is kept.
+    void createArmatureFromFile(int camp, int kind);
+    void createArmatureFromFile(Unit* unit);
+    /// Makes sure the unit's kind is kept.
+    void createCacheArmature(Unit* unit);
+    /// Keeps the list and loads the files of its kinds not kept yet in the background.
+    void createCacheArmatureAsync(const std::vector<Unit*>& units);
+    void armatureAsyncLoaded(float fraction);
+    /// After a loop of an attack, the celebration or a hit, the kept animation goes back to idle.
+    void animationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& movement);
+    /// The kept animation of a kind, or null.
+    [[nodiscard]] eng::Armature* getCacheArmature(int camp, int kind) const;
+    [[nodiscard]] int getCacheArmatureCount() const { return static_cast<int>(m_armatureCache.size()); }
+    /// The units of the last background request, for the card reveal.
+    [[nodiscard]] const std::vector<Unit*>& getAsyncUnits() const { return m_asyncUnits; }
+    /// Set when the background files have loaded; the card reveal clears it.
+    bool m_bAsyncArmatureLoaded = false;
 
     // ----- Stack (every screen opens and closes through these) -----
     /// The number of screens open on the hub's stack; 0 when none is.
@@ -367,6 +445,7 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     void handleBuildingOrOffer(eng::ui::Button* button);
     void openArena(eng::ui::Button* button);
     void openTrials(eng::ui::Button* button);
+    void openCamp();
     void openMarket(eng::ui::Button* button);
     void openVideos();
     void openOfferWall();
@@ -425,8 +504,28 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
 
     bool m_bShowingExitDialog = false;
     std::string m_pendingName;
-    /// First-time tips of the arena, trials and market on display this visit.
+    /// First-time tips of the arena, trials, market, sign-in and prize wheel on display this visit.
     bool m_bArenaTipShown = false;
     bool m_bTrialTipShown = false;
     bool m_bDrawCardTipShown = false;
+    bool m_bSignInTipShown = false;
+    bool m_bLuckyDrawTipShown = false;
+
+    // Timers, spots and the cache.
+    void createSpots();
+    void showTutorialAfterEntryDelay();
+    void openSignInByItself();
+    void takeOfferwallReward();
+    void showVideoTip();
+    [[nodiscard]] eng::Node* tutorialTarget(int step);
+    [[nodiscard]] eng::Node* widgetOfScreen(Screen kind, const char* name);
+    [[nodiscard]] eng::Node* pointedOnScreen(Screen kind);
+    void releaseArmatureCache();
+
+    int m_nStaminaCountDown = 0;
+    std::array<eng::Sprite*, SPOT_COUNT> m_spots{};
+    eng::Sprite* m_pVideoTip = nullptr;
+    eng::Label* m_pVideoTipLabel = nullptr;
+    std::map<std::pair<int, int>, eng::Armature*> m_armatureCache;
+    std::vector<Unit*> m_asyncUnits;
 };

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "menu/MainMenuScene.h"
 #include "platform/JniUtil.h"
+#include "shop/CardShopLayer.h"
 #include "shop/VipLayer.h"
 #include "ui/common/ToastLayer.h"
 #include "ui/common/Tutorial.h"
@@ -125,7 +126,7 @@ void MainMenuScene::handleBuildingOrOffer(Button* button) {
     else if (button == m_mapButtons[FIGHT])
         showStageSelectLayer(currentStageOf(Chapter::s_gameDifficulty), Chapter::s_gameDifficulty, 0);
     else if (button == m_mapButtons[CAMP])
-        showBagLayer();
+        openCamp();
     else if (button == m_mapButtons[MARKET])
         openMarket(button);
     else if (button == m_pVipButton)
@@ -154,9 +155,19 @@ void MainMenuScene::openTrials(Button* button) {
     markFirstTimeTip(player().ShowTrialTip, m_bTrialTipShown, button);
 }
 
+void MainMenuScene::openCamp() {
+    showBagLayer();
+    if (Tutorial::s_tutorialStep == kCampStep)
+        showNextStepTutorialInMainMenu();
+}
+
 void MainMenuScene::openMarket(Button* button) {
     showDrawCardLayer();
+    if (Tutorial::s_tutorialStep == kMarketStep)
+        showNextStepTutorialInMainMenu();
     markFirstTimeTip(player().DrawCardTip, m_bDrawCardTipShown, button);
+    if (CardShopLayer::willRefreshCards())
+        Tutorial::hideUnlockClickTip(button);
 }
 
 void MainMenuScene::openVideos() {

@@ -293,6 +293,11 @@ void MainMenuScene::returnToBareHub() {
     m_pPlayerIcon->setVisible(true);
     jumpIn(m_pPlayerIcon, m_playerIconBase);
     popOutDialogBar();
+    constexpr int kCampStep = 12;
+    constexpr int kMissionsStep = 17;
+    if (Tutorial::s_tutorialStep == kCampStep || Tutorial::s_tutorialStep == kMissionsStep)
+        showTutorialInMainMenu();
+    setMissionButtonCompleteSpot();
     showFuncIcons(true);
     if (!VideoLayer::s_bVideoReady)
         JniUtil::checkVideo();

@@ -136,6 +136,7 @@ void MainMenuScene::initWidgets() {
     m_pActiveTimeLabel->setString("0");
     m_pActiveTimeLabel->setSpacing(kActiveTimeSpacing);
     createButtons();
+    createSpots();
     m_pScrollView->setContentSize(visibleSize());
     m_pScrollView->setVisible(false);
     attachTouchHandlers();
@@ -146,10 +147,12 @@ void MainMenuScene::initWidgets() {
     m_pChargeGlow->runAction(eng::RepeatForever::create(eng::RotateBy::create(kGlowTurnSeconds, kFullTurn)));
     createHeadIcon();
     Player::getInstance()->restoreCurrentStamina();
+    updateStaminaTimeCountDown();
     m_pNameField->setEnabled(false);
     m_pNameField->setVisible(false);
     createNameEditBox();
     m_playerIconBase = m_pPlayerIcon->getPosition();
+    setDiamondEnough4MineUpgradeSpot();
     updateButtonColor();
     useLanguageImages();
     bindFunctionIcons();

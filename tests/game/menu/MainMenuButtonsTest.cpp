@@ -30,6 +30,9 @@ class MainMenuButtonsTest : public LookTest {
   protected:
     void SetUp() override {
         savedStep = Tutorial::s_tutorialStep;
+        // After the launch, which registers the game's own screens.
+        start("en");
+        loadMenuSheets();
         for (Screen kind : {Screen::BattlePreparing, Screen::Trial, Screen::Shop, Screen::GiftBag,
                             Screen::Inhence, Screen::Castle, Screen::StageSelect}) {
             saved[kind] = MainMenuScene::getScreenFactory(kind);
@@ -40,8 +43,6 @@ class MainMenuButtonsTest : public LookTest {
             };
             MainMenuScene::setScreenFactory(kind, factory);
         }
-        start("en");
-        loadMenuSheets();
         Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
     }
     void openHub() {
@@ -103,6 +104,7 @@ TEST_F(MainMenuButtonsTest, ArenaAndTrialsAnswerWithANoticeUntilUnlocked) {
 TEST_F(MainMenuButtonsTest, GuidedIconsWaitForTheirTutorialSteps) {
     player().normalChapter = 1;
     player().normalMission = 8;  // every function icon shows
+    player().FuncIcon = 8;       // and has been pointed at
     openHub();
     eng::ui::Button* store = hub->getFunctionIcons()[1];
     eng::ui::Button* gifts = hub->getFunctionIcons()[4];

@@ -45,6 +45,9 @@ class MainMenuStackTest : public LookTest {
   protected:
     void SetUp() override {
         savedStep = Tutorial::s_tutorialStep;
+        // After the launch, which registers the game's own screens.
+        start("en");
+        loadMenuSheets();
         for (Screen kind :
              {Screen::BattlePreparing, Screen::StageSelect, Screen::Trial, Screen::Bag, Screen::Mission,
               Screen::Shop, Screen::Castle, Screen::CardShop, Screen::DropCard}) {
@@ -58,8 +61,6 @@ class MainMenuStackTest : public LookTest {
             factory.refresh = [this, kind](eng::Layer*) { ++refreshed[kind]; };
             MainMenuScene::setScreenFactory(kind, factory);
         }
-        start("en");
-        loadMenuSheets();
         Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
         hub = MainMenuScene::create();
         show(hub);
