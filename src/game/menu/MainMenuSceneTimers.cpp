@@ -332,7 +332,7 @@ void MainMenuScene::showUnlockTip() {
 
 void MainMenuScene::openSignInByItself() {
     if (player().FuncIcon <= kFunctionIconCount || s_bHasShowSignInLayer ||
-        player().GetSignInRewardDay >= Util::getCurrentDay())
+        player().GetSignInRewardDay == Util::getCurrentDay())
         return;
     showSignInLayer(false);
     s_bHasShowSignInLayer = true;

@@ -291,6 +291,35 @@ TEST_F(MainMenuTimersTest, TheMissionsPointerWaitsForTheEntryAndStepsWithoutTarg
     }
 }
 
+TEST_F(MainMenuTimersTest, TheSignInCalendarOpensByItselfOnceARunOnlyPastTheIcons) {
+    int opened = 0;
+    const MainMenuScene::ScreenFactory before = MainMenuScene::getScreenFactory(Screen::SignIn);
+    MainMenuScene::ScreenFactory factory;
+    factory.create = [&opened](const MainMenuScene::ScreenArgs&) -> eng::Layer* {
+        ++opened;
+        return PointedScreen::create();
+    };
+    MainMenuScene::setScreenFactory(Screen::SignIn, factory);
+    MainMenuScene::s_bHasShowSignInLayer = false;
+    player().GetSignInRewardDay = -1;
+    player().FuncIcon = 8;
+    openHub();
+    EXPECT_EQ(opened, 0);
+    hub->removeFromParent();
+    run(0.1f);
+
+    player().FuncIcon = 9;
+    for (int visit = 0; visit < 2; ++visit) {
+        openHub();
+        hub->removeFromParent();
+        run(0.1f);
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(MainMenuScene::s_bHasShowSignInLayer);
+    MainMenuScene::s_bHasShowSignInLayer = false;
+    MainMenuScene::setScreenFactory(Screen::SignIn, before);
+}
+
 TEST_F(MainMenuTimersTest, TheCacheHoldsEveryKindAndReturnsToIdleAfterAnAction) {
     openHub();
     EXPECT_EQ(hub->getCacheArmatureCount(), 27);
