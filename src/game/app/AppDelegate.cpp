@@ -22,6 +22,7 @@
 #include "menu/PickUpNameLayer.h"
 #include "platform/FmodAudioEngine.h"
 #include "platform/JniUtil.h"
+#include "preparation/BuySkillLayer.h"
 #include "progress/StageSelectLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
@@ -105,6 +106,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     startAnalytics();
     PickUpNameLayer::registerScreen();
     InhencePowerLayer::registerScreen();
+    BuySkillLayer::registerScreen();
     StageSelectLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
