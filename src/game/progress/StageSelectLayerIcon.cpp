@@ -57,13 +57,13 @@ constexpr const char* kClickSound = "Audio/MainMenu/button_click";
 /// The badge of a stage's special mode (`MainGame::getPveType`), or null for a plain one.
 const char* modeBadge(int type) {
     switch (type) {
-        case 2:
+        case MainGame::PVE_TYPE_DEFENSE:
             return "stage_defense_icon.png";
-        case 4:
+        case MainGame::PVE_TYPE_BOSS:
             return "stage_boss_icon.png";
-        case 5:
+        case MainGame::PVE_TYPE_WARP_GATE:
             return "stage_warp_gate_icon.png";
-        case 6:
+        case MainGame::PVE_TYPE_DRAGONS:
             return "stage_dragon_icon.png";
         default:
             return nullptr;

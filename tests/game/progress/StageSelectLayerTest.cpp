@@ -4,7 +4,9 @@
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Widget.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "progress/StageSelectLayer.h"
@@ -93,6 +95,88 @@ TEST_F(StageSelectLayerTest, TappingAnOpenStageRecordsItAndALockedOneDoesNothing
     EXPECT_EQ(Chapter::s_nCurMission, 3);
     EXPECT_EQ(map->getSelectedIcon(), map->getIcons()[2]);
     EXPECT_TRUE(map->getIcons()[2]->getSelectedOverlay()->isVisible());
+}
+
+TEST_F(StageSelectLayerTest, IconsCarryTheirModeBadgeAndChaptersTheirBadges) {
+    start("en");
+    reach(3, 1, 30);
+    Player* player = Player::getInstance();
+    player->NormalStar[29] = 2;  // chapter 2: 44 stars, chapter 1 keeps 45
+    StageSelectLayer* map = openMap(31, Chapter::NORMAL);
+    ASSERT_NE(map, nullptr);
+    const std::pair<int, const char*> badges[] = {{11, nullptr},
+                                                  {14, "stage_defense_icon.png"},
+                                                  {15, "stage_dragon_icon.png"},
+                                                  {17, "stage_warp_gate_icon.png"},
+                                                  {20, "stage_boss_icon.png"},
+                                                  {30, "stage_boss_icon.png"}};
+    for (const auto& [stage, frame] : badges) {
+        StageIcon* icon = StageIcon::create(map, (stage - 1) / 15 + 1, (stage - 1) % 15 + 1, Chapter::NORMAL);
+        ASSERT_NE(icon, nullptr);
+        if (!frame) {
+            EXPECT_EQ(icon->getModeBadge(), nullptr) << stage;
+            continue;
+        }
+        ASSERT_NE(icon->getModeBadge(), nullptr) << stage;
+        EXPECT_EQ(icon->getModeBadge()->getSpriteFrame(),
+                  eng::SpriteFrameCache::getInstance().getSpriteFrameByName(frame))
+            << stage;
+    }
+    const auto& buttons = map->getChapterButtons();
+    const auto badgeOf = [&](int chapter) -> eng::SpriteFrame* {
+        const auto& children = buttons[chapter - 1]->getChildren();
+        for (const auto& child : children)
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child.get()))
+                return sprite->getSpriteFrame();
+        return nullptr;
+    };
+    auto& frames = eng::SpriteFrameCache::getInstance();
+    EXPECT_EQ(badgeOf(1), frames.getSpriteFrameByName("en_stage_perfect.png"));
+    EXPECT_EQ(badgeOf(2), frames.getSpriteFrameByName("en_stage_clear.png"));
+    EXPECT_EQ(badgeOf(3), nullptr);
+}
+
+TEST_F(StageSelectLayerTest, HardProgressMovesOnOnlyOnceTheNormalChapterAfterIsCleared) {
+    for (int normalStage : {29, 30}) {
+        start("en");
+        reach(normalStage / 15 + (normalStage % 15 ? 1 : 0), normalStage % 15 ? normalStage % 15 : 15, 30);
+        Player* player = Player::getInstance();
+        player->hardChapter = 1;
+        player->hardMission = 15;
+        player->HardStar.assign(15, 1);
+        StageSelectLayer* map = openMap(15, Chapter::HARD);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(player->getHardStage(), normalStage == 30 ? 16 : 15) << normalStage;
+    }
+}
+
+TEST_F(StageSelectLayerTest, APointingMapMarksItsStageAndATabSwitchComesBackToTheRememberedOne) {
+    start("en");
+    reach(2, 10, 15);
+    StageSelectLayer* map = openMap(7, Chapter::NORMAL, StageSelectLayer::STAGE_SELECT_POINT);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getShownChapter(), 1);
+    EXPECT_TRUE(map->getIcons()[6]->getPressedOverlay()->isVisible());
+    EXPECT_NE(map->getChildByTag(StageSelectLayer::kArrowTag), nullptr);
+    EXPECT_NE(map->getChildByTag(StageSelectLayer::kPointTipTag), nullptr);
+    EXPECT_EQ(map->getSelectedIcon(), nullptr);
+    for (StageIcon* icon : map->getIcons()) EXPECT_FALSE(icon->getSelectedOverlay()->isVisible());
+    // On a plain map: pick normal 1-4, go to hard (open once normal passed stage 15) and back.
+    start("en");
+    reach(2, 10, 15);
+    map = openMap(7, Chapter::NORMAL);
+    ASSERT_NE(map, nullptr);
+    map->getIcons()[3]->handleButtonEnded();
+    run(1);
+    MainMenuScene::s_ptrMainMenu->hideBattlePreparingLayer();
+    run(1);
+    map->hardButtonClicked(nullptr, eng::ui::TouchEventType::Ended);
+    EXPECT_EQ(Chapter::s_gameDifficulty, Chapter::HARD);
+    map->normalButtonClicked(nullptr, eng::ui::TouchEventType::Ended);
+    EXPECT_EQ(Chapter::s_gameDifficulty, Chapter::NORMAL);
+    EXPECT_EQ(map->getShownChapter(), 1);
+    ASSERT_NE(map->getSelectedIcon(), nullptr);
+    EXPECT_EQ(map->getSelectedIcon()->getStageNumber(), 4);
 }
 
 TEST_F(StageSelectLayerTest, TheLessonPointsAtStageTwoOrAtStageOneWhileTwoIsLocked) {
