@@ -278,7 +278,9 @@ TEST_F(BattleLayerTest, ABossStageGrowsTheBossChanceAndAllowsTwoInARow) {
     build(MainGame::PVE_TYPE_BOSS);
     // Rolls by the state before them: (bosses in a row, units since the last boss).
     int firstRolls = 0, firstBosses = 0, tenthRolls = 0, tenthBosses = 0, longestRun = 0, run = 0;
-    for (int i = 0; i < 60000; ++i) {
+    // The generator is seeded anew on every run: enough rolls that the rarer tenth-unit case, too, stays
+    // well inside its margin.
+    for (int i = 0; i < 400000; ++i) {
         const int inRow = field->getConsecutiveBosses();
         const int since = field->getBossChanceCounter();
         const bool boss = field->rollBoss();
@@ -309,6 +311,12 @@ TEST_F(BattleLayerTest, ABossStageGrowsTheBossChanceAndAllowsTwoInARow) {
 TEST_F(BattleLayerTest, TheBossBoostGivesAFreeBossEveryMinuteFromSecond30) {
     build(MainGame::PVE_TYPE_FIVE_LANES);
     Skill::s_isGetBossSkillUsed = true;
+    // An undefended enemy in lane 3 makes it auto fight's lane: the first free boss goes there.
+    constexpr int kThreatenedLane = 3;
+    Lane* threatened = field->getLanes()[kThreatenedLane];
+    eng::Ref<Unit> enemy(Unit::createUnit(Unit::UNIT_CAMP_FOOTMAN, 0, true, 1, 1, 0));
+    threatened->createUnitInLane(Lane::UNIT_TYPE_ENEMY, enemy, false,
+                                 {800, threatened->getEnemySpawnPoint().y});
     const float ore = field->getMineNumber();
     std::vector<int> bossSeconds;
     for (int clock = 1; clock <= 151; ++clock) {
@@ -316,6 +324,9 @@ TEST_F(BattleLayerTest, TheBossBoostGivesAFreeBossEveryMinuteFromSecond30) {
         field->updatePerSecond(clock);
         if (field->getTotalUnitNum(BattleLayer::UNIT_TYPE_MINE) > before)
             bossSeconds.push_back(clock);
+        if (clock == BattleLayer::BOSS_BOOST_FIRST) {
+            EXPECT_EQ(ownUnits(kThreatenedLane), 1u) << "the automatic lane";
+        }
     }
     EXPECT_EQ(bossSeconds, (std::vector<int>{30, 90, 150}));
     for (Lane* lane : field->getLanes()) {
