@@ -38,17 +38,8 @@ constexpr int kTwoDigits = 10;
 constexpr int kSecondsPerMinute = 60;
 constexpr float kPercent = 100;
 
-MainGame* battle() {
-    return MainGame::getInstance();
-}
-
 bool isBattleRunning() {
     return battle() && battle()->getGameState() == MainGame::GAME_STATE_RUNNING;
-}
-
-bool isDefenseStage() {
-    return MainGame::s_mainGameType == MainGame::MAIN_GAME_CAMPAIGN &&
-           MainGame::s_PvEType == MainGame::PVE_TYPE_DEFENSE;
 }
 
 int battleClock() {
@@ -81,6 +72,25 @@ eng::Vec2 worldPosition(const eng::Node* node) {
 
 }  // namespace
 
+// ----- The battle -----
+
+MainGame* dashboard::battle() {
+    return MainGame::getInstance();
+}
+
+bool dashboard::isTrial() {
+    return MainGame::s_mainGameType == MainGame::MAIN_GAME_TRIAL;
+}
+
+bool dashboard::isDefenseStage() {
+    return MainGame::s_mainGameType == MainGame::MAIN_GAME_CAMPAIGN &&
+           MainGame::s_PvEType == MainGame::PVE_TYPE_DEFENSE;
+}
+
+bool dashboard::isNarrowScreen() {
+    return eng::Director::getInstance()->getVisibleSize().width < kNarrowWidth;
+}
+
 // ----- Card slots -----
 
 void MainGameDashBoard::initChosenCard() {
@@ -94,7 +104,7 @@ void MainGameDashBoard::initChosenCard() {
     const eng::Vec2 centre = eng::Vec2{fire.getMidX(), fire.getMidY()} + padRestShift();
     const eng::Size size{fire.size.width * kFireBallAreaScale, fire.size.height * kFireBallAreaScale};
     m_fireBallRect = {centre - eng::Vec2{size.width / 2, size.height / 2}, size};
-    const bool narrow = eng::Director::getInstance()->getVisibleSize().width < kNarrowWidth;
+    const bool narrow = isNarrowScreen();
     for (std::size_t i = 0; i < count; ++i) {
         CardView* view = cards[i]->createCardView(CardView::CARD_VIEW_TYPE_SLOT, false);
         if (!view)
@@ -166,7 +176,7 @@ void MainGameDashBoard::onUpdate(float dt) {
 }
 
 void MainGameDashBoard::offerRepair() {
-    const Fort* fort = battle() ? battle()->getFort(0) : nullptr;
+    const Fort* fort = battle() ? battle()->getFort(Fort::FORT_TYPE_MINE) : nullptr;
     if (!fort || m_pAddCastleHpButton->isVisible())
         return;
     if (static_cast<float>(fort->getHp()) >= kRepairShare * static_cast<float>(fort->getMaxHp()))
@@ -304,11 +314,14 @@ void MainGameDashBoard::runShowAction() {
 }
 
 void MainGameDashBoard::onShown() {
+    // A pause or the end that came during the slide has already slid the dashboard out again: its buttons
+    // and tips wait for the next slide in.
+    if (!isBattleRunning())
+        return;
     m_bMoving = false;
     if (Player::getInstance()->getNormalStage() > kFirstStageWithButtons) {
         m_pPauseButton->setVisible(true);
-        const bool trialWithoutVip = MainGame::s_mainGameType == MainGame::MAIN_GAME_TRIAL &&
-                                     VipLayer::getCurVipLv() < kAutoFightVipLevel;
+        const bool trialWithoutVip = isTrial() && VipLayer::getCurVipLv() < kAutoFightVipLevel;
         if (!trialWithoutVip) {
             m_pSpeedUpButton->setVisible(true);
             if (battle()) {

@@ -32,17 +32,8 @@ constexpr float kCameraTime = 0.3f;
 constexpr float kTipRemovalDelay = 2;
 constexpr const char* kTipRemovalKey = "dashboard_remove_image_tips";
 
-MainGame* battle() {
-    return MainGame::getInstance();
-}
-
 Fort* myFort() {
-    return battle() ? battle()->getFort(0) : nullptr;
-}
-
-bool isDefenseStage() {
-    return MainGame::s_mainGameType == MainGame::MAIN_GAME_CAMPAIGN &&
-           MainGame::s_PvEType == MainGame::PVE_TYPE_DEFENSE;
+    return battle() ? battle()->getFort(Fort::FORT_TYPE_MINE) : nullptr;
 }
 
 float timeScale() {

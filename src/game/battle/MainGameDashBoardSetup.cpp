@@ -45,14 +45,6 @@ constexpr const wchar_t* kModePrefix = L"类型:";
 constexpr const char* kTrialEvents[] = {"TRIAL_FOOTMAN", "TRIAL_RIDER", "TRIAL_SHOOTER", "TRIAL_ENDLESS"};
 constexpr const char* kTrialDifficultyKey = "DIFFICULTY";
 
-bool isTrial() {
-    return MainGame::s_mainGameType == MainGame::MAIN_GAME_TRIAL;
-}
-
-bool isNarrow() {
-    return eng::Director::getInstance()->getVisibleSize().width < kNarrowWidth;
-}
-
 void tint(std::initializer_list<eng::Node*> nodes, const eng::Color3B& colour) {
     for (eng::Node* node : nodes) node->setColor(colour);
 }
@@ -350,7 +342,7 @@ bool MainGameDashBoard::addRadar() {
 }
 
 void MainGameDashBoard::fitNarrowScreen() {
-    if (!isNarrow())
+    if (!isNarrowScreen())
         return;
     m_pRadar->setScale(kNarrowRadarScale);
     if (m_pMapFrame)

@@ -2,9 +2,20 @@
 
 #include "engine/core/Math.h"
 
+class MainGame;
+
 /// The dashboard's fixed figures, shared by its sources: widget names, pictures, sounds, spacings and the
-/// moves of its pulses and warnings.
+/// moves of its pulses and warnings; and the few facts about the battle that all its sources ask.
 namespace dashboard {
+
+// ----- The battle (defined in MainGameDashBoard.cpp) -----
+/// The battle scene, null outside a battle.
+[[nodiscard]] MainGame* battle();
+[[nodiscard]] bool isTrial();
+/// A campaign stage whose fortress holds out against the clock.
+[[nodiscard]] bool isDefenseStage();
+/// A visible width below the layout's, where the dashboard packs itself tighter.
+[[nodiscard]] bool isNarrowScreen();
 
 // ----- Widget names of the layout -----
 inline constexpr const char* kBottomPad = "Image_bottom";

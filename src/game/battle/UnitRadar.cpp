@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <iterator>
-#include <new>
 
 #include "battle/BattleLayer.h"
 #include "battle/Lane.h"
@@ -163,15 +162,7 @@ void UnitRadar::hideRadarIconsForResult(bool won) {
 // ----- The icons -----
 
 UnitRadarIcon* UnitRadarIcon::create(UnitRadar* radar, Unit* unit, RadarIconType kind, WarpGate* gate) {
-    auto* icon = new (std::nothrow) UnitRadarIcon();
-    if (!icon)
-        return nullptr;
-    if (!icon->init(radar, unit, kind, gate)) {
-        delete icon;
-        return nullptr;
-    }
-    icon->autorelease();
-    return icon;
+    return eng::create<UnitRadarIcon>(radar, unit, kind, gate);
 }
 
 bool UnitRadarIcon::init(UnitRadar* radar, Unit* unit, RadarIconType kind, WarpGate* gate) {

@@ -71,13 +71,13 @@ class DashBoardTest : public LookTest {
     void startBattle(const std::string& language, int pveType, int width = 1136) {
         begin(language, width);
         Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        MainGame::s_mainGameType = gameType;
         MainGame::s_PvEType = pveType;
         Chapter::s_nCurChapter = 1;
-        Chapter::s_nCurMission = 4;
+        Chapter::s_nCurMission = mission;
         Chapter::s_gameDifficulty = Chapter::NORMAL;
         Player& player = *Player::getInstance();
-        player.normalMission = kProgress;
+        player.normalMission = progress;
         player.CardSlot = kTeamSlots;
         for (int i = 0; i < kTeamSlots; ++i) {
             eng::Ref<Card> card = Card::createMyCard(0, i, 1, 1);
@@ -129,6 +129,7 @@ class DashBoardTest : public LookTest {
         MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
         MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
         TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+        TheTrialLayer::s_trailDifficulty = 0;
         Chapter::s_nCurChapter = 1;
         Chapter::s_nCurMission = 1;
         game = nullptr;
@@ -152,6 +153,11 @@ class DashBoardTest : public LookTest {
     static constexpr int kTeamSlots = 3;
     /// Stage 6 is the furthest open: past the stages that hide pause, speed-up and the ore pack.
     static constexpr int kProgress = 6;
+    /// The battle that `startBattle` starts: stage 1-`mission` of a campaign, or a trial; the profile's
+    /// furthest stage.
+    int gameType = MainGame::MAIN_GAME_CAMPAIGN;
+    int mission = 4;
+    int progress = kProgress;
     MainGame* game = nullptr;
     MainGameDashBoard* board = nullptr;
     bool running = false;
@@ -255,6 +261,89 @@ TEST_F(DashBoardTest, OnTheNarrowestScreenEveryControlIsOnScreenAndClearOfTheOth
     EXPECT_FALSE(look::overlap(box("Button_pause"), box("Panel_my_fort")));
     EXPECT_FALSE(look::overlap(box("Button_speed_up"), box("Button_pause")));
     EXPECT_FALSE(look::overlap(box("Button_overcome"), box("Panel_enemy_fort")));
+}
+
+/// The bonus halves the fortress up to stage 10 and leaves a tenth from stage 11 on; the fortress of level 1
+/// holds 10000, and a hundredth of it comes as ore.
+TEST_F(DashBoardTest, TheDefenceBonusCutsTheFortressByTheStage) {
+    struct Case {
+        int mission;
+        int maxHp;
+        const char* clock;
+    };
+    for (const Case c : {Case{4, 5000, "02:00"}, Case{14, 1000, "03:00"}}) {
+        mission = c.mission;
+        startBattle("en", MainGame::PVE_TYPE_DEFENSE);
+        ASSERT_EQ(game->getFort(0)->getMaxHp(), 10000);
+        const float ore = game->getMineNumber();
+        game->startBattleProcess();
+        run(0.1f);
+        EXPECT_EQ(timer(), c.clock) << c.mission;
+        run(0.9f);
+        EXPECT_EQ(game->getFort(0)->getMaxHp(), c.maxHp) << c.mission;
+        EXPECT_EQ(game->getFort(0)->getHp(), c.maxHp) << c.mission;
+        // The mine adds its own ore meanwhile.
+        EXPECT_GE(game->getMineNumber() - ore, 100) << c.mission;
+        EXPECT_LT(game->getMineNumber() - ore, 103) << c.mission;
+        finish();
+    }
+}
+
+/// Pause and auto fight come once the first stage is behind; in a trial auto fight needs VIP level 2.
+TEST_F(DashBoardTest, PauseAndAutoFightButtonsByProgressTrialAndVip) {
+    struct Case {
+        int gameType;
+        int progress;
+        int vipLevel;
+        bool pause, speedUp;
+    };
+    constexpr int campaign = MainGame::MAIN_GAME_CAMPAIGN;
+    constexpr int trial = MainGame::MAIN_GAME_TRIAL;
+    const Case cases[] = {{campaign, 1, 0, false, false},
+                          {campaign, 2, 0, true, true},
+                          {trial, kProgress, 1, true, false},
+                          {trial, kProgress, 2, true, true}};
+    for (const Case& c : cases) {
+        gameType = c.gameType;
+        progress = c.progress;
+        TheTrialLayer::s_trailType =
+            c.gameType == trial ? TheTrialLayer::TRIAL_RIDER : TheTrialLayer::kNoTrial;
+        // A trial of difficulty 0 would have an enemy fortress of no hit points, won at once.
+        TheTrialLayer::s_trailDifficulty = 1;
+        startBattle("en", c.gameType == trial ? MainGame::PVE_TYPE_NONE : MainGame::PVE_TYPE_THREE_LANES);
+        Player::getInstance()->VIPPoint = c.vipLevel > 0 ? VipLayer::VIP_PRICE[c.vipLevel - 1] : 0;
+        runBattle();
+        ASSERT_TRUE(board->isShown());
+        ASSERT_FALSE(board->isMoving()) << c.gameType << " " << c.progress << " " << game->getGameState();
+        EXPECT_EQ(board->getWidget("Button_pause")->isVisible(), c.pause) << c.gameType << " " << c.progress;
+        EXPECT_EQ(board->getWidget("Button_speed_up")->isVisible(), c.speedUp)
+            << c.gameType << " " << c.vipLevel;
+        finish();
+    }
+}
+
+/// A pause that comes while the dashboard is still sliding in (the game sent to the background) leaves its
+/// buttons and clock hidden under the pause dialog; the slide in of the resume brings them.
+TEST_F(DashBoardTest, APauseDuringTheSlideInKeepsTheButtonsForTheResume) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
+    game->startBattleProcess();
+    run(kStep);
+    ASSERT_TRUE(board->isShown());
+    ASSERT_TRUE(board->isMoving());
+    board->pauseClick();
+    board->cancelPendingPause();
+    run(1);
+    for (const char* hidden : {"Button_pause", "Button_speed_up", "Panel_time_board", "Button_overcome"})
+        EXPECT_FALSE(board->getWidget(hidden)->isVisible()) << hidden;
+    EXPECT_LE(box("Image_bottom").getMaxY(), 0);
+
+    game->resume2();
+    run(1);
+    for (const char* shown : {"Button_pause", "Button_speed_up", "Panel_time_board", "Button_overcome"})
+        EXPECT_TRUE(board->getWidget(shown)->isVisible()) << shown;
+    EXPECT_FALSE(board->isMoving());
+    EXPECT_GT(box("Image_bottom").getMaxY(), 0);
+    EXPECT_LE(box("Image_bottom").getMaxY(), kLanesBottom);
 }
 
 TEST_F(DashBoardTest, TheDefenceClockTurnsGreenForItsLastTenSeconds) {
