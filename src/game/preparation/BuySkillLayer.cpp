@@ -31,6 +31,8 @@ constexpr std::array<const char*, 3> kVipWidgets = {"Button_buy_vip", "Image_vip
 
 /// The free boss boost comes with the first opening beyond this stage.
 constexpr int kFreeBossAfterStage = 4;
+/// The hub's pop-in of a screen: 0.15 s and 0.1 s.
+constexpr float kPopInSeconds = 0.25f;
 
 // The two swords over the Fight button, each swinging outwards in three strokes, then resting.
 constexpr const char* kSwordFrame = "buy_skill_sword.png";
@@ -120,7 +122,12 @@ bool BuySkillLayer::grantsFreeBossBoost() {
 void BuySkillLayer::pointAtFreeBossBoost() {
     // The flag and the free boost reach storage with the next save, at the latest Fight's.
     Player::getInstance()->BossTip = true;
-    Tutorial::showClickTip(this, m_widgets[BOSS].equip, false, true, Tutorial::ARROW_ABOVE);
+    // The pointer darkens the whole screen, so it goes on the hub once the shop has popped into place.
+    runAction(eng::Sequence::create(eng::DelayTime::create(kPopInSeconds), eng::CallFunc::create([this] {
+                                        if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
+                                            Tutorial::showClickTip(hub, m_widgets[BOSS].equip, false, true,
+                                                                   Tutorial::ARROW_ABOVE);
+                                    })));
 }
 
 // ----- Widgets -----

@@ -100,8 +100,8 @@ void BuySkillLayer::toggleEquip(Goods goods) {
     bool& equipped = *kGoods[goods].equipped;
     equipped = !equipped;
     setEquipLook(goods, equipped);
-    if (goods == BOSS && equipped)
-        Tutorial::hideClickTip(this);
+    if (goods == BOSS && equipped && MainMenuScene::s_ptrMainMenu)
+        Tutorial::hideClickTip(MainMenuScene::s_ptrMainMenu);
     if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
         hub->refreshUI();
 }

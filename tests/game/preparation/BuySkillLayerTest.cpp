@@ -74,6 +74,7 @@ TEST_F(BuySkillLayerTest, FirstOpeningBeyondStageFourGivesAndPointsAtABossBoostT
     EXPECT_FALSE(shop->getBuyButton(BuySkillLayer::BOSS)->isVisible());
     EXPECT_FALSE(shop->getPriceLabel(BuySkillLayer::BOSS)->isVisible());
     ASSERT_NE(find("tutorial_arrow_down.png"), nullptr);
+    shot("pre_battle_shop_boss_tip");
 
     press(shop->getEquipButton(BuySkillLayer::BOSS));
     EXPECT_TRUE(Skill::s_isGetBossSkillUsed);
