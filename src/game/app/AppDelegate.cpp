@@ -22,6 +22,7 @@
 #include "menu/PickUpNameLayer.h"
 #include "platform/FmodAudioEngine.h"
 #include "platform/JniUtil.h"
+#include "preparation/BattlePreparingLayer.h"
 #include "preparation/BuySkillLayer.h"
 #include "progress/StageSelectLayer.h"
 #include "util/GameConstants.h"
@@ -107,6 +108,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     PickUpNameLayer::registerScreen();
     InhencePowerLayer::registerScreen();
     BuySkillLayer::registerScreen();
+    BattlePreparingLayer::registerScreen();
     StageSelectLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;

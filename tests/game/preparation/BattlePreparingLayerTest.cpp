@@ -1,0 +1,236 @@
+#include <string>
+#include <vector>
+
+#include "battle/MainGame.h"
+#include "cards/BagLayer.h"
+#include "cards/CardView.h"
+#include "data/Card.h"
+#include "data/Player.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "game/menu/HubLookTest.h"
+#include "menu/MainMenuScene.h"
+#include "menu/TheTrialLayer.h"
+#include "preparation/BattlePreparingLayer.h"
+#include "shop/ShopLayer.h"
+#include "ui/common/ToastLayer.h"
+#include "ui/common/Tutorial.h"
+
+namespace {
+
+using look::inside;
+using look::overlap;
+using look::worldRect;
+using Screen = MainMenuScene::Screen;
+
+constexpr float kSettle = 0.6f;
+
+class BattlePreparingLayerTest : public HubLookTest {
+  protected:
+    /// Opens team preparation of the kind on the hub.
+    BattlePreparingLayer* open(MainMenuScene* hub, int kind) {
+        hub->showBattlePreparingLayer(kind);
+        run(kSettle);
+        return dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    }
+    /// A real tap on the middle of a card widget.
+    std::string tapCard(const CardView* view) {
+        const eng::Rect box = worldRect(view->getBoard());
+        return tap(box.getMidX(), box.getMidY());
+    }
+    /// Gives the profile cards of the camp and indices at level 1, one star.
+    static void addCards(int camp, const std::vector<int>& indices) {
+        for (int index : indices)
+            Player::getInstance()->CardInBox.push_back(Card::createMyCard(camp, index, 1, 1));
+    }
+    static std::vector<int> slotsOf(const BattlePreparingLayer& screen) {
+        std::vector<int> slots;
+        for (const CardView* view : screen.getSlotViews())
+            slots.push_back(view->getCard()->getSlotIndexByType(screen.getKind()));
+        return slots;
+    }
+};
+
+TEST_F(BattlePreparingLayerTest, NamingLeadsToTheFirstTeamWhosePicksAreGuidedAndFightLoadsTheBattle) {
+    for (const char* language : {"en", "zh"}) {
+        start(language);
+        MainMenuScene* hub = enterHub(1);
+        ASSERT_NE(hub, nullptr);
+        ASSERT_EQ(tap("PickName_OKButton"), "");
+        run(1);
+        auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        ASSERT_NE(screen, nullptr) << language;
+        EXPECT_EQ(Tutorial::s_tutorialStep, 2);
+        const std::vector<CardView*> cards = screen->getBagLayer()->getCardViews();
+        ASSERT_GE(cards.size(), 3u);
+        shot("preparation_first_pick");
+
+        // A new profile has three open slots; the unlock button sits on the fourth.
+        EXPECT_EQ(screen->getUnlockedSlots(), 3);
+        ASSERT_NE(screen->getUnlockButton(), nullptr);
+        EXPECT_EQ(worldRect(screen->getUnlockButton()).getMidX(),
+                  worldRect(screen->getSlotImage(3)).getMidX());
+
+        // Each step points at the next card; the pointer's hole lets the tap through.
+        for (int n = 0; n < 3; ++n) {
+            ASSERT_EQ(tapCard(cards[static_cast<std::size_t>(n)]), "") << n;
+            run(kSettle);
+            EXPECT_EQ(Tutorial::s_tutorialStep, 3 + n);
+        }
+        EXPECT_EQ(slotsOf(*screen), (std::vector<int>{1, 2, 3}));
+        EXPECT_GT(BattlePreparingLayer::s_nTeamGS, 0);
+        EXPECT_FALSE(screen->getSkillLine()->getString().empty());
+        // The slots sit on the team board, clear of the collection and the Fight button.
+        for (const CardView* view : screen->getSlotViews()) {
+            EXPECT_FALSE(
+                overlap(worldRect(view->getBoard()), worldRect(screen->getBagLayer()->getScrollView())));
+            EXPECT_TRUE(inside(worldRect(view->getBoard()), worldRect(find("Image_team_board"))));
+        }
+        EXPECT_FALSE(
+            overlap(worldRect(screen->getFightButton()), worldRect(screen->getBagLayer()->getScrollView())));
+        shot("preparation_team_ready");
+
+        // Fight moves the tutorial into the battle and leaves through the loading screen.
+        const int stamina = Player::getInstance()->Stamina;
+        ASSERT_EQ(tap("Button_fight"), "");
+        EXPECT_EQ(Tutorial::s_tutorialStep, 6);
+        run(4);
+        EXPECT_EQ(MainMenuScene::s_ptrMainMenu, nullptr);
+        EXPECT_EQ(Player::getInstance()->Stamina, stamina) << "the direct road takes no stamina";
+        int inTeam = 0;
+        for (const eng::Ref<Card>& card : Player::getInstance()->CardInBox) inTeam += card->normalSlot > 0;
+        EXPECT_EQ(inTeam, 3);
+    }
+}
+
+TEST_F(BattlePreparingLayerTest, RemovingARotatingAndLeavingKeepTheTeamNumberedAndSaveOnlyChanges) {
+    start("en");
+    addCards(Unit::UNIT_CAMP_SHOOTER, {0, 1});
+    Player::getInstance()->CardSlot = 6;
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getUnlockButton(), nullptr) << "no unlock button with six open slots";
+    const std::vector<CardView*> cards = screen->getBagLayer()->getCardViews();
+    ASSERT_GE(cards.size(), 4u);
+    for (int n = 0; n < 4; ++n) {
+        ASSERT_EQ(tapCard(cards[static_cast<std::size_t>(n)]), "");
+        run(0.05f);  // a quick next pick, before any slide ends
+    }
+    run(kSettle);
+    EXPECT_EQ(slotsOf(*screen), (std::vector<int>{1, 2, 3, 4}));
+
+    // Taking the leader out promotes the second card at once; a quick close then keeps no gap.
+    Card* second = screen->getSlotViews()[1]->getCard();
+    ASSERT_EQ(tapCard(screen->getSlotViews()[0]), "");
+    EXPECT_EQ(screen->getCurrentChosenCards().front(), second);
+    EXPECT_EQ(slotsOf(*screen), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(screen->getLabelCycle(), 0);
+    run(kSettle);
+
+    // Tapping a ticked card in the collection takes it out instead.
+    ASSERT_TRUE(cards[3]->m_bChosen);
+    ASSERT_EQ(tapCard(cards[3]), "");
+    run(kSettle);
+    EXPECT_EQ(screen->getSlotViews().size(), 2u);
+    EXPECT_FALSE(cards[3]->m_bChosen);
+
+    // Rotating: the leader goes last, hidden for a moment, and the profile is saved.
+    Card* leader = screen->getSlotViews()[0]->getCard();
+    ASSERT_EQ(tap("Button_reselect_leader"), "");
+    EXPECT_FALSE(screen->getSlotViews().back()->isVisible());
+    run(kSettle);
+    EXPECT_TRUE(screen->getSlotViews().back()->isVisible());
+    EXPECT_EQ(screen->getCurrentChosenCards().back(), leader);
+    EXPECT_EQ(slotsOf(*screen), (std::vector<int>{1, 2}));
+
+    // Leaving after a pick saves the team, although the chosen list is up to date.
+    ASSERT_EQ(tapCard(cards[3]), "");
+    run(kSettle);
+    ASSERT_EQ(tap("Button_back"), "");
+    run(kSettle);
+    EXPECT_FALSE(hub->isOpen(Screen::BattlePreparing));
+    Player::resetInstance();
+    Player::getInstance()->Deserialize();
+    int inTeam = 0;
+    for (const eng::Ref<Card>& card : Player::getInstance()->CardInBox) inTeam += card->normalSlot > 0;
+    EXPECT_EQ(inTeam, 3);
+}
+
+TEST_F(BattlePreparingLayerTest, ATrialTakesOnlyItsCampAndAnotherTrialKindEmptiesTheTrialTeam) {
+    start("en");
+    addCards(Unit::UNIT_CAMP_SHOOTER, {0});
+    addCards(Unit::UNIT_CAMP_RIDER, {0});
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    struct Case {
+        int trial;
+        int acceptedCamp;
+        const char* notice;
+    };
+    // Each notice names the camp the trial takes.
+    for (const Case& c : {Case{0, Unit::UNIT_CAMP_RIDER, "Only riders can join this trial."},
+                          Case{1, Unit::UNIT_CAMP_SHOOTER, "Only shooters can join this trial."},
+                          Case{2, Unit::UNIT_CAMP_FOOTMAN, "Only footmen can join this trial."}}) {
+        TheTrialLayer::s_trailType = c.trial;
+        BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::TRIAL);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->getSlotViews().empty()) << "a new trial kind starts with an empty team";
+        for (CardView* card : screen->getBagLayer()->getCardViews()) {
+            const bool accepted = card->getCard()->prototype->getCamp() == c.acceptedCamp;
+            screen->handleCardViewPressed(card, false);
+            EXPECT_EQ(card->m_bChosen, accepted) << c.trial;
+            if (!accepted) {
+                auto* notice = dynamic_cast<ToastLayer*>(find("ToastLayer"));
+                ASSERT_NE(notice, nullptr);
+                EXPECT_EQ(notice->getText(), c.notice) << c.trial;
+                notice->removeFromParent();
+            }
+        }
+        EXPECT_EQ(TheTrialLayer::s_lastTrailType, c.trial);
+        hub->hideBattlePreparingLayer();
+        run(kSettle);
+    }
+}
+
+TEST_F(BattlePreparingLayerTest, SlotsAreBoughtWithDiamondsOrAReportedPurchaseAndALateReportIsCleared) {
+    start("zh");
+    Player& player = *Player::getInstance();
+    player.updateDiamond(250 - player.getDiamond());
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(tap("Button_unlock_slot"), "");
+    run(kSettle);
+    shot("preparation_unlock_dialog");
+    ASSERT_EQ(tap("Button_ok"), "");
+    run(kSettle);
+    EXPECT_EQ(player.getDiamond(), 50);
+    EXPECT_EQ(player.CardSlot, 4);
+    EXPECT_EQ(worldRect(screen->getUnlockButton()).getMidX(), worldRect(screen->getSlotImage(4)).getMidX());
+    // Slot 5 is a paid product: nothing until the host reports it, then the next slot opens.
+    screen->handleBuyCardSlot();
+    EXPECT_EQ(player.CardSlot, 4);
+    ShopLayer::s_nPaymentDoneIndex = 12;
+    run(0.1f);
+    EXPECT_EQ(player.CardSlot, 5);
+    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex.load(), -1);
+    ShopLayer::s_nPaymentDoneIndex = 13;
+    run(0.1f);
+    EXPECT_EQ(player.CardSlot, 6);
+    EXPECT_FALSE(screen->getUnlockButton()->isVisible());
+    // A report with every slot open is cleared and changes nothing.
+    ShopLayer::s_nPaymentDoneIndex = 13;
+    run(0.1f);
+    EXPECT_EQ(player.CardSlot, 6);
+    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex.load(), -1);
+    EXPECT_EQ(screen->getUnlockedSlots(), 6);
+}
+
+}  // namespace
