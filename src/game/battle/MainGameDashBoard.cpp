@@ -70,6 +70,13 @@ eng::Vec2 worldPosition(const eng::Node* node) {
     return node->getParent()->convertToWorldSpace(node->getPosition());
 }
 
+/// Keeps a fortress figure inside its half of the bar: at its rest scale, or smaller when its digits (the
+/// enemy's reach eight) would run past the bar's end.
+void fitFortFigure(eng::ui::TextAtlas* label, float room) {
+    const float width = label->getContentSize().width;
+    label->setScale(width * kFortRest > room ? room / width : kFortRest);
+}
+
 }  // namespace
 
 // ----- The battle -----
@@ -270,6 +277,14 @@ void MainGameDashBoard::updateEnemyFortHp(int hp, int max) {
     m_pEnemyFortHp->setString(std::to_string(hp));
     m_pEnemyFortMaxHp->setString(std::to_string(max));
     m_pEnemyFortBar->setPercent(max > 0 ? static_cast<float>(hp) / static_cast<float>(max) * kPercent : 0);
+    // The figures keep clear of the bar's rounded ends, as deep as half its height.
+    const eng::Rect bar = m_pEnemyFortHealthImage->getBoundingBox();
+    const float left = bar.getMinX() + bar.size.height / 2;
+    const float right = bar.getMaxX() - bar.size.height / 2;
+    // Once warned, the figure's pulse sets its scale.
+    if (!m_bEnemyFortWarned)
+        fitFortFigure(m_pEnemyFortHp, m_pEnemyFortHp->getPositionX() - left);
+    fitFortFigure(m_pEnemyFortMaxHp, right - m_pEnemyFortMaxHp->getPositionX());
     if (hp <= max / kEnemyFortWarnDivisor && !m_bEnemyFortWarned) {
         warnPulse(m_pEnemyFortHp, kFortPeak, kFortRest);
         m_bEnemyFortWarned = true;

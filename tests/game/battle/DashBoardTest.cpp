@@ -458,6 +458,18 @@ TEST_F(DashBoardTest, FortressWarningsAndTheRepair) {
     EXPECT_FALSE(repair->isVisible());
 }
 
+/// The endless trial's enemy fortress has eight digits; its figures stay on the bar.
+TEST_F(DashBoardTest, EightDigitEnemyFiguresStayOnTheBar) {
+    startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
+    runBattle();
+    board->updateEnemyFortHp(99999999, 99999999);
+    const eng::Rect bar = box("Image_enemy_fort_health");
+    for (const char* figure : {"AtlasLabel_enemy_fort_hp", "AtlasLabel_enemy_fort_total_hp"})
+        EXPECT_TRUE(look::inside(box(figure), bar)) << figure;
+    board->updateEnemyFortHp(500, 5000);
+    EXPECT_FLOAT_EQ(board->getWidget("AtlasLabel_enemy_fort_total_hp")->getScale(), 0.45f);
+}
+
 TEST_F(DashBoardTest, AnOrePackWithoutStockOrDiamondsChangesNothingAndMakesNoClick) {
     startBattle("en", MainGame::PVE_TYPE_THREE_LANES);
     runBattle();
