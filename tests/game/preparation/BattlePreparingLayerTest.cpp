@@ -234,3 +234,46 @@ TEST_F(BattlePreparingLayerTest, SlotsAreBoughtWithDiamondsOrAReportedPurchaseAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattlePreparingLayerTest,
+       FightStopsAtAnEmptyTeamOrTooLittleStaminaAndBuyingStaminaNeedsFiftyDiamonds) {
+    start("en");
+    Player& player = *Player::getInstance();
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    ASSERT_NE(screen, nullptr);
+    for (CardView* view : std::vector<CardView*>(screen->getSlotViews())) screen->unSelectCard(view, false);
+    ASSERT_EQ(tap("Button_fight"), "");
+    auto* notice = dynamic_cast<ToastLayer*>(find("ToastLayer"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getParent(), screen);
+    notice->removeFromParent();
+
+    screen->handleCardViewPressed(screen->getBagLayer()->getCardViews().front(), false);
+    player.Stamina = 0;
+    ASSERT_EQ(tap("Button_fight"), "");
+    run(kSettle);
+    EXPECT_NE(MainMenuScene::s_ptrMainMenu, nullptr) << "no battle without stamina";
+    ASSERT_NE(find("Button_cancel"), nullptr) << "the buy-stamina question";
+    ASSERT_EQ(tap("Button_cancel"), "");
+    run(kSettle);
+
+    struct Case {
+        int diamonds;
+        int diamondsAfter;
+        int staminaAfter;
+    };
+    for (const Case& c : {Case{50, 0, 50}, Case{49, 49, 0}}) {
+        player.Stamina = 0;
+        player.updateDiamond(c.diamonds - player.getDiamond());
+        screen->handleBuyStamina();
+        EXPECT_EQ(player.getDiamond(), c.diamondsAfter) << c.diamonds;
+        EXPECT_EQ(player.Stamina, c.staminaAfter) << c.diamonds;
+    }
+    EXPECT_EQ(ShopLayer::s_nDirectPayNum, 1) << "the store asks for the missing diamond";
+}
+
+}  // namespace
