@@ -49,8 +49,7 @@ void MainMenuScene::showBattlePreparingLayer(int type) {
     MainGame::s_mainGameType =
         type == kPreparationTrial ? MainGame::MAIN_GAME_TRIAL : MainGame::MAIN_GAME_CAMPAIGN;
     m_bPreparingOpen = true;
-    m_pResourceShowLayer->refreshUI();
-    m_pResourceDlgLayer->refreshUI();
+    updateStaminaOnUI(0);
     ScreenArgs args;
     args.type = type;
     if (!openScreen(Screen::BattlePreparing, hub::kPreparationZ, popOf(Screen::BattlePreparing), args)) {
