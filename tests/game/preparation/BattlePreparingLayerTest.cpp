@@ -277,3 +277,24 @@ TEST_F(BattlePreparingLayerTest,
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattlePreparingLayerTest, TheScreenKeepsItsPartsApartAtEveryWidth) {
+    for (const int width : {960, 1400}) {
+        for (const char* language : {"en", "zh"}) {
+            start(language, width, 640);
+            MainMenuScene* hub = enterHub();
+            ASSERT_NE(hub, nullptr);
+            BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+            ASSERT_NE(screen, nullptr);
+            const eng::Rect grid = worldRect(screen->getBagLayer()->getScrollView());
+            EXPECT_FALSE(overlap(worldRect(screen->getFightButton()), grid));
+            EXPECT_FALSE(overlap(worldRect(screen->getLeaderButton()), worldRect(find("Image_team_board"))));
+            EXPECT_TRUE(inside(worldRect(screen->getSlotImage(5)), worldRect(find("Image_team_board"))));
+            shot("preparation_width_" + std::to_string(width));
+        }
+    }
+}
+
+}  // namespace
