@@ -152,6 +152,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     int m_nLabelCycle = 0;
     bool m_bLongPressed = false;
     CardView* m_pPressedView = nullptr;
+    /// The card detail opened from this screen, on the hub's stack; the hub clears it when it has closed.
+    eng::Layer* m_pCardDisplayLayer = nullptr;
     BagLayer* m_pBagLayer = nullptr;
 
     eng::ui::Widget* m_pRoot = nullptr;

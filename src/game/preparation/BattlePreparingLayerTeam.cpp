@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "battle/Unit.h"
 #include "cards/BagLayer.h"
@@ -34,6 +35,9 @@ constexpr float kLeaveScale = 0.8f;
 constexpr float kLowestLeaveTarget = 100;
 constexpr float kRaisedLeaveTarget = 300;
 constexpr float kRotateReturn = 0.22f;
+/// The card detail opens on the hub's stack at this z, popping in from a tenth of its size.
+constexpr int kCardDisplayZ = 107;
+constexpr float kCardDisplayPopStart = 0.1f;
 constexpr std::uint8_t kPressedOpacity = 180;
 constexpr std::uint8_t kOpaque = 255;
 constexpr const char* kLongPressKey = "slot_long_press";
@@ -160,8 +164,29 @@ void BattlePreparingLayer::longPressCheck(float /*dt*/) {
         showCardDisplayLayerInBattlePrepare(m_pPressedView, true);
 }
 
-void BattlePreparingLayer::showCardDisplayLayerInBattlePrepare(CardView* /*widget*/, bool /*ownCard*/) {
-    // The card detail screen is not part of the game yet: a long press only keeps the card where it is.
+void BattlePreparingLayer::showCardDisplayLayerInBattlePrepare(CardView* widget, bool ownCard) {
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    if (!hub || !widget || (m_pCardDisplayLayer && m_pCardDisplayLayer->getParent() == hub))
+        return;
+    // The card detail screen registers how it is made; an enemy card's detail (own card false) offers no
+    // upgrade, evolution, sale or browsing, which the detail sets up from the flag.
+    const MainMenuScene::ScreenFactory& factory =
+        MainMenuScene::getScreenFactory(MainMenuScene::Screen::PreparationCardDisplay);
+    if (!factory.create) {
+        std::fprintf(stderr, "BattlePreparingLayer: the card detail screen is not part of this build\n");
+        return;
+    }
+    MainMenuScene::ScreenArgs args;
+    args.card = widget->getCard();
+    args.view = widget;
+    args.flag = ownCard;
+    m_pCardDisplayLayer = factory.create(args);
+    if (!m_pCardDisplayLayer)
+        return;
+    hub->showLayer(&m_pCardDisplayLayer, MainMenuScene::Screen::PreparationCardDisplay, kCardDisplayZ,
+                   kCardDisplayPopStart, true);
+    if (factory.refresh)
+        factory.refresh(m_pCardDisplayLayer);
 }
 
 void BattlePreparingLayer::handleCardViewPressed(CardView* widget, bool longPress) {

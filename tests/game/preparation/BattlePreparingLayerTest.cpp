@@ -298,3 +298,31 @@ TEST_F(BattlePreparingLayerTest, TheScreenKeepsItsPartsApartAtEveryWidth) {
 }
 
 }  // namespace
+
+TEST_F(BattlePreparingLayerTest, ALongPressOpensTheCardDetailOnceOverTheScreen) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    ASSERT_NE(screen, nullptr);
+    // The card detail stands in for the real screen and remembers what it was asked to show.
+    std::vector<MainMenuScene::ScreenArgs> asked;
+    MainMenuScene::ScreenFactory detail;
+    detail.create = [&asked](const MainMenuScene::ScreenArgs& args) -> eng::Layer* {
+        asked.push_back(args);
+        return eng::Layer::create();
+    };
+    const MainMenuScene::ScreenFactory kept = MainMenuScene::getScreenFactory(Screen::PreparationCardDisplay);
+    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, detail);
+    CardView* view = screen->getBagLayer()->getCardViews().front();
+    screen->handleCardViewPressed(view, true);
+    screen->handleCardViewPressed(view, true);
+    run(kSettle);
+    ASSERT_EQ(asked.size(), 1u) << "a detail already open is not opened again";
+    EXPECT_EQ(asked.front().card, view->getCard());
+    EXPECT_TRUE(asked.front().flag) << "the player's own card";
+    ASSERT_NE(hub->getTopLayer(), nullptr);
+    EXPECT_GE(hub->getTopLayer()->getLocalZOrder(), 107);
+    EXPECT_TRUE(screen->getSlotViews().empty()) << "a long press picks nothing";
+    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, kept);
+}
