@@ -19,6 +19,7 @@
 #include "engine/system/HostMain.h"
 #include "menu/CoverScene.h"
 #include "menu/InhencePowerLayer.h"
+#include "menu/MainMenuScene.h"
 #include "menu/PickUpNameLayer.h"
 #include "platform/FmodAudioEngine.h"
 #include "platform/JniUtil.h"
@@ -132,6 +133,12 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     Player::getInstance()->restoreCurrentStamina();
+    // The hub's countdown and label show what was regained while away. (The arena panel's count of
+    // chances is refreshed here too once the arena exists.)
+    if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu) {
+        hub->updateStaminaTimeCountDown();
+        hub->updateStaminaOnUI(0);
+    }
     // A battle stays paused until the player resumes it from its pause dialog.
     if (!MainGame::s_ptrMainGame) {
         eng::Director::getInstance()->startAnimation();

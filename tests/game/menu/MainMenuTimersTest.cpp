@@ -8,6 +8,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Application.h"
 #include "engine/system/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
@@ -121,6 +122,21 @@ TEST_F(MainMenuTimersTest, StaminaCountdownFollowsTheClockAndAddsAPointBelowFull
     // A refresh neither counts nor adds.
     hub->updateStaminaOnUI(0);
     EXPECT_EQ(hub->getStaminaCountDown(), interval);
+}
+
+TEST_F(MainMenuTimersTest, ComingBackFromTheBackgroundShowsTheStaminaRegainedMeanwhile) {
+    player().Stamina = 10;
+    player().StaminaReviveTime = static_cast<int>(eng::wallclock::seconds());
+    openHub();
+    const int interval = Player::STAMINA_RECOVER_INTERVAL;
+    eng::Application* app = eng::Application::getInstance();
+    ASSERT_NE(app, nullptr);
+    app->enterBackground();
+    // Two and a half intervals away: two points regained, half an interval to the next.
+    eng::wallclock::advance(static_cast<float>(interval) * 2.5f);
+    app->enterForeground();
+    EXPECT_EQ(player().Stamina, 12);
+    EXPECT_NEAR(hub->getStaminaCountDown(), interval / 2, 1);
 }
 
 TEST_F(MainMenuTimersTest, TheTickRunsEverySecondFromTheEndOfTheEntry) {
