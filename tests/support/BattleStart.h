@@ -11,6 +11,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "menu/TessaruneLoading.h"
+#include "menu/TheTrialLayer.h"
 
 /// Starting a campaign battle in the running game as the hub and team preparation would: for the tests and
 /// the benchmarks, which reach a battle without tapping through the menus.
@@ -37,16 +38,33 @@ inline std::vector<std::string> prepareAsTheHub() {
     return failed;
 }
 
-/// Chooses campaign stage `stage` (1-90) on normal difficulty and has the loading screen, put over
-/// `parent`, bring its battle on display.
-inline void loadCampaignBattle(int stage, eng::Node* parent) {
+/// Chooses campaign stage `stage` (1-90) on normal difficulty for the next battle.
+inline void chooseCampaignStage(int stage) {
     const auto [chapter, mission] = Chapter::convertStage2ChapterAndMission(stage);
     Chapter::s_nCurChapter = chapter;
     Chapter::s_nCurMission = mission;
     Chapter::s_gameDifficulty = Chapter::NORMAL;
     MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
     MainGame::s_PvEType = MainGame::getPveType(stage);
+}
+
+/// Chooses the trial of that kind (`TheTrialLayer::TrialType`) and difficulty for the next battle.
+inline void chooseTrial(int trialType, int difficulty) {
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_TRIAL;
+    MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+    TheTrialLayer::s_trailType = trialType;
+    TheTrialLayer::s_trailDifficulty = difficulty;
+}
+
+/// Has the loading screen, put over `parent`, bring the chosen battle on display.
+inline void loadBattle(eng::Node* parent) {
     TessaruneLoading::loading(TessaruneLoading::LoadingLayer::HubToBattle, parent);
+}
+
+/// Chooses campaign stage `stage` and has the loading screen, put over `parent`, bring its battle on display.
+inline void loadCampaignBattle(int stage, eng::Node* parent) {
+    chooseCampaignStage(stage);
+    loadBattle(parent);
 }
 
 }  // namespace battlestart

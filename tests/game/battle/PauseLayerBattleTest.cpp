@@ -17,6 +17,7 @@
 #include "menu/MainMenuScene.h"
 #include "menu/TessaruneLoading.h"
 #include "menu/TheTrialLayer.h"
+#include "support/BattleStart.h"
 #include "ui/common/Tutorial.h"
 
 namespace {
@@ -45,19 +46,10 @@ class PauseLayerBattleTest : public LookTest {
     MainGame* openBattle(const std::string& language, int stage, int tutorialStep, int trialType = -1) {
         start(language);
         Tutorial::s_tutorialStep = tutorialStep;
-        const auto [chapter, mission] = Chapter::convertStage2ChapterAndMission(stage);
-        Chapter::s_nCurChapter = chapter;
-        Chapter::s_nCurMission = mission;
-        Chapter::s_gameDifficulty = Chapter::NORMAL;
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-        MainGame::s_PvEType = MainGame::getPveType(stage);
-        if (trialType >= 0) {
-            MainGame::s_mainGameType = MainGame::MAIN_GAME_TRIAL;
-            MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
-            TheTrialLayer::s_trailType = trialType;
-            TheTrialLayer::s_trailDifficulty = 1;
-        }
-        TessaruneLoading::loading(TessaruneLoading::LoadingLayer::HubToBattle, scene());
+        battlestart::chooseCampaignStage(stage);
+        if (trialType >= 0)
+            battlestart::chooseTrial(trialType, 1);
+        battlestart::loadBattle(scene());
         for (float t = 0; t < kIntoTheBattle; t += 0.5f) {
             run(0.5f);
             MainGame* battle = MainGame::getInstance();
