@@ -100,11 +100,14 @@ TEST_F(Art, EveryLayoutParses) {
     EXPECT_GT(count, 0);
 }
 
-TEST_F(Art, EveryRigHasTheMovementsTheGamePlays) {
+TEST_F(Art, EveryUnitRigHasTheMovementsTheGamePlays) {
     int count = 0;
     for (const auto& file : baked(".ExportJson")) {
         std::string text = readFile(file);
-        if (text.find("\"armature\"") == std::string::npos)
+        // The units' rigs; the battle's other armatures (the opening's fight call) have movements of their
+        // own.
+        if (text.find("\"armature\"") == std::string::npos ||
+            file.string().find("/UnitArmature/") == std::string::npos)
             continue;
         ++count;
         SCOPED_TRACE(file.string());

@@ -26,6 +26,12 @@ class ArtTree {
         options.jobs = jobs;
         return bake::bake(options);
     }
+    /// Copies the repository's rigs in, with the shape library that their pictures may draw on.
+    void copyRigs(const fs::path& repositoryArt) {
+        fs::create_directories(art_ / "sheets");
+        fs::copy(repositoryArt / "rigs", art_ / "rigs", fs::copy_options::recursive);
+        fs::copy_file(repositoryArt / "sheets" / "library.svg", art_ / "sheets" / "library.svg");
+    }
     std::string read(const std::string& relative) const { return readFile(assets_ / relative); }
     bool has(const std::string& relative) const { return fs::exists(assets_ / relative); }
     const fs::path& root() const { return folder_.path(); }

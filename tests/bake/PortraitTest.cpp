@@ -221,8 +221,8 @@ TEST(CardPortraits, EveryUnitsRigHasItsPortraitInTheCardsSheet) {
     ArtTree tree;
     fs::path art = MARVOLT_ART;
     fs::create_directories(tree.art() / "sheets" / "Game");
-    fs::copy(art / "rigs", tree.art() / "rigs", fs::copy_options::recursive);
-    for (const char* file : {"library.svg", "Game/cardview.svg", "Game/cardview.portraits"})
+    tree.copyRigs(art);
+    for (const char* file : {"Game/cardview.svg", "Game/cardview.portraits"})
         fs::copy_file(art / "sheets" / file, tree.art() / "sheets" / file);
     Result result = tree.bake({}, 3);
     for (const auto& error : result.errors) ADD_FAILURE() << error;

@@ -105,8 +105,7 @@ class RigPlay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         tree_ = new ArtTree;
-        fs::create_directories(tree_->art());
-        fs::copy(fs::path(MARVOLT_ART) / "rigs", tree_->art() / "rigs", fs::copy_options::recursive);
+        tree_->copyRigs(MARVOLT_ART);
         Result result = tree_->bake();
         errors_ = new std::vector<std::string>(result.errors);
         view_ = GLView::createOffscreen(64, 64).release();
