@@ -9,6 +9,7 @@
 
 #include "Driver.h"
 #include "battle/MainGame.h"
+#include "cards/CardView.h"
 #include "data/Player.h"
 #include "engine/scene/Director.h"
 #include "platform/FmodAudioEngine.h"
@@ -28,6 +29,8 @@ class LaunchTest : public ::testing::Test {
     void TearDown() override {
         MainGame::s_ptrMainGame = nullptr;
         eng::Director::getInstance()->startAnimation();
+        // The loading screen registers the profile's card widgets; they go while the engine still runs.
+        CardView::unregisterAll();
         driver_.reset();
         Util::sUseEnglish = true;
         GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
