@@ -21,6 +21,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Event.h"
+#include "game/battle/LaneBattleFixture.h"
 #include "game/look/BattleLookFixture.h"
 #include "game/ui/PopDialogTestSupport.h"
 
@@ -59,18 +60,13 @@ class BattleLayerTest : public dialogtest::DialogTest {
         Chapter::s_nCurChapter = 1;
         Skill::s_isGetBossSkillUsed = false;
         EXPECT_TRUE(missing.empty()) << missing.front();
-        for (const std::string& file : rigs)
-            eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+        battletest::unloadRigs(rigs);
         for (const std::string& sheet : look::battleSheets())
             eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
         DialogTest::TearDown();
     }
 
-    void loadRig(int camp, int index) {
-        const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
-        ASSERT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file));
-        rigs.push_back(file);
-    }
+    void loadRig(int camp, int index) { battletest::loadRig(camp, index, rigs); }
     /// A new battlefield of that mode on the scene.
     BattleLayer* build(int pveType) {
         MainGame::s_PvEType = pveType;

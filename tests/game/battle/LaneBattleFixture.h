@@ -9,13 +9,29 @@
 #include "battle/Fort.h"
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
+#include "battle/Unit.h"
 #include "data/Chapter.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/ui/PopDialogTestSupport.h"
 #include "menu/TheTrialLayer.h"
 
 namespace battletest {
+
+/// Loads the rig of a unit kind for a test and records its file in `loaded`, for `unloadRigs` at the end.
+inline void loadRig(int camp, int index, std::vector<std::string>& loaded) {
+    const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
+    ASSERT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file)) << file;
+    loaded.push_back(file);
+}
+
+/// Lets go of the rigs a test loaded: later tests expect none of them loaded.
+inline void unloadRigs(std::vector<std::string>& loaded) {
+    for (const std::string& file : loaded)
+        eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+    loaded.clear();
+}
 
 /// A battle scene whose fortresses a test makes itself.
 class TestGame : public MainGame {

@@ -37,8 +37,7 @@ class UnitCombatTest : public battletest::LaneBattleTest {
 
     void TearDown() override {
         // Later tests expect neither the rigs nor the sheets loaded here.
-        for (const std::string& file : rigs)
-            eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+        battletest::unloadRigs(rigs);
         LaneBattleTest::TearDown();
     }
 
@@ -74,12 +73,7 @@ class UnitCombatTest : public battletest::LaneBattleTest {
     static constexpr const char* kSheets[] = {"Game/Fort/fort_resource.plist",
                                               "UnitArmature/Debuff_BeAttacked.plist"};
 
-    /// Loads a kind's rig for the test.
-    void loadRig(int camp, int index) {
-        const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
-        ASSERT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file));
-        rigs.push_back(file);
-    }
+    void loadRig(int camp, int index) { battletest::loadRig(camp, index, rigs); }
 
     std::vector<std::string> rigs;
 };

@@ -12,6 +12,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/battle/LaneBattleFixture.h"
 #include "game/ui/PopDialogTestSupport.h"
 
 namespace {
@@ -36,18 +37,12 @@ class WarpGateTest : public dialogtest::DialogTest {
         MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
         EXPECT_TRUE(missing.empty()) << missing.front();
         // Later tests expect neither the rigs nor the sheets loaded here.
-        for (const std::string& file : rigs)
-            eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+        battletest::unloadRigs(rigs);
         for (const char* sheet : kSheets)
             eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(sheet);
         DialogTest::TearDown();
     }
-    /// Loads a kind's rig for the test.
-    void loadRig(int camp, int index) {
-        const std::string file = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, index)]) + ".ExportJson";
-        ASSERT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file));
-        rigs.push_back(file);
-    }
+    void loadRig(int camp, int index) { battletest::loadRig(camp, index, rigs); }
     /// A new gate stood in the lane, as the battlefield places it.
     WarpGate* place() {
         WarpGate* gate = WarpGate::create();
