@@ -56,6 +56,17 @@ inline void chooseTrial(int trialType, int difficulty) {
     TheTrialLayer::s_trailDifficulty = difficulty;
 }
 
+/// Back to the choice of a new process: campaign stage 1-1 on normal difficulty, no trial.
+inline void forgetChoice() {
+    Chapter::s_nCurChapter = 1;
+    Chapter::s_nCurMission = 1;
+    Chapter::s_gameDifficulty = Chapter::NORMAL;
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+    MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+    TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+    TheTrialLayer::s_trailDifficulty = 0;
+}
+
 /// Has the loading screen, put over `parent`, bring the chosen battle on display.
 inline void loadBattle(eng::Node* parent) {
     TessaruneLoading::loading(TessaruneLoading::LoadingLayer::HubToBattle, parent);

@@ -26,12 +26,7 @@ constexpr int kDragSteps = 6;
 }  // namespace
 
 void BattleSceneTest::TearDown() {
-    Chapter::s_nCurChapter = 1;
-    Chapter::s_nCurMission = 1;
-    Chapter::s_gameDifficulty = Chapter::NORMAL;
-    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-    MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
-    TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+    battlestart::forgetChoice();
     Tutorial::s_tutorialStep = Tutorial::kFirstStep;
     LookTest::TearDown();
     MainGame::setDirectorSpeed(MainGame::kPlainSpeed);

@@ -27,6 +27,7 @@
 #include "menu/TheTrialLayer.h"
 #include "shop/ShopLayer.h"
 #include "shop/VipLayer.h"
+#include "support/BattleStart.h"
 #include "ui/common/PopDialogContentFactory.h"
 #include "ui/common/PopDialogLayer.h"
 #include "ui/common/Tutorial.h"
@@ -126,12 +127,7 @@ class DashBoardTest : public LookTest {
         eng::Director::getInstance()->resume();
         finish();
         ShopLayer::s_nPaymentDoneIndex = -1;
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
-        TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
-        TheTrialLayer::s_trailDifficulty = 0;
-        Chapter::s_nCurChapter = 1;
-        Chapter::s_nCurMission = 1;
+        battlestart::forgetChoice();
         game = nullptr;
         board = nullptr;
     }

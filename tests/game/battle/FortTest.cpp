@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "game/ui/PopDialogTestSupport.h"
 #include "menu/TheTrialLayer.h"
+#include "support/BattleStart.h"
 #include "ui/common/Tutorial.h"
 
 namespace {
@@ -35,13 +36,7 @@ class FortTest : public dialogtest::DialogTest {
         mine.reset();
         enemy.reset();
         field = nullptr;
-        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
-        TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
-        TheTrialLayer::s_trailDifficulty = 0;
-        Chapter::s_nCurChapter = 1;
-        Chapter::s_nCurMission = 1;
-        Chapter::s_gameDifficulty = Chapter::NORMAL;
+        battlestart::forgetChoice();
         Player::getInstance()->FortLevel = 1;
         Player::getInstance()->Rank = 1;
         EXPECT_TRUE(missing.empty()) << missing.front();
