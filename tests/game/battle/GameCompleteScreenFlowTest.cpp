@@ -17,6 +17,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
+#include "game/battle/GameCompleteScreenFixture.h"
 #include "game/look/LookFixture.h"
 #include "menu/MainMenuScene.h"
 #include "menu/RankLevelUpLayer.h"
@@ -67,13 +68,10 @@ class GameCompleteFlowTest : public LookTest {
     }
     /// Opens the result of the type on screen; it evaluates as it enters.
     GameCompleteLayer* open(Type type, int clock = 100) {
-        GameCompleteLayer* layer = GameCompleteLayer::create(type);
+        GameCompleteLayer* layer = resulttest::makeResult(type, clock);
         EXPECT_NE(layer, nullptr);
-        GameCompleteLayer::BattleFacts facts;
-        facts.clock = clock;
-        facts.fortHp = facts.fortMaxHp = 10000;
-        layer->setBattleFacts(facts);
-        show(layer);
+        if (layer)
+            show(layer);
         return layer;
     }
     /// The level-up notices open on the result.

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
+#include "game/battle/GameCompleteScreenFixture.h"
 #include "game/look/LookFixture.h"
 #include "menu/TheTrialLayer.h"
 
@@ -20,12 +21,10 @@ using Type = GameCompleteLayer::GameCompleteType;
 class GameCompleteScreenTest : public LookTest {
   protected:
     GameCompleteLayer* open(Type type, int clock = 100) {
-        GameCompleteLayer* layer = GameCompleteLayer::create(type);
+        GameCompleteLayer* layer = resulttest::makeResult(type, clock);
         EXPECT_NE(layer, nullptr);
-        GameCompleteLayer::BattleFacts facts;
-        facts.clock = clock;
-        facts.fortHp = facts.fortMaxHp = 10000;
-        layer->setBattleFacts(facts);
+        if (!layer)
+            return nullptr;
         std::vector<Card*> cards;
         for (const auto& card : team) cards.push_back(card.get());
         layer->setChosenCards(cards);
