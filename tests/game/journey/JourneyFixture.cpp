@@ -1,0 +1,116 @@
+#include "game/journey/JourneyFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "cards/CardView.h"
+#include "data/Player.h"
+#include "engine/scene/Director.h"
+#include "menu/TessaruneLoading.h"
+#include "ui/common/Tutorial.h"
+#include "util/GameConstants.h"
+#include "util/Util.h"
+
+void JourneyTest::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "marvolt-journey-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dataFolder_ = pattern;
+    launch();
+}
+
+void JourneyTest::TearDown() {
+    CardView::unregisterAll();
+    driver_.reset();
+    Player::resetInstance();
+    TessaruneLoading::s_LoadedArmatureFiles.clear();
+    Tutorial::s_tutorialStep = Tutorial::kFirstStep;
+    Util::sUseEnglish = true;
+    GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
+    GameConstants::s_ttfConifg = GameConstants::s_ttfConifgSystem;
+    GameConstants::s_ttfConifg.fontFilePath = GameConstants::DEFAULT_FONT;
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
+}
+
+void JourneyTest::launch() {
+    // A new process starts with no profile in memory and no armature file loaded.
+    Player::resetInstance();
+    TessaruneLoading::s_LoadedArmatureFiles.clear();
+    drive::Options options;
+    options.dataFolder = dataFolder_;
+    driver_ = std::make_unique<drive::Driver>(options);
+    ASSERT_TRUE(driver_->start()) << driver_->error();
+}
+
+void JourneyTest::relaunch() {
+    ASSERT_EQ(run("background"), "");
+    CardView::unregisterAll();
+    driver_.reset();
+    launch();
+}
+
+std::string JourneyTest::run(const std::string& line) {
+    std::istringstream text(line);
+    drive::Script script = drive::parseScript(text);
+    if (!script.errors.empty())
+        return script.errors.front().message;
+    std::ostringstream out;
+    std::string problem = driver_->execute(script.commands.front(), out);
+    return problem.empty() ? problem : line + ": " + problem;
+}
+
+std::string JourneyTest::tap(const std::string& name) {
+    return run("tap " + name);
+}
+
+std::string JourneyTest::tapAt(float x, float y) {
+    return run("tap " + std::to_string(x) + " " + std::to_string(y));
+}
+
+std::string JourneyTest::drag(float x1, float y1, float x2, float y2, float seconds) {
+    std::ostringstream line;
+    line << "drag " << x1 << " " << y1 << " " << x2 << " " << y2 << " " << seconds;
+    return run(line.str());
+}
+
+std::string JourneyTest::until(const std::string& name, float seconds) {
+    return run("until " + name + " " + std::to_string(seconds));
+}
+
+void JourneyTest::wait(float seconds) {
+    driver_->runFor(seconds);
+}
+
+nlohmann::json JourneyTest::tree() const {
+    return nlohmann::json::parse(driver_->treeJson());
+}
+
+std::optional<std::pair<float, float>> JourneyTest::centreOf(const std::string& name) const {
+    const nlohmann::json nodes = tree();
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+        if (node->value("name", "") == name || node->value("image", "") == name ||
+            node->value("class", "") == name) {
+            const auto& rect = (*node)["rect"];
+            return std::pair{rect[0].get<float>() + rect[2].get<float>() / 2,
+                             rect[1].get<float>() + rect[3].get<float>() / 2};
+        }
+    return std::nullopt;
+}
+
+bool JourneyTest::tapPointer() {
+    const auto circle = centreOf("tutorial_circle.png");
+    return circle && tapAt(circle->first, circle->second).empty();
+}
+
+std::string JourneyTest::visibleNames() const {
+    std::string names;
+    for (const auto& node : tree()) {
+        std::string name = node.value("name", "");
+        if (name.empty())
+            name = node.value("image", "");
+        if (!name.empty())
+            names += name + " ";
+    }
+    return names;
+}
