@@ -210,8 +210,8 @@ void GameCompleteLayer::showCardViews(int cardExperience) {
         CardView* view = placeCardView(m_chosenCards[i], CardView::CARD_VIEW_TYPE_XP, m_cardImages[i], 0);
         if (!view)
             continue;
-        if (cardExperience > 0)
-            view->updateXP(static_cast<float>(cardExperience));
+        // Also without experience: a card at its level cap then shows that it has reached it.
+        view->updateXP(static_cast<float>(cardExperience));
         view->setScale(kCardStartScale);
         view->runAction(
             eng::Sequence::create(eng::DelayTime::create(kCardInterval * static_cast<float>(i + 1)),

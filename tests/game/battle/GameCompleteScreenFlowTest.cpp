@@ -8,12 +8,14 @@
 #include "battle/GameCompleteLayer.h"
 #include "battle/MainGame.h"
 #include "cards/CardView.h"
+#include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
@@ -24,6 +26,7 @@
 #include "menu/TessaruneLoading.h"
 #include "menu/TheTrialLayer.h"
 #include "ui/common/Tutorial.h"
+#include "util/TextTable.h"
 
 namespace {
 
@@ -347,6 +350,25 @@ TEST_F(GameCompleteFlowTest, TheDroppedCardLandsOnItsPlace) {
     EXPECT_NEAR(view->getPositionX(), target.x, 0.5f);
     EXPECT_NEAR(view->getPositionY(), target.y, 0.5f);
     EXPECT_NEAR(view->getScale(), 0.7f, 1e-3f);
+}
+
+TEST_F(GameCompleteFlowTest, ATeamCardAtItsCapShowsMaxLevelAlsoWhenTheResultGivesNoExperience) {
+    const std::string maxLevel = TextTable::text("card_view_lv_max");
+    for (Type type : {Type::GAME_COMPLETE_PVE_FAILED, Type::GAME_COMPLETE_TRIAL_FAILED}) {
+        eng::Ref<Card> capped = Card::createMyCard(0, 0, 30, 1);  // one star caps at 30
+        GameCompleteLayer* layer = resulttest::makeResult(type, 100);
+        ASSERT_NE(layer, nullptr);
+        layer->setChosenCards({capped.get()});
+        show(layer);
+        EXPECT_EQ(layer->getCardExperience(), 0) << type;
+        ASSERT_EQ(layer->getResultCardViews().size(), 1u) << type;
+        int labels = 0;
+        for (const auto& child : layer->getResultCardViews().front()->getChildren())
+            if (const auto* label = dynamic_cast<const eng::Label*>(child.get()))
+                labels += label->getString() == maxLevel ? 1 : 0;
+        EXPECT_EQ(labels, 1) << type;
+        layer->removeFromParent();
+    }
 }
 
 TEST_F(GameCompleteFlowTest, TheEndlessTrialShowsThisTimeAndTheBestBeforeIt) {
