@@ -160,30 +160,40 @@ TEST(MainGameRules, AnEnemyCardLikeTheLeaderTakesTheLeadersLevel) {
 TEST(MainGameRules, ResultTypesByKindOfBattle) {
     Player::resetInstance();
     struct Case {
-        int kind, trial, state, best, type;
+        int kind, trial, state, best, clock, type;
     };
     using G = GameCompleteLayer;
     constexpr int kNone = TheTrialLayer::kNoTrial;
     constexpr int kEndless = TheTrialLayer::TRIAL_NO_END;
     constexpr int kTrial = MainGame::MAIN_GAME_TRIAL;
+    constexpr int kWon = MainGame::GAME_STATE_SUCCESS;
+    constexpr int kLost = MainGame::GAME_STATE_FAILED;
     const Case cases[] = {
-        {MainGame::MAIN_GAME_CAMPAIGN, kNone, MainGame::GAME_STATE_SUCCESS, 0, G::GAME_COMPLETE_PVE_SUCCESS},
-        {MainGame::MAIN_GAME_CAMPAIGN, kNone, MainGame::GAME_STATE_FAILED, 0, G::GAME_COMPLETE_PVE_FAILED},
-        {kTrial, TheTrialLayer::TRIAL_RIDER, MainGame::GAME_STATE_SUCCESS, 0, G::GAME_COMPLETE_TRIAL_SUCCESS},
-        {kTrial, TheTrialLayer::TRIAL_RIDER, MainGame::GAME_STATE_FAILED, 0, G::GAME_COMPLETE_TRIAL_FAILED},
-        // The endless trial goes by the clock (0 here) against the record, whatever the fortresses did.
-        {kTrial, kEndless, MainGame::GAME_STATE_FAILED, -1, G::GAME_COMPLETE_TRIAL_SUCCESS},
-        {kTrial, kEndless, MainGame::GAME_STATE_SUCCESS, 0, G::GAME_COMPLETE_TRIAL_FAILED},
+        {MainGame::MAIN_GAME_CAMPAIGN, kNone, kWon, 0, 0, G::GAME_COMPLETE_PVE_SUCCESS},
+        {MainGame::MAIN_GAME_CAMPAIGN, kNone, kLost, 0, 0, G::GAME_COMPLETE_PVE_FAILED},
+        {kTrial, TheTrialLayer::TRIAL_RIDER, kWon, 0, 0, G::GAME_COMPLETE_TRIAL_SUCCESS},
+        {kTrial, TheTrialLayer::TRIAL_RIDER, kLost, 0, 0, G::GAME_COMPLETE_TRIAL_FAILED},
+        // The endless trial goes by the clock against the record or 89 s, whatever the fortresses did.
+        {kTrial, kEndless, kLost, -1, 0, G::GAME_COMPLETE_TRIAL_SUCCESS},
+        {kTrial, kEndless, kWon, 0, 0, G::GAME_COMPLETE_TRIAL_FAILED},
+        {kTrial, kEndless, kLost, 60, 61, G::GAME_COMPLETE_TRIAL_SUCCESS},
+        {kTrial, kEndless, kWon, 100, 89, G::GAME_COMPLETE_TRIAL_FAILED},
+        {kTrial, kEndless, kLost, 100, 90, G::GAME_COMPLETE_TRIAL_SUCCESS},
     };
-    EnemyCreateManager::getInstance()->reset();
     for (const Case& c : cases) {
         MainGame::s_mainGameType = c.kind;
         TheTrialLayer::s_trailType = c.trial;
         Player::getInstance()->NoEndTrialBestTime = c.best;
+        // Without a battle scene the commander only keeps time.
+        EnemyCreateManager::getInstance()->reset();
+        for (int second = 0; second < c.clock; ++second) EnemyCreateManager::getInstance()->onUpdate(1);
+        ASSERT_EQ(EnemyCreateManager::getInstance()->getClock(), c.clock);
         MainGame game;
         game.setGameState(c.state);
-        EXPECT_EQ(game.getGameCompleteLayerType(), c.type) << c.kind << " " << c.trial << " " << c.state;
+        EXPECT_EQ(game.getGameCompleteLayerType(), c.type)
+            << c.kind << " " << c.trial << " " << c.state << " at " << c.clock << " s";
     }
+    EnemyCreateManager::getInstance()->reset();
     MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
     TheTrialLayer::s_trailType = kNone;
     Player::resetInstance();
