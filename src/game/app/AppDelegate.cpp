@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "battle/MainGame.h"
 #include "battle/MainGameDashBoard.h"
+#include "cards/BagLayer.h"
 #include "data/Player.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Ref.h"
@@ -111,6 +112,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     BuySkillLayer::registerScreen();
     BattlePreparingLayer::registerScreen();
     StageSelectLayer::registerScreen();
+    BagLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
 }

@@ -17,14 +17,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "platform/FmodAudioEngine.h"
-#include "platform/JniUtil.h"
 #include "ui/common/Tutorial.h"
+#include "util/Util.h"
 
 namespace {
 
@@ -35,14 +33,6 @@ std::vector<Unit*> unitsOf(const Lane::UnitList& list) {
     units.reserve(list.size());
     for (const eng::Ref<Unit>& unit : list) units.push_back(unit.get());
     return units;
-}
-
-/// Every playing effect stops, on whichever route the sounds take.
-void stopAllEffects() {
-    if (JniUtil::s_bAndroidLollipop.load())
-        FmodAudioEngine::stopAllEffects();
-    else
-        eng::AudioEngine::getInstance().stopAllEffects();
 }
 
 void hideHpBar(Unit* unit) {
@@ -121,7 +111,7 @@ GameCompleteLayer::BattleFacts collectBattleFacts(const MainGame& game) {
 void MainGame::handleGameComplete() {
     if (m_bEndHandled)
         return;
-    stopAllEffects();
+    Util::stopAllEffects();
     m_bEndHandled = true;
     setDirectorSpeed(kPlainSpeed);
     // Units paid for but not raised yet would otherwise still rise into the finished battle.

@@ -120,6 +120,8 @@ class Util {
     // ----- Sound effects (names without ".ogg"; the route is chosen per call) -----
     /// Plays the effect once, or for ever; the engine's effect id on the simple route, -1 on the other.
     static int playSound(const char* name, bool loop = false);
+    /// Stops every playing effect, on whichever route the sounds take.
+    static void stopAllEffects();
     static void preloadEffect(const std::string& name);
     static void unloadEffect(const std::string& name);
     static void loadSound(const std::vector<std::string>& names);

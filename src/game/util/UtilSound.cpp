@@ -35,6 +35,13 @@ int Util::playSound(const char* name, bool loop) {
         eng::AudioEngine::getInstance().playEffect(soundFile(soundName), loop, 1.0f, 0.0f, 1.0f));
 }
 
+void Util::stopAllEffects() {
+    if (useEffectSystem())
+        FmodAudioEngine::stopAllEffects();
+    else
+        eng::AudioEngine::getInstance().stopAllEffects();
+}
+
 void Util::preloadEffect(const std::string& name) {
     if (useEffectSystem())
         FmodAudioEngine::preloadEffect(effectSystemPath(name).c_str());

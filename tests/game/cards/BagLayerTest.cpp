@@ -1,0 +1,251 @@
+// The card collection: browsing from the hub's camp with its camp tabs and gear-score order, the grid's rows,
+// taps and drags on a card, upgrade-material picks with their numbers and the cards in use, and the trial's
+// camp tab in team preparation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/MainGame.h"
+#include "cards/BagLayer.h"
+#include "cards/CardView.h"
+#include "data/Card.h"
+#include "data/Player.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/menu/HubLookTest.h"
+#include "menu/MainMenuScene.h"
+#include "menu/TheTrialLayer.h"
+#include "preparation/BattlePreparingLayer.h"
+#include "ui/common/TScrollView.h"
+
+namespace {
+
+using look::worldRect;
+using Screen = MainMenuScene::Screen;
+
+constexpr float kSettle = 0.6f;
+
+/// Grants a card of the kind; its registered widget joins the box's widgets.
+Card* grant(int camp, int index, int level, int stars) {
+    eng::Ref<Card> card = Card::createMyCard(camp, index, level, stars);
+    Card::addCardToPlayer(card);
+    return card.get();
+}
+
+int gear(const CardView* view) {
+    return view->getCard()->prototype->getGearScore();
+}
+
+class BagLayerTest : public HubLookTest {
+  protected:
+    void TearDown() override {
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        HubLookTest::TearDown();
+    }
+    BagLayer* openCollection(MainMenuScene* hub) {
+        const std::string camp = language() == "en" ? "en_mainmenu_camp_btn.png" : "mainmenu_camp_btn.png";
+        if (!find(camp) || tap(camp) != "")
+            return nullptr;
+        run(kSettle);
+        return dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
+    }
+    std::string tapCard(const CardView* view) {
+        const eng::Rect box = worldRect(view);
+        return tap(box.getMidX(), box.getMidY());
+    }
+};
+
+TEST_F(BagLayerTest, TheCampOpensTheCollectionByGearScoreWithCampTabsAndTheBackKeyClosesIt) {
+    for (const char* language : {"en", "zh"}) {
+        start(language);
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        // Two equal footmen (gained in this order), a strong rider and a weak shooter.
+        Card* firstTwin = grant(Unit::UNIT_CAMP_FOOTMAN, 0, 5, 1);
+        Card* secondTwin = grant(Unit::UNIT_CAMP_FOOTMAN, 0, 5, 1);
+        Card* rider = grant(Unit::UNIT_CAMP_RIDER, 0, 30, 3);
+        Card* shooter = grant(Unit::UNIT_CAMP_SHOOTER, 0, 1, 1);
+
+        BagLayer* bag = openCollection(hub);
+        ASSERT_NE(bag, nullptr) << language;
+        EXPECT_EQ(bag->getType(), BagLayer::BAG_TYPE_BROWSE);
+        EXPECT_NE(bag->getChildByTag(BagLayer::kRootTag), nullptr);
+        const std::vector<CardView*>& views = bag->getCardViews();
+        ASSERT_EQ(views.size(), CardView::s_lCardViews.size());
+        for (std::size_t n = 1; n < views.size(); ++n) EXPECT_GE(gear(views[n - 1]), gear(views[n])) << n;
+        EXPECT_EQ(views.front()->getCard(), rider) << "a strong card comes first whenever it was gained";
+        const auto at = [&](const Card* card) {
+            return std::find_if(views.begin(), views.end(),
+                                [card](auto* v) { return v->getCard() == card; }) -
+                   views.begin();
+        };
+        EXPECT_LT(at(firstTwin), at(secondTwin)) << "equal scores keep the order gained";
+        // Five columns 130 apart, rows 135 apart, every widget in the grid.
+        ASSERT_GE(views.size(), 6u);
+        EXPECT_FLOAT_EQ(views[1]->getPositionX() - views[0]->getPositionX(), BagLayer::kWidePitch);
+        EXPECT_FLOAT_EQ(views[0]->getPositionY() - views[5]->getPositionY(), BagLayer::kRowPitch);
+        EXPECT_FLOAT_EQ(views[5]->getPositionX(), views[0]->getPositionX());
+        shot("collection_all");
+
+        // The shooter tab shows only shooters and takes the focus; all shows everything again.
+        ASSERT_EQ(tap("Bag_ShooterButton"), "");
+        EXPECT_EQ(bag->getFocusedCamp(), Unit::UNIT_CAMP_SHOOTER);
+        ASSERT_FALSE(bag->getCardViews().empty());
+        for (const CardView* view : bag->getCardViews())
+            EXPECT_EQ(view->getCard()->prototype->getCamp(), Unit::UNIT_CAMP_SHOOTER);
+        EXPECT_NE(at(shooter), -1);
+        shot("collection_shooters");
+        ASSERT_EQ(tap("Bag_AllCardsButton"), "");
+        EXPECT_EQ(bag->getCardViews().size(), CardView::s_lCardViews.size());
+
+        // A chariot tab with no chariots leaves an empty grid whose first row still sits where it would.
+        ASSERT_EQ(tap("Bag_ChariotButton"), "");
+        EXPECT_TRUE(std::none_of(bag->getCardViews().begin(), bag->getCardViews().end(), [](auto* v) {
+            return v->getCard()->prototype->getCamp() != Unit::UNIT_CAMP_CHARIOT;
+        }));
+        ASSERT_EQ(tap("Bag_AllCardsButton"), "");
+
+        // The tabs stand right of the grid, inside the page.
+        const eng::Rect grid = worldRect(bag->getScrollView());
+        for (int n = 0; n < BagLayer::kTabCount; ++n)
+            EXPECT_GE(worldRect(bag->getTab(n)).getMinX(), grid.getMaxX()) << n;
+        EXPECT_TRUE(look::inside(grid, worldRect(bag->getBackground())));
+
+        ASSERT_EQ(backKey(), "");
+        run(kSettle);
+        EXPECT_EQ(*hub->getScreenSlot(Screen::Bag), nullptr) << language;
+    }
+}
+
+TEST_F(BagLayerTest, RowsGrowPastThreeAndTheFirstRowNeverSinksBelowItsPlace) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    struct Case {
+        int cards;
+        float extraRows;
+    };
+    // Cards beyond the box's own, so that the totals are 11 and 16.
+    const int own = static_cast<int>(CardView::s_lCardViews.size());
+    ASSERT_LE(own, 11);
+    for (const Case& c : {Case{11, 0}, Case{16, 1}}) {
+        while (static_cast<int>(CardView::s_lCardViews.size()) < c.cards)
+            grant(Unit::UNIT_CAMP_FOOTMAN, 1, 1, 1);
+        hub->showBagLayer();
+        run(kSettle);
+        auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
+        ASSERT_NE(bag, nullptr);
+        TScrollView* grid = bag->getScrollView();
+        const float h0 = grid->getContentSize().height - 40;  // the layout's height; browsing adds 40
+        const float inner = h0 + BagLayer::kRowPitch * c.extraRows;
+        // The engine never makes the content smaller than the view.
+        EXPECT_FLOAT_EQ(grid->getInnerContainerSize().height, std::max(inner, grid->getContentSize().height))
+            << c.cards;
+        EXPECT_FLOAT_EQ(bag->getCardViews().front()->getPositionY(), std::max(inner - 65, 396.0f));
+        hub->hideBagLayer();
+        run(kSettle);
+    }
+}
+
+TEST_F(BagLayerTest, MaterialPicksAreNumberedUpToSixAndCardsInUseIgnoreTaps) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    while (CardView::s_lCardViews.size() < 9) grant(Unit::UNIT_CAMP_FOOTMAN, 1, 1, 1);
+    Card* inTeam = grant(Unit::UNIT_CAMP_RIDER, 2, 40, 3);
+    inTeam->normalSlot = 1;
+
+    struct Host : BagLayer::MaterialHost {
+        int count = 0;
+        [[nodiscard]] int getMaterialCount() const override { return count; }
+        void setMaterialCount(int n) override { count = n; }
+        [[nodiscard]] std::vector<CardView*> getMaterialSlotViews() const override { return {}; }
+    } host;
+    BagLayer* bag = BagLayer::createBagLayer(BagLayer::BAG_TYPE_UPGRADE_MATERIAL);
+    ASSERT_NE(bag, nullptr);
+    bag->setMaterialHost(&host);
+    bag->refreshCardView();
+    hub->addChild(bag, 50);
+    run(kSettle);
+
+    std::vector<CardView*> free;
+    CardView* used = nullptr;
+    for (CardView* view : bag->getCardViews()) {
+        if (view->getCard() == inTeam)
+            used = view;
+        else
+            free.push_back(view);
+    }
+    ASSERT_NE(used, nullptr);
+    ASSERT_GE(free.size(), 7u);
+    EXPECT_TRUE(used->isShowingCantUseTip());
+    ASSERT_EQ(bag->getInUseTips().size(), 1u);
+    EXPECT_EQ(bag->getInUseTips().front()->getParent(), used);
+    bag->handleCardViewPressed(nullptr, false);
+
+    // Taps go through the listeners, so the card in use, without one, stays unpicked.
+    const auto press = [&](CardView* view) {
+        bag->getScrollView()->jumpToTop();
+        eng::Rect box = worldRect(view);
+        const eng::Rect grid = worldRect(bag->getScrollView());
+        if (box.getMidY() < grid.getMinY() + 50)
+            bag->getScrollView()->jumpToBottom();
+        run(0.05f);
+        box = worldRect(view);
+        EXPECT_EQ(tap(box.getMidX(), box.getMidY()), "");
+        run(0.1f);
+    };
+    for (std::size_t n = 0; n < 7; ++n) press(free[n]);
+    EXPECT_EQ(host.count, 6) << "the seventh pick does nothing";
+    EXPECT_FALSE(free[6]->m_bPickedAsMaterial);
+    EXPECT_EQ(bag->getPreselectedMaterials().size(), 6u);
+    press(used);
+    EXPECT_FALSE(used->m_bPickedAsMaterial);
+    EXPECT_EQ(host.count, 6);
+
+    // Unpicking the second frees its badge (number 2) for the next pick.
+    eng::Sprite* second = bag->getNumberBadges()[1];
+    ASSERT_EQ(second->getParent(), free[1]);
+    press(free[1]);
+    EXPECT_EQ(host.count, 5);
+    EXPECT_EQ(second->getParent(), nullptr);
+    press(free[6]);
+    EXPECT_EQ(second->getParent(), free[6]);
+    EXPECT_TRUE(free[6]->getTick()->isVisible());
+
+    // Leaving gives the badges and tips back.
+    bag->retain();
+    bag->removeFromParent();
+    for (const eng::Sprite* badge : bag->getNumberBadges()) EXPECT_EQ(badge->getParent(), nullptr);
+    for (const eng::Sprite* tip : bag->getInUseTips()) EXPECT_EQ(tip->getParent(), nullptr);
+    bag->release();
+}
+
+TEST_F(BagLayerTest, ATrialsTeamPreparationOpensOnTheTrialsCampTab) {
+    struct Case {
+        int trial;
+        int camp;
+    };
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    for (const Case& c : {Case{0, Unit::UNIT_CAMP_RIDER}, Case{1, Unit::UNIT_CAMP_SHOOTER},
+                          Case{2, Unit::UNIT_CAMP_FOOTMAN}, Case{3, -1}}) {
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_TRIAL;
+        TheTrialLayer::s_trailType = c.trial;
+        BagLayer* bag = BagLayer::createBagLayer(BagLayer::BAG_TYPE_TEAM_PICKING);
+        ASSERT_NE(bag, nullptr);
+        hub->addChild(bag, 50);
+        EXPECT_EQ(bag->getFocusedCamp(), c.camp) << c.trial;
+        for (const CardView* view : bag->getCardViews()) {
+            if (c.camp >= 0) {
+                EXPECT_EQ(view->getCard()->prototype->getCamp(), c.camp);
+            }
+        }
+        bag->removeFromParent();
+    }
+}
+
+}  // namespace
