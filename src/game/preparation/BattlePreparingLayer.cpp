@@ -20,6 +20,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "menu/MainMenuScene.h"
 #include "menu/TheTrialLayer.h"
+#include "preparation/BattlePreparePvEInfoLayer.h"
 #include "ui/common/Tutorial.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
@@ -114,6 +115,7 @@ void BattlePreparingLayer::registerScreen() {
             screen->refreshCardView();
     };
     MainMenuScene::setScreenFactory(Screen::BattlePreparing, std::move(factory));
+    registerSweepResult();
 }
 
 BattlePreparingLayer* BattlePreparingLayer::create(int kind) {
@@ -144,6 +146,7 @@ bool BattlePreparingLayer::init() {
     createUnlockButton();
     setGSLabel();
     setLeaderSkillLabel();
+    initBattleInfoLayer();
     createLeaderBase();
     scheduleUpdate();
     return true;
@@ -265,6 +268,7 @@ void BattlePreparingLayer::onExit() {
         changed = now[n] != m_teamAtOpening[n].first || slotOf(now[n]) != m_teamAtOpening[n].second;
     if (changed)
         player().save2Flash();
+    m_pInfoLayer = nullptr;
     for (CardView* view : CardView::s_lCardViews) view->m_bChosen = false;
     BackkeyInterface::onExit();
 }
@@ -344,9 +348,8 @@ void BattlePreparingLayer::showTutorialInBattlePrepare() {
             target = views[index];
     } else if (step == kFightStep || step == kLastFightStep) {
         target = m_pFightButton;
-    } else if (step == kOvercomeStep) {
-        // The stage panel's "Button_overcome" is not on this screen yet.
-        target = nullptr;
+    } else if (step == kOvercomeStep && m_pInfoLayer) {
+        target = m_pInfoLayer->getOvercomeButton();
     }
     if (target)
         Tutorial::showClickTip(m_pHub, target, false, true, Tutorial::ARROW_ABOVE);

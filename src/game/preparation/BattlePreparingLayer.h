@@ -23,6 +23,7 @@ enum class TouchEventType;
 }  // namespace eng
 
 class BagLayer;
+class BattlePreparePvEInfoLayer;
 class Card;
 class CardView;
 class MainMenuScene;
@@ -54,6 +55,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
 
     /// Registers the screen's factory with the hub (once, at start-up).
     static void registerScreen();
+    /// Registers how the sweep result closes over team preparation (once, with the screen).
+    static void registerSweepResult();
     [[nodiscard]] static BattlePreparingLayer* create(int kind);
     ~BattlePreparingLayer() override;
     bool init() override;
@@ -93,6 +96,16 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     /// One attempt of the current trial kind spent (not below 0), saved.
     static void refreshTrialChance();
 
+    // ----- The stage panel and the sweep result -----
+    /// The stage panel's enemy team, leader first (empty without the panel).
+    [[nodiscard]] std::vector<Card*> getPvEEnemyCards() const;
+    [[nodiscard]] BattlePreparePvEInfoLayer* getInfoLayer() const { return m_pInfoLayer; }
+    /// The sweep result over this screen, on the hub's stack; it grants the swept stage's rewards.
+    void showGameCompleteLayer();
+    /// Closes the sweep result; closing one that is closing already does nothing.
+    void hideGameCompleteLayer();
+    [[nodiscard]] eng::Layer* getGameCompleteLayer() const { return m_pGameCompleteLayer; }
+
     // ----- Slots -----
     void unlockCardSlotButtonTouchEvent(eng::Object* sender, eng::ui::TouchEventType type);
     void handleBuyCardSlot();
@@ -123,6 +136,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     void createUnlockButton();
     void placeUnlockButton();
     void createLeaderBase();
+    void initBattleInfoLayer();
+    void attachEnemyTouch(CardView* view);
     void addCardImage(CardView* collectionWidget, Card* card, bool animate);
     void attachSlotTouch(CardView* view);
     void longPressCheck(float dt);
@@ -155,6 +170,9 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     /// The card detail opened from this screen, on the hub's stack; the hub clears it when it has closed.
     eng::Layer* m_pCardDisplayLayer = nullptr;
     BagLayer* m_pBagLayer = nullptr;
+    BattlePreparePvEInfoLayer* m_pInfoLayer = nullptr;
+    /// The sweep result on the hub's stack; the hub clears it when it has closed.
+    eng::Layer* m_pGameCompleteLayer = nullptr;
 
     eng::ui::Widget* m_pRoot = nullptr;
     eng::ui::Button* m_pFightButton = nullptr;

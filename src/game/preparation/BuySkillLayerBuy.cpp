@@ -11,6 +11,8 @@
 #include "menu/TessaruneLoading.h"
 #include "menu/TheTrialLayer.h"
 #include "platform/JniUtil.h"
+#include "preparation/BattlePreparePvEInfoLayer.h"
+#include "preparation/BattlePreparingLayer.h"
 #include "preparation/BuySkillLayer.h"
 #include "preparation/BuySkillLayerTables.h"
 #include "shop/ShopLayer.h"
@@ -25,7 +27,6 @@ using buyskill::kGoods;
 constexpr int kNoticeZ = 10000;
 constexpr int kTrialCostBase = 5;
 constexpr int kBoughtAmount = 1;
-constexpr int kFullAttempts = 3;
 constexpr const char* kUseItemEvent = "USE_ITEM";
 constexpr const char* kItemIdKey = "ITEMID";
 
@@ -143,20 +144,28 @@ void BuySkillLayer::reduceStaminaForBattle(int cost) {
 
 void BuySkillLayer::takeAttempt() {
     if (MainGame::s_mainGameType == MainGame::MAIN_GAME_TRIAL) {
-        Player::setTrialChance(std::max(0, Player::getTrialChance() - 1));
-        player().save2Flash();
-    } else if (Chapter::s_gameDifficulty != Chapter::NORMAL) {
-        spendStageAttempt();
+        BattlePreparingLayer::refreshTrialChance();
+        return;
     }
+    if (Chapter::s_gameDifficulty == Chapter::NORMAL)
+        return;
+    // The stage panel of the open team preparation counts the attempt, shows it and saves.
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    auto* preparation =
+        hub ? dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(MainMenuScene::Screen::BattlePreparing))
+            : nullptr;
+    if (BattlePreparePvEInfoLayer* panel = preparation ? preparation->getInfoLayer() : nullptr) {
+        panel->updateClearChance(-1);
+        return;
+    }
+    spendStageAttempt();
 }
 
 void BuySkillLayer::spendStageAttempt() {
-    std::vector<int>& list =
+    const std::vector<int>& list =
         Chapter::s_gameDifficulty == Chapter::HELL ? player().HellClearChance : player().ClearChance;
     const auto entry = static_cast<std::size_t>(Chapter::getCurStage() - 1);
-    // Stages without an entry have all their attempts; the list is stored in pairs, so an odd length would
-    // reload with a trailing 0.
-    while (list.size() <= entry || list.size() % 2 != 0) list.push_back(kFullAttempts);
-    list[entry] = std::max(0, list[entry] - 1);
+    const int left = entry < list.size() ? list[entry] : BattlePreparePvEInfoLayer::kFullAttempts;
+    BattlePreparePvEInfoLayer::storeStageAttempts(std::max(0, left - 1));
     player().save2Flash();
 }
