@@ -90,7 +90,7 @@ std::optional<std::pair<float, float>> JourneyTest::centreOf(const std::string& 
     const nlohmann::json nodes = tree();
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
         if (node->value("name", "") == name || node->value("image", "") == name ||
-            node->value("class", "") == name) {
+            node->value("class", "") == name || node->value("text", "") == name) {
             const auto& rect = (*node)["rect"];
             return std::pair{rect[0].get<float>() + rect[2].get<float>() / 2,
                              rect[1].get<float>() + rect[3].get<float>() / 2};
@@ -113,4 +113,45 @@ std::string JourneyTest::visibleNames() const {
             names += name + " ";
     }
     return names;
+}
+
+std::string JourneyTest::tapCentre(const std::string& name) {
+    const auto centre = centreOf(name);
+    return centre ? tapAt(centre->first, centre->second) : "nothing visible shows " + name;
+}
+
+std::string JourneyTest::tapCollectionCard(std::size_t index) {
+    const nlohmann::json nodes = tree();
+    const nlohmann::json* grid = nullptr;
+    for (const auto& node : nodes)
+        if (node.value("name", "") == "BagLayer_ScrollView")
+            grid = &node;
+    if (!grid)
+        return "no collection shows";
+    const auto& box = (*grid)["rect"];
+    std::size_t seen = 0;
+    for (const auto& node : nodes) {
+        if (node.value("class", "") != "CardView")
+            continue;
+        const auto& rect = node["rect"];
+        const float x = rect[0].get<float>() + rect[2].get<float>() / 2;
+        const float y = rect[1].get<float>() + rect[3].get<float>() / 2;
+        if (x > box[0].get<float>() && x < box[0].get<float>() + box[2].get<float>() &&
+            y > box[1].get<float>() && y < box[1].get<float>() + box[3].get<float>() && seen++ == index)
+            return tapAt(x, y);
+    }
+    return "the collection shows fewer cards";
+}
+
+void JourneyTest::pastTheTutorial(int normalMission) {
+    ASSERT_EQ(run("set TutorialStep 22"), "");
+    ASSERT_EQ(run("set normalMission " + std::to_string(normalMission)), "");
+    ASSERT_EQ(until("Button_player_icon"), "");
+    wait(1);
+    // A newly reached icon is pointed at once, over a dimmed hub; its screen comes with a later build.
+    if (driver_->findVisible("tutorial_arrow_down.png")) {
+        ASSERT_EQ(tap("Button_lucky_draw"), "");
+    }
+    wait(0.5f);
+    ASSERT_FALSE(driver_->findVisible("tutorial_arrow_down.png")) << visibleNames();
 }

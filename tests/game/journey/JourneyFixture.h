@@ -35,8 +35,14 @@ class JourneyTest : public ::testing::Test {
 
     /// The visible nodes, as the driver's `tree` lists them.
     [[nodiscard]] nlohmann::json tree() const;
-    /// The centre of the first visible node (topmost first) of that name, image or class.
+    /// The centre of the first visible node (topmost first) of that name, image, class or text.
     [[nodiscard]] std::optional<std::pair<float, float>> centreOf(const std::string& name) const;
+    /// Taps the centre of the topmost visible node of that name, image, class or text, as a finger would.
+    std::string tapCentre(const std::string& name);
+    /// Taps the card at that place (from 0) in the collection of team preparation.
+    std::string tapCollectionCard(std::size_t index);
+    /// With the tutorial finished and the campaign at that stage of chapter 1: the bare hub.
+    void pastTheTutorial(int normalMission);
     /// Taps the tutorial's pointer circle, if one shows; true when it did.
     bool tapPointer();
     /// The visible names and images, for a failure's message.
