@@ -19,6 +19,8 @@
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -292,6 +294,38 @@ TEST_F(MainGameTest, ThePlayersFortressFallingLosesAndNoFireworksRise) {
     run(3.5f);
     ASSERT_NE(game->getGameCompleteLayer(), nullptr);
     EXPECT_EQ(game->getGameCompleteLayer()->getType(), GameCompleteLayer::GAME_COMPLETE_PVE_FAILED);
+}
+
+TEST_F(MainGameTest, AtALossTheUnitsFallAndAllButChariotsLeaveAGhostAndBlood) {
+    MainGame* game = startBattle(2);
+    ASSERT_NE(game, nullptr);
+    Lane* lane = game->getLanes().front();
+    std::vector<eng::Ref<Card>> cards;
+    const auto raiseOwn = [&](int camp, float x) {
+        const std::string rig = std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, 0)]) + ".ExportJson";
+        EXPECT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo(rig)) << rig;
+        cards.push_back(Card::createMyCard(camp, 0, 1, 1));
+        Unit* unit = cards.back()->createUnitInBattle(lane, false);
+        lane->createUnitInLane(Lane::UNIT_TYPE_MINE, unit, false, {x, lane->getMySpawnPoint().y});
+        return unit;
+    };
+    Unit* footman = raiseOwn(Unit::UNIT_CAMP_FOOTMAN, 300);
+    Unit* chariot = raiseOwn(Unit::UNIT_CAMP_CHARIOT, 360);
+    const auto shown = [this](const std::string& image) {
+        int n = 0;
+        for (const auto& node : tree()) n += node.value("image", "") == image ? 1 : 0;
+        return n;
+    };
+    destroy(game->getFort(Fort::FORT_TYPE_MINE));
+    run(0.5f);  // the units fall 0.3 s after the end
+    for (const Unit* unit : {footman, chariot})
+        EXPECT_EQ(unit->requestedState, Unit::UNIT_STATE_DEAD) << unit->getCamp();
+    EXPECT_EQ(shown("ghost.png"), 1);
+    eng::Node* ghost = find("ghost.png");
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->getParent(), footman->body) << "the chariot leaves no ghost";
+    run(0.3f);
+    EXPECT_EQ(shown("blood.png"), 1) << "only the footman bleeds";
 }
 
 TEST_F(MainGameTest, ADefenceStageIsWonByHoldingAndItsResultComesAfterTwoSeconds) {
