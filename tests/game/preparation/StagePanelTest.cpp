@@ -1,0 +1,143 @@
+// The stage panel of team preparation: attempts, their purchase, the sweep and its result.
+#include <vector>
+
+#include "battle/GameCompleteLayer.h"
+#include "battle/MainGame.h"
+#include "data/Card.h"
+#include "data/Chapter.h"
+#include "data/Player.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/menu/HubLookTest.h"
+#include "menu/MainMenuScene.h"
+#include "preparation/BattlePreparePvEInfoLayer.h"
+#include "preparation/BattlePreparingLayer.h"
+#include "shop/ShopLayer.h"
+
+namespace {
+
+using Screen = MainMenuScene::Screen;
+
+constexpr float kSettle = 0.6f;
+
+class StagePanelTest : public HubLookTest {
+  protected:
+    static Player& player() { return *Player::getInstance(); }
+    static void setDiamonds(int diamonds) { player().updateDiamond(diamonds - player().getDiamond()); }
+    /// The campaign stage chosen on the map.
+    static void chooseStage(Chapter::GameDifficulty difficulty, int chapter, int mission) {
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        Chapter::s_gameDifficulty = difficulty;
+        Chapter::s_nCurChapter = chapter;
+        Chapter::s_nCurMission = mission;
+    }
+    /// Team preparation of a stage opened on the hub, with the first card of the box in the team.
+    BattlePreparePvEInfoLayer* open(MainMenuScene* hub) {
+        player().CardInBox.front()->normalSlot = 1;
+        hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
+        run(kSettle);
+        auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        return screen ? screen->getInfoLayer() : nullptr;
+    }
+};
+
+TEST_F(StagePanelTest, HardStageAttemptsAreBoughtForTwentyDiamondsOrTheStoreOpensForTheShortfall) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    chooseStage(Chapter::HARD, 1, 2);
+    player().HardStar = {3, 1};
+    player().ClearChance = {3, 0};
+    setDiamonds(15);
+    BattlePreparePvEInfoLayer* panel = open(hub);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->getClearButton()->isVisible());
+    EXPECT_TRUE(panel->getBuyButton()->isVisible());
+    EXPECT_TRUE(panel->getChanceLabel()->isVisible());
+    EXPECT_EQ(panel->getChanceLabel()->getString(), "Chances:");
+    EXPECT_EQ(panel->getChanceLeftLabel()->getString(), "0");
+    EXPECT_EQ(panel->getEnemyViews().size(), Chapter::MISSION_ENEMY[1].size());
+    shot("stage_panel_hard_no_attempts");
+
+    // Too few diamonds: the store opens and nothing is bought.
+    ASSERT_EQ(tap("Button_buy"), "");
+    run(kSettle);
+    EXPECT_EQ(ShopLayer::s_nDirectPayNum, 5) << "the store asks for the shortfall";
+    EXPECT_EQ(player().ClearChance[1], 0);
+    EXPECT_EQ(player().getDiamond(), 15);
+    run(3);
+
+    setDiamonds(25);
+    panel->buyButtonClicked(panel->getBuyButton(), eng::ui::TouchEventType::Ended);
+    EXPECT_EQ(player().ClearChance, (std::vector<int>{3, 3}));
+    EXPECT_EQ(player().getDiamond(), 5);
+    EXPECT_EQ(panel->getChanceLeftLabel()->getString(), "3");
+    EXPECT_TRUE(panel->getClearButton()->isVisible()) << "the stage has a star: the sweep returns";
+    EXPECT_FALSE(panel->getBuyButton()->isVisible());
+}
+
+TEST_F(StagePanelTest, AttemptListsArePaddedWithFullCountsToTheStageAndToAnEvenLength) {
+    start("en");
+    // An odd list, as losing hard 1-1 first leaves it, reloads with a trailing 0: it is padded with 3.
+    chooseStage(Chapter::HARD, 1, 1);
+    player().ClearChance = {};
+    BattlePreparePvEInfoLayer::storeStageAttempts(2);
+    EXPECT_EQ(player().ClearChance, (std::vector<int>{2, 3}));
+    chooseStage(Chapter::HELL, 1, 3);
+    player().HellClearChance = {1};
+    BattlePreparePvEInfoLayer::storeStageAttempts(2);
+    EXPECT_EQ(player().HellClearChance, (std::vector<int>{1, 3, 2, 3}));
+    player().save2Flash();
+    player().HellClearChance.clear();
+    player().Deserialize();
+    EXPECT_EQ(player().HellClearChance, (std::vector<int>{1, 3, 2, 3}));
+}
+
+TEST_F(StagePanelTest, SweepIsRefusedEarlyAndOtherwiseChargesAndShowsTheResultThatClosesOnce) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    chooseStage(Chapter::NORMAL, 1, 2);
+    player().NormalStar = {3, 2};
+    setDiamonds(10);
+    BattlePreparePvEInfoLayer* panel = open(hub);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->getClearButton()->isVisible());
+    EXPECT_FALSE(panel->getChanceLabel()->isVisible());
+
+    // Before normal stage 11 and VIP 3 the sweep is refused.
+    const int progress = player().getNormalStage();
+    ASSERT_LE(progress, 10);
+    panel->clearButtonClicked(panel->getClearButton(), eng::ui::TouchEventType::Ended);
+    EXPECT_NE(hub->getTopKind(), Screen::SweepResult);
+    EXPECT_EQ(player().getDiamond(), 10);
+
+    player().normalChapter = 1;
+    player().normalMission = 12;
+    run(3);  // the notice goes
+    const int stamina = player().Stamina;
+    const int screens = hub->getLayerCount();
+    ASSERT_EQ(tap("Button_clear"), "");
+    EXPECT_EQ(player().getDiamond(), 8);
+    EXPECT_EQ(player().Stamina, stamina - Chapter::getCurStageStaminaCost());
+    EXPECT_EQ(hub->getTopKind(), Screen::SweepResult);
+    EXPECT_EQ(hub->getLayerCount(), screens + 1);
+    run(2);
+    shot("stage_panel_sweep_result");
+
+    // Continue and a second back during the close take one screen off the stack, not two.
+    auto* preparation = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    ASSERT_NE(preparation, nullptr);
+    auto* result = dynamic_cast<GameCompleteLayer*>(preparation->getGameCompleteLayer());
+    ASSERT_NE(result, nullptr);
+    result->continueButtonClicked();
+    hub->handleLayerBack();
+    result->continueButtonClicked();
+    run(kSettle);
+    EXPECT_EQ(hub->getTopKind(), Screen::BattlePreparing);
+    EXPECT_EQ(hub->getLayerCount(), screens);
+    EXPECT_TRUE(hub->isOpen(Screen::BattlePreparing));
+}
+
+}  // namespace
