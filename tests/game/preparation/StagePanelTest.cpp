@@ -6,13 +6,17 @@
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
+#include "data/TrialConfig.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
+#include "menu/TheTrialLayer.h"
 #include "preparation/BattlePreparePvEInfoLayer.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "preparation/BuySkillLayer.h"
 #include "shop/ShopLayer.h"
 
 namespace {
@@ -138,6 +142,65 @@ TEST_F(StagePanelTest, SweepIsRefusedEarlyAndOtherwiseChargesAndShowsTheResultTh
     EXPECT_EQ(hub->getTopKind(), Screen::BattlePreparing);
     EXPECT_EQ(hub->getLayerCount(), screens);
     EXPECT_TRUE(hub->isOpen(Screen::BattlePreparing));
+}
+
+TEST_F(StagePanelTest, TrialAttemptsShowNoSweepAndAreBoughtBackToThreeForFiftyDiamonds) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_TRIAL;
+    TheTrialLayer::s_trailType = TheTrialLayer::TRIAL_FOOTMAN;
+    TheTrialLayer::s_trailDifficulty = 2;
+    Player::setTrialChance(0);
+    setDiamonds(60);
+    player().CardInBox.front()->trialSlot = 1;
+    hub->showBattlePreparingLayer(BattlePreparingLayer::TRIAL);
+    run(kSettle);
+    auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    ASSERT_NE(screen, nullptr);
+    BattlePreparePvEInfoLayer* panel = screen->getInfoLayer();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getNameLine()->getString(), "Stage: Trial");
+    EXPECT_EQ(panel->getChanceLabel()->getString(), "Chances:");
+    EXPECT_FALSE(panel->getClearButton()->isVisible());
+    ASSERT_TRUE(panel->getBuyButton()->isVisible());
+    // The battle meets the enemies in the order shown, leader first.
+    const std::vector<Card*> shown = screen->getPvEEnemyCards();
+    const Chapter::EnemyList& table = TrialConfig::getTrialEnemyCards(TheTrialLayer::TRIAL_FOOTMAN, 2);
+    ASSERT_EQ(shown.size(), table.size());
+    for (std::size_t n = 0; n < shown.size(); ++n) {
+        EXPECT_EQ(shown[n]->prototype->getCamp(), static_cast<int>(table[n].first)) << n;
+        EXPECT_EQ(shown[n]->stars, 2) << "a camp trial's enemies have its difficulty in stars";
+    }
+    shot("stage_panel_trial_no_attempts");
+
+    ASSERT_EQ(tap("Button_buy"), "");
+    EXPECT_EQ(Player::getTrialChance(), 3);
+    EXPECT_EQ(player().getDiamond(), 10);
+    EXPECT_EQ(panel->getChanceLeftLabel()->getString(), "3");
+    EXPECT_FALSE(panel->getBuyButton()->isVisible());
+    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+    TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
+}
+
+TEST_F(StagePanelTest, PreBattleShopFightSpendsTheAttemptOnTheOpenPanel) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    chooseStage(Chapter::HARD, 1, 2);
+    player().HardStar = {3, 1};
+    player().ClearChance = {3, 2};
+    player().BossTip = true;
+    BattlePreparePvEInfoLayer* panel = open(hub);
+    ASSERT_NE(panel, nullptr);
+    hub->showBuySkillLayer();
+    run(1);
+    auto* shop = dynamic_cast<BuySkillLayer*>(*hub->getScreenSlot(Screen::BuySkill));
+    ASSERT_NE(shop, nullptr);
+    const eng::Rect fight = look::worldRect(shop->getFightButton());
+    ASSERT_EQ(tap(fight.getMidX(), fight.getMidY()), "");
+    EXPECT_EQ(player().ClearChance, (std::vector<int>{3, 1}));
+    EXPECT_EQ(panel->getChanceLeftLabel()->getString(), "1");
 }
 
 }  // namespace
