@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "battle/BattleLayer.h"
 #include "battle/EnemyCreateManager.h"
 #include "battle/Fort.h"
 #include "battle/MainGame.h"
@@ -160,9 +161,9 @@ bool MainGameDashBoard::isSkillTouched(const eng::Vec2& point) const {
 }
 
 bool MainGameDashBoard::isMineEnough(const Card* card) const {
-    if (!card || !card->prototype || !battle())
-        return false;
-    return static_cast<int>(battle()->getMineNumber()) >= card->prototype->getMineCost();
+    // The battlefield holds the ore and answers for it; the dashboard only asks.
+    const BattleLayer* field = battle() ? battle()->getBattleLayer() : nullptr;
+    return field && field->isMineEnough(card);
 }
 
 // ----- Every frame -----

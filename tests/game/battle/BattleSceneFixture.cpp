@@ -33,7 +33,33 @@ void BattleSceneTest::TearDown() {
 }
 
 MainGame* BattleSceneTest::startBattle(int stage, int tutorialStep, const std::string& lang) {
-    MainGame* game = loadBattle(stage, tutorialStep, lang);
+    return runOpening(loadBattle(stage, tutorialStep, lang));
+}
+
+MainGame* BattleSceneTest::loadBattle(int stage, int tutorialStep, const std::string& lang) {
+    const auto choose = [](int chosenStage, int step) {
+        Tutorial::s_tutorialStep = step;
+        battlestart::chooseCampaignStage(chosenStage);
+    };
+    return load(choose, stage, tutorialStep, lang);
+}
+
+MainGame* BattleSceneTest::startTrial(int trialType, int difficulty, const std::string& lang) {
+    return runOpening(loadTrial(trialType, difficulty, lang));
+}
+
+MainGame* BattleSceneTest::loadTrial(int trialType, int difficulty, const std::string& lang) {
+    const auto choose = [](int type, int level) {
+        Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
+        battlestart::chooseTrial(type, level);
+        // The trial takes its team from its own slots: the same cards in the same order.
+        for (const eng::Ref<Card>& card : Player::getInstance()->CardInBox)
+            card->trialSlot = card->normalSlot;
+    };
+    return load(choose, trialType, difficulty, lang);
+}
+
+MainGame* BattleSceneTest::runOpening(MainGame* game) {
     if (!game)
         return nullptr;
     for (float t = 0; t < kOpeningLimit && game->getGameState() == MainGame::GAME_STATE_SETUP; t += kFrame)
@@ -41,12 +67,12 @@ MainGame* BattleSceneTest::startBattle(int stage, int tutorialStep, const std::s
     return game->getGameState() == MainGame::GAME_STATE_RUNNING ? game : nullptr;
 }
 
-MainGame* BattleSceneTest::loadBattle(int stage, int tutorialStep, const std::string& lang) {
+MainGame* BattleSceneTest::load(void (*choose)(int, int), int first, int second, const std::string& lang) {
     start(lang);
-    Tutorial::s_tutorialStep = tutorialStep;
     Player::getInstance()->normalChapter = kPlayerChapter;
     for (const std::string& file : battlestart::prepareAsTheHub()) ADD_FAILURE() << "cannot load " << file;
-    battlestart::loadCampaignBattle(stage, scene());
+    choose(first, second);
+    battlestart::loadBattle(scene());
     for (float t = 0; t < kLoadingLimit && !liveGame(); t += kLoadingStep) run(kLoadingStep);
     return liveGame();
 }

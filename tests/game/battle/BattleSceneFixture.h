@@ -27,6 +27,13 @@ class BattleSceneTest : public LookTest {
     /// The same battle once the loading screen has put it on display, before its opening has run.
     MainGame* loadBattle(int stage, int tutorialStep = Tutorial::kFinishedStep,
                          const std::string& lang = "en");
+    /// The trial of that kind (`TheTrialLayer::TrialType`) and difficulty, with the starter cards in the
+    /// trial's slots; the scene once it runs, null when it never does.
+    MainGame* startTrial(int trialType, int difficulty, const std::string& lang = "en");
+    /// The same trial once the loading screen has put it on display, before its opening has run.
+    MainGame* loadTrial(int trialType, int difficulty, const std::string& lang = "en");
+    /// Runs the opening of the battle on display; the scene once it runs, else null.
+    MainGame* runOpening(MainGame* game);
     /// The battle scene once it is on display, else null.
     [[nodiscard]] static MainGame* liveGame();
 
@@ -39,5 +46,7 @@ class BattleSceneTest : public LookTest {
     void dragTo(eng::Vec2 from, eng::Vec2 to);
 
   private:
+    /// Starts the game with the starter cards as the team, makes the choice and loads the battle.
+    MainGame* load(void (*choose)(int, int), int first, int second, const std::string& lang);
     void dispatch(void (eng::EventDispatcher::*phase)(eng::Vec2), eng::Vec2 at);
 };
