@@ -277,8 +277,10 @@ TEST_F(GameCompleteFlowTest, ButtonsLeaveForTheScreenTheyName) {
             << c.button << " of type " << c.type;
     }
 
-    // The sweep's result closes on team preparation, with the back sound.
+    // The sweep's result closes on team preparation, with the back sound. Starting the game registers team
+    // preparation's own closer, so the recording one is put back in its place.
     start("en");
+    GameCompleteLayer::setSweepCloser([this] { ++sweepsClosed; });
     (void)sounds();
     GameCompleteLayer* sweep = open(Type::GAME_COMPLETE_PVE_CLEAR);
     run(1);
