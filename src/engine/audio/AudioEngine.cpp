@@ -201,6 +201,10 @@ void AudioEngine::resumeBackgroundMusic() {
         Mix_ResumeMusic();
 }
 
+bool AudioEngine::isBackgroundMusicPaused() const {
+    return isBackgroundMusicPlaying() && state().musicPaused;
+}
+
 bool AudioEngine::isBackgroundMusicPlaying() const {
     auto& s = state();
     if (!s.musicOn)

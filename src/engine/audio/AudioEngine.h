@@ -23,6 +23,8 @@ class AudioEngine {
     void resumeBackgroundMusic();
     /// True while music plays or is paused (it has not been stopped).
     [[nodiscard]] bool isBackgroundMusicPlaying() const;
+    /// True while music is paused (and not stopped).
+    [[nodiscard]] bool isBackgroundMusicPaused() const;
     /// 0 silent, 1 full; values outside are clamped.
     void setBackgroundMusicVolume(float volume);
     [[nodiscard]] float getBackgroundMusicVolume() const;

@@ -7,7 +7,9 @@
 #include "cards/CardView.h"
 #include "data/Player.h"
 #include "engine/scene/Director.h"
+#include "menu/MainMenuScene.h"
 #include "menu/TessaruneLoading.h"
+#include "support/BattleStart.h"
 #include "ui/common/Tutorial.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
@@ -34,9 +36,13 @@ void JourneyTest::TearDown() {
 }
 
 void JourneyTest::launch() {
-    // A new process starts with no profile in memory and no armature file loaded.
+    // A new process starts with no profile in memory, no armature file loaded, stage 1-1 chosen and no
+    // screen to reopen.
     Player::resetInstance();
     TessaruneLoading::s_LoadedArmatureFiles.clear();
+    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
+    battlestart::forgetChoice();
+    MainMenuScene::s_showLayerType = MainMenuScene::REOPEN_NONE;
     drive::Options options;
     options.dataFolder = dataFolder_;
     driver_ = std::make_unique<drive::Driver>(options);
@@ -51,12 +57,18 @@ void JourneyTest::relaunch() {
 }
 
 std::string JourneyTest::run(const std::string& line) {
+    return run(line, nullptr);
+}
+
+std::string JourneyTest::run(const std::string& line, std::string* output) {
     std::istringstream text(line);
     drive::Script script = drive::parseScript(text);
     if (!script.errors.empty())
         return script.errors.front().message;
     std::ostringstream out;
     std::string problem = driver_->execute(script.commands.front(), out);
+    if (output)
+        *output = out.str();
     return problem.empty() ? problem : line + ": " + problem;
 }
 

@@ -24,6 +24,8 @@ class JourneyTest : public ::testing::Test {
 
     /// Runs one script line; the empty text on success.
     std::string run(const std::string& line);
+    /// The same, with the line the command prints (`profile`) in `output`.
+    std::string run(const std::string& line, std::string* output);
     /// Taps the centre of the topmost visible node of that name, image or class.
     std::string tap(const std::string& name);
     std::string tapAt(float x, float y);
