@@ -10,6 +10,7 @@
 #include "battle/MainGame.h"
 #include "battle/MainGameDashBoard.h"
 #include "cards/BagLayer.h"
+#include "cards/CardDisplayLayer.h"
 #include "data/Player.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Ref.h"
@@ -113,6 +114,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     BattlePreparingLayer::registerScreen();
     StageSelectLayer::registerScreen();
     BagLayer::registerScreen();
+    CardDisplayLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
 }

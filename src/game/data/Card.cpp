@@ -283,6 +283,20 @@ void Card::removeCardFromPlayer(Card* card) {
     box.erase(std::remove_if(box.begin(), box.end(),
                              [card](const eng::Ref<Card>& held) { return held.get() == card; }),
               box.end());
+    // The campaign, arena and trial teams close the gap the card leaves, whichever of them is on display,
+    // so that the next card added neither shares a number nor becomes leader by accident.
+    for (int type : {0, 1, 2}) {
+        std::vector<Card*> team;
+        for (const eng::Ref<Card>& held : box)
+            if (held->getSlotIndexByType(type) > 0)
+                team.push_back(held.get());
+        std::stable_sort(team.begin(), team.end(), [type](const Card* a, const Card* b) {
+            return a->getSlotIndexByType(type) < b->getSlotIndexByType(type);
+        });
+        for (std::size_t n = 0; n < team.size(); ++n)
+            if (team[n]->getSlotIndexByType(type) != static_cast<int>(n) + 1)
+                team[n]->setSlotIndexByType(type, static_cast<int>(n) + 1);
+    }
 }
 
 CardView* Card::createCardView(CardView::CardViewType kind, bool retain) {

@@ -317,6 +317,9 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     [[nodiscard]] bool isOpen(Screen kind) const;
     /// The screen on top of the stack, or null.
     [[nodiscard]] eng::Layer* getTopLayer() const;
+    /// The slot through which the layer is on the stack (a slot of the hub or of the screen that pushed
+    /// it), or null when it is not on the stack.
+    [[nodiscard]] eng::Layer** getStackSlotOf(const eng::Layer* layer) const;
     [[nodiscard]] Screen getTopKind() const;
     [[nodiscard]] eng::LayerColor* getGreyLayer() const { return m_pGreyLayer; }
     [[nodiscard]] const std::vector<int>& getGreyZStack() const { return m_greyZ; }

@@ -236,6 +236,12 @@ void MainMenuScene::showResourceLayer(eng::Layer* top, bool raise) {
 
 // ----- Closing -----
 
+eng::Layer** MainMenuScene::getStackSlotOf(const eng::Layer* layer) const {
+    const auto found =
+        std::ranges::find_if(m_stack, [layer](const StackEntry& e) { return e.slot && *e.slot == layer; });
+    return found == m_stack.end() ? nullptr : found->slot;
+}
+
 void MainMenuScene::hideLayer(eng::Layer** slot) {
     eng::Layer* layer = slot ? *slot : nullptr;
     // A screen that is not open, or is closing already, is left alone: a second tap during the close

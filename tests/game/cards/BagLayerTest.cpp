@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Driver.h"
 #include "battle/MainGame.h"
 #include "cards/BagLayer.h"
 #include "cards/CardView.h"
@@ -147,6 +149,47 @@ TEST_F(BagLayerTest, RowsGrowPastThreeAndTheFirstRowNeverSinksBelowItsPlace) {
         hub->hideBagLayer();
         run(kSettle);
     }
+}
+
+TEST_F(BagLayerTest, ATapOpensTheCardDetailButADragOrATouchOutsideTheGridsBandDoesNot) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    while (CardView::s_lCardViews.size() < 14) grant(Unit::UNIT_CAMP_SHOOTER, 1, 1, 1);
+    BagLayer* bag = openCollection(hub);
+    ASSERT_NE(bag, nullptr);
+    CardView* first = bag->getCardViews().front();
+
+    // A drag of 20 points that starts on a card scrolls the grid and opens nothing.
+    const eng::Rect box = worldRect(first);
+    std::ostringstream out;
+    const auto text = [](float v) { return std::to_string(v); };
+    ASSERT_EQ(driver().execute(drive::Command{0,
+                                              "drag",
+                                              {text(box.getMidX()), text(box.getMidY()), text(box.getMidX()),
+                                               text(box.getMidY() + 60), "0.25"}},
+                               out),
+              "");
+    run(kSettle);
+    EXPECT_FALSE(hub->isOpen(Screen::CardDisplay));
+    EXPECT_FLOAT_EQ(first->getScale(), 1);
+
+    // A card scrolled partly under the page's top edge takes no touch there.
+    bag->getScrollView()->jumpToTop();
+    run(0.1f);
+    const eng::Rect grid = worldRect(bag->getScrollView());
+    CardView* last = bag->getCardViews().back();
+    const eng::Rect lastBox = worldRect(last);
+    if (lastBox.getMinY() < grid.getMinY()) {
+        ASSERT_EQ(tap(lastBox.getMidX(), lastBox.getMinY() + 4), "");
+        run(kSettle);
+        EXPECT_FALSE(hub->isOpen(Screen::CardDisplay));
+    }
+
+    // A tap opens the detail of that card over the collection.
+    ASSERT_EQ(tapCard(first), "");
+    run(kSettle);
+    EXPECT_TRUE(hub->isOpen(Screen::CardDisplay));
 }
 
 TEST_F(BagLayerTest, MaterialPicksAreNumberedUpToSixAndCardsInUseIgnoreTaps) {

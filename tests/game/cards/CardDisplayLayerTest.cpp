@@ -1,0 +1,184 @@
+// The card detail opened from the collection: the worked knight's figures, paging through the grid, the
+// card at its caps, the pumpkin's upgrade button, and the sale with its one payment and renumbered teams.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cards/BagLayer.h"
+#include "cards/CardDisplayLayer.h"
+#include "cards/CardView.h"
+#include "data/Card.h"
+#include "data/Player.h"
+#include "engine/armature/Armature.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/menu/HubLookTest.h"
+#include "menu/MainMenuScene.h"
+#include "ui/common/ToastLayer.h"
+
+namespace {
+
+using Screen = MainMenuScene::Screen;
+
+constexpr float kSettle = 0.6f;
+constexpr int kKnight = 1;
+constexpr int kPumpkin = 4;
+
+Player& player() {
+    return *Player::getInstance();
+}
+
+Card* grant(int camp, int index, int level, int stars) {
+    eng::Ref<Card> card = Card::createMyCard(camp, index, level, stars);
+    Card::addCardToPlayer(card);
+    return card.get();
+}
+
+class CardDisplayLayerTest : public HubLookTest {
+  protected:
+    /// Opens the collection and the detail of the card through the grid's own press handling.
+    CardDisplayLayer* openDetail(MainMenuScene* hub, const Card* card) {
+        if (!hub->isOpen(Screen::Bag)) {
+            hub->showBagLayer();
+            run(kSettle);
+        }
+        auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
+        if (!bag)
+            return nullptr;
+        for (CardView* view : bag->getCardViews())
+            if (view->getCard() == card)
+                bag->handleCardViewPressed(view, false);
+        run(kSettle);
+        return dynamic_cast<CardDisplayLayer*>(*hub->getScreenSlot(Screen::CardDisplay));
+    }
+    static std::string text(const CardDisplayLayer* detail, const char* atlas) {
+        return detail->getAtlas(atlas)->getString();
+    }
+};
+
+TEST_F(CardDisplayLayerTest, TheLevelTenTwoStarKnightShowsItsFiguresInBothLanguages) {
+    for (const char* language : {"en", "zh"}) {
+        start(language);
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        Card* knight = grant(Unit::UNIT_CAMP_RIDER, kKnight, 10, 2);
+        CardDisplayLayer* detail = openDetail(hub, knight);
+        ASSERT_NE(detail, nullptr) << language;
+        EXPECT_EQ(text(detail, "CardDisplay_HPAtlas"), "1200");
+        EXPECT_EQ(text(detail, "CardDisplay_ATKAtlas"), "110");
+        EXPECT_EQ(text(detail, "CardDisplay_DefenceAtlas"), "30");
+        EXPECT_EQ(text(detail, "CardDisplay_SpeedAtlas"), "68");
+        EXPECT_EQ(text(detail, "CardDisplay_RangeAtlas"), "40");
+        EXPECT_EQ(text(detail, "CardDisplay_GSAtlas"), "1300");
+        EXPECT_EQ(text(detail, "CardDisplay_LevelAtlas"), "10");
+        EXPECT_EQ(text(detail, "CardDisplay_CurrentExpAtlas"), "0");
+        EXPECT_EQ(text(detail, "CardDisplay_NextExpAtlas"), "500");
+        EXPECT_EQ(knight->prototype->getSellPrice(), 433);
+        int stars = 0;
+        for (const auto* star : detail->getStars()) stars += star->isVisible() ? 1 : 0;
+        EXPECT_EQ(stars, 2);
+        ASSERT_NE(detail->getFigure(), nullptr);
+        EXPECT_EQ(detail->getFigure()->getParent(), detail);
+        shot("card_detail_knight");
+        ASSERT_EQ(tap("CardDisplay_CloseButton"), "");
+        run(kSettle);
+        EXPECT_FALSE(hub->isOpen(Screen::CardDisplay));
+    }
+}
+
+TEST_F(CardDisplayLayerTest, PagingStopsAtTheGridsEndsAndCapsAndThePumpkinShowOnTheirButtons) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    const int maxStars = Unit::UNIT_MAX_STAR[Unit::slotOf(Unit::UNIT_CAMP_FOOTMAN, 0)];
+    Card* capped = grant(Unit::UNIT_CAMP_FOOTMAN, 0, Unit::getLevelCap(maxStars), maxStars);
+    Card* pumpkin = grant(Unit::UNIT_CAMP_CHARIOT, kPumpkin, 1, 1);
+    hub->showBagLayer();
+    run(kSettle);
+    auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
+    ASSERT_NE(bag, nullptr);
+    const std::vector<CardView*> views = bag->getCardViews();
+    ASSERT_GE(views.size(), 3u);
+
+    CardDisplayLayer* detail = openDetail(hub, views.front()->getCard());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(detail->getPreviousButton()->isVisible());
+    EXPECT_TRUE(detail->getNextButton()->isVisible());
+    // Stepping through the whole grid to its end.
+    for (std::size_t n = 1; n < views.size(); ++n) {
+        detail->NavagateCardButtonCallBack(detail->getNextButton(), eng::ui::TouchEventType::Ended);
+        EXPECT_EQ(detail->getShownCardView(), views[n]);
+        const Card* card = views[n]->getCard();
+        // The pumpkin's upgrade button is dead; the next card's is alive again.
+        EXPECT_EQ(detail->getUpgradeButton()->isTouchEnabled(), card != pumpkin) << n;
+        if (card == capped) {
+            EXPECT_EQ(text(detail, "CardDisplay_CurrentExpAtlas"), "5000");
+            EXPECT_EQ(text(detail, "CardDisplay_NextExpAtlas"), "5000");
+            EXPECT_FLOAT_EQ(detail->getExpBar()->getContentSize().width, CardDisplayLayer::kExpBarWidth);
+            detail->upgradeButtonCallback(nullptr, eng::ui::TouchEventType::Ended);
+            run(0.1f);
+            auto* notice = dynamic_cast<ToastLayer*>(find("ToastLayer"));
+            ASSERT_NE(notice, nullptr);
+            EXPECT_NE(notice->getText().find(' '), std::string::npos);
+            run(4);
+        }
+    }
+    EXPECT_TRUE(detail->getPreviousButton()->isVisible());
+    EXPECT_FALSE(detail->getNextButton()->isVisible());
+    ASSERT_EQ(backKey(), "");
+    run(kSettle);
+    EXPECT_FALSE(hub->isOpen(Screen::CardDisplay));
+}
+
+TEST_F(CardDisplayLayerTest, ASalePaysOnceAndTakesTheCardOutOfBoxGridAndTeamsWhichCloseTheirGaps) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    Card* first = grant(Unit::UNIT_CAMP_FOOTMAN, 0, 3, 1);
+    Card* sold = grant(Unit::UNIT_CAMP_RIDER, kKnight, 10, 2);
+    Card* third = grant(Unit::UNIT_CAMP_SHOOTER, 0, 3, 1);
+    first->normalSlot = 1;
+    sold->normalSlot = 2;
+    third->normalSlot = 3;
+    sold->arenaSlot = 1;
+    third->arenaSlot = 2;
+    const int coins = player().getCoin();
+    const std::size_t cards = player().CardInBox.size();
+
+    CardDisplayLayer* detail = openDetail(hub, sold);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(tap("CardDisplay_SellButton"), "");
+    run(kSettle);
+    shot("card_detail_sale");
+    ASSERT_EQ(tap("Button_ok"), "");
+    detail->popDialogOkButtonClicked();  // a second answer pays nothing more
+    run(kSettle);
+    EXPECT_EQ(player().getCoin(), coins + 433);
+    EXPECT_EQ(player().CardInBox.size(), cards - 1);
+    for (const CardView* view : CardView::s_lCardViews) EXPECT_NE(view->getCard(), sold);
+    auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->getCardViews().size(), CardView::s_lCardViews.size());
+    EXPECT_EQ(first->normalSlot, 1);
+    EXPECT_EQ(third->normalSlot, 2);
+    EXPECT_EQ(third->arenaSlot, 1);
+    EXPECT_FALSE(hub->isOpen(Screen::CardDisplay));
+
+    // The last card cannot be sold: a notice and no dialog.
+    hub->hideBagLayer();
+    run(kSettle);
+    while (player().CardInBox.size() > 1) Card::removeCardFromPlayer(player().CardInBox.back().get());
+    detail = openDetail(hub, player().CardInBox.front().get());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(detail->getPreviousButton()->isVisible());
+    EXPECT_FALSE(detail->getNextButton()->isVisible());
+    detail->sellButtonCallback(nullptr, eng::ui::TouchEventType::Ended);
+    run(0.1f);
+    auto* notice = dynamic_cast<ToastLayer*>(find("ToastLayer"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(find("Button_ok"), nullptr);
+}
+
+}  // namespace
