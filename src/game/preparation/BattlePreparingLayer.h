@@ -55,7 +55,7 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
 
     /// Registers the screen's factory with the hub (once, at start-up).
     static void registerScreen();
-    /// Registers how the sweep result closes over team preparation (once, with the screen).
+    /// Registers how the back key closes the sweep result over team preparation (once, with the screen).
     static void registerSweepResult();
     [[nodiscard]] static BattlePreparingLayer* create(int kind);
     ~BattlePreparingLayer() override;

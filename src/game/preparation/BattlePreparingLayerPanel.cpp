@@ -73,6 +73,10 @@ void BattlePreparingLayer::showGameCompleteLayer() {
     if (!result)
         return;
     result->setChosenCards(m_chosenCards);
+    GameCompleteLayer::setSweepCloser([] {
+        if (BattlePreparingLayer* preparation = openPreparation())
+            preparation->hideGameCompleteLayer();
+    });
     m_pGameCompleteLayer = result;
     // On the stack, over its own grey layer, so that the back key closes it like any screen; the result
     // works out and grants the rewards as it enters.
@@ -94,10 +98,6 @@ void BattlePreparingLayer::hideGameCompleteLayer() {
 }
 
 void BattlePreparingLayer::registerSweepResult() {
-    GameCompleteLayer::setSweepCloser([] {
-        if (BattlePreparingLayer* preparation = openPreparation())
-            preparation->hideGameCompleteLayer();
-    });
     MainMenuScene::ScreenFactory factory;
     factory.back = [](eng::Layer* layer) {
         if (auto* result = dynamic_cast<GameCompleteLayer*>(layer))

@@ -18,6 +18,7 @@
 #include "preparation/BattlePreparingLayer.h"
 #include "preparation/BuySkillLayer.h"
 #include "shop/ShopLayer.h"
+#include "ui/common/Tutorial.h"
 
 namespace {
 
@@ -201,6 +202,30 @@ TEST_F(StagePanelTest, PreBattleShopFightSpendsTheAttemptOnTheOpenPanel) {
     ASSERT_EQ(tap(fight.getMidX(), fight.getMidY()), "");
     EXPECT_EQ(player().ClearChance, (std::vector<int>{3, 1}));
     EXPECT_EQ(panel->getChanceLeftLabel()->getString(), "1");
+}
+
+TEST_F(StagePanelTest, TheTutorialPointsAtTheCounterChartThenAtFightOnceTheChartIsClosed) {
+    start("zh");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    chooseStage(Chapter::NORMAL, 1, 2);
+    Tutorial::s_tutorialStep = 20;
+    BattlePreparePvEInfoLayer* panel = open(hub);
+    ASSERT_NE(panel, nullptr);
+    // The dimmed pointer lets only the chart's button through.
+    ASSERT_NE(hub->getChildByTag(Tutorial::kClickTipOverlayTag), nullptr);
+    const eng::Rect button = look::worldRect(panel->getOvercomeButton());
+    ASSERT_EQ(tap(button.getMidX(), button.getMidY()), "");
+    run(kSettle);
+    EXPECT_EQ(Tutorial::s_tutorialStep, 21);
+    shot("stage_panel_counter_chart");
+    ASSERT_EQ(tap("Button_ok"), "");
+    run(kSettle);
+    auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    ASSERT_NE(screen, nullptr);
+    const eng::Rect fight = look::worldRect(screen->getFightButton());
+    EXPECT_EQ(tap(fight.getMidX(), fight.getMidY()), "");
+    EXPECT_EQ(Tutorial::s_tutorialStep, 22) << "Fight took the pointer's tap";
 }
 
 }  // namespace
