@@ -375,5 +375,31 @@ close_and_wait "$window"
 ok "the next launch loads the saved profile and saves it again" \
     '((status == 0)) && jni_silent game-again && profile_has "p[\"Coin\"] == 1234 and p[\"Diamond\"] == 20"'
 
+# Without a window manager a window can also be destroyed outright, with no close request: the game ends as
+# when it is closed, in the background first (so that it saves), with status 0.
+DATA_HOME=$out/game/data LIBRARY=marvolt host game-destroyed -- --size 1136x640
+window=$(wait_window Marvolt) || {
+    fail "the game's window opens once more"
+    exit 1
+}
+sleep 1
+xdotool windowclose "$window"
+ended() {
+    local i
+    for i in $(seq 1 100); do
+        kill -0 "$host_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    status=0
+    if kill -0 "$host_pid" 2>/dev/null; then
+        echo "     the host still runs without its window" >&2
+        return 1
+    fi
+    wait "$host_pid" || status=$?
+    host_pid=
+    ((status == 0)) && wait_log game-destroyed "call${T}pause"
+}
+ok "a destroyed window ends the game in the background first, with status 0" ended
+
 echo "screenshots: $out"
 ((failures == 0))

@@ -8,6 +8,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WindowWatch.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
@@ -138,6 +139,8 @@ bool GLView::open(const std::string& title, int width, int height, bool offscree
     }
     if (offscreen)
         offscreenWidth_ = std::max(width, 1), offscreenHeight_ = std::max(height, 1);
+    else
+        windowwatch::watch(window_);
     if (!makeContext())
         return false;
     g_current = this;
@@ -214,8 +217,10 @@ GLView::~GLView() {
     destroyFramebuffer();
     if (context_)
         SDL_GL_DeleteContext(context_);
-    if (window_)
+    if (window_) {
+        windowwatch::forget();
         SDL_DestroyWindow(window_);
+    }
     if (g_current == this)
         g_current = nullptr;
 }
@@ -299,17 +304,23 @@ void GLView::recreateContext() {
 }
 
 bool GLView::pollEvents() {
+    // A window that another client destroyed ends the game as a close request does, saving first.
+    const auto close = [this] {
+        if (!open_)
+            return;
+        open_ = false;
+        if (Application* app = Application::getInstance()) {
+            app->enterBackground();
+            app->quit();
+        }
+    };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (windowwatch::isGone(event))
+            close();
         switch (event.type) {
             case SDL_QUIT:
-                if (open_) {
-                    open_ = false;
-                    if (Application* app = Application::getInstance()) {
-                        app->enterBackground();
-                        app->quit();
-                    }
-                }
+                close();
                 break;
             case SDL_WINDOWEVENT:
                 handleWindowEvent(&event);
@@ -333,6 +344,8 @@ bool GLView::pollEvents() {
                 break;
         }
     }
+    if (windowwatch::wasLost())
+        close();
     return open_;
 }
 
