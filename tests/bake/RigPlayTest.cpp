@@ -332,5 +332,91 @@ TEST_F(RigPlay, EveryMovementOfEveryRigPlaysInTheEngineAsTheFightExpects) {
     }
 }
 
+/// Where a ranged kind's shot leaves: the game places it at the unit's feet + (offset + box width / 2)
+/// ahead and box height / 2 + offset up, the box and the height scaled by the kind's scale and the offset in
+/// screen points (the figures are the game's own, in its unit tables). The art puts the muzzle, the bow's
+/// grip or the throwing hand there at the blow.
+struct Launcher {
+    const char* path;
+    float scale;
+    Vec2 normal, skill;           // the game's launch offsets, screen points
+    const char* bone;             // the bone that holds the muzzle
+    Vec2 muzzle;                  // the muzzle in that bone's space
+    const char* shoots = "both";  // "normal" or "skill": the monk's skill heals, the camel's normal blow cuts
+    const char* lacking = nullptr;  // why this kind's art cannot meet the release yet; it is not checked
+};
+
+// clang-format off
+const Launcher kLaunchers[] = {
+    {"UnitArmature/Foot/Monk/senglv",                          0.45f, {35, -8},  {10, -10}, "weapon",    {0, 136}, "normal"},
+    {"UnitArmature/Shooter/CrossBowMan/nubing",                0.5f,  {3, -7},   {10, -2},  "weapon",    {56, 0}},
+    {"UnitArmature/Shooter/Skirmisher/zhimaobing",             0.5f,  {0, 10},   {0, 20},   "fore_near", {0, -26}, "both", "the release lies a javelin's length ahead of the throwing hand"},
+    {"UnitArmature/Shooter/Archer/gongjianshou",               0.5f,  {0, -6},   {10, 2},   "weapon",    {22, 0}},
+    {"UnitArmature/Shooter/Musketeer/xibanyahuoqiangshou",     0.5f,  {6, -1},   {6, 15},   "weapon",    {118, 5.5f}},
+    {"UnitArmature/Shooter/Grenadier/zhidanbing",              0.5f,  {-10, 0},  {-20, 30}, "fore_near", {0, -26}, "both", "the release lies beyond the reach of the throwing arm"},
+    {"UnitArmature/Shooter/Zhuge/zhugenu",                     0.5f,  {12, -20}, {10, -9},  "weapon",    {56, 0}},
+    {"UnitArmature/Rider/CavalryArcher/qibingsheshou",         0.5f,  {6, -2},   {6, 10},   "weapon",    {22, 0}, "both", "the horse's length puts the release far ahead of the bow"},
+    {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", 0.48f, {15, 15},  {15, 25},  "weapon",    {86, 5.5f}},
+    {"UnitArmature/Rider/Camel/bosiluotuobing",                0.46f, {10, -10}, {10, -10}, "fore_near", {0, -26}, "skill", "the camel's length puts the release far ahead of the hand"},
+    {"UnitArmature/Chariot/WarChariot/lunzibing",              0.48f, {-10, -4}, {-5, 6},   "weapon",    {22, 0}, "both", "the archer rides behind the horse"},
+    {"UnitArmature/Chariot/Scorpion/nuche",                    0.5f,  {6, 6},    {10, 20},  "bow",       {84, 0}},
+    {"UnitArmature/Chariot/Cannon/xiaopao",                    0.5f,  {-30, 18}, {-25, 45}, "barrel",    {92, 0}},
+    {"UnitArmature/Chariot/Mangonel/toushiche",                0.55f, {-15, 45}, {-15, 50}, "stone",     {0, 0}},
+    {"UnitArmature/Chariot/KoreaChariot/gaolizhanche",         0.45f, {0, 0},    {0, 0},    "rack",      {80, 0}},
+};
+// clang-format on
+
+TEST_F(RigPlay, ShotsLeaveTheMuzzleWhereTheGameReleasesThem) {
+    ASSERT_TRUE(errors_->empty()) << (*errors_)[0];
+    for (const Launcher& launcher : kLaunchers) {
+        SCOPED_TRACE(launcher.path);
+        std::string path = launcher.path;
+        if (launcher.lacking || !fs::exists(tree_->assets() / (path + ".ExportJson")))
+            continue;
+        ASSERT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo(path + ".ExportJson"));
+        Ref<Armature> armature(Armature::create(fs::path(path).filename().string()));
+        ASSERT_TRUE(armature && armature->getArmatureData());
+        const Size box = armature->getContentSize();
+        Bone* holder = armature->getBone(launcher.bone);
+        ASSERT_TRUE(holder) << launcher.bone;
+        for (bool skill : {false, true}) {
+            if (launcher.shoots != std::string("both") &&
+                launcher.shoots != std::string(skill ? "skill" : "normal"))
+                continue;
+            SCOPED_TRACE(skill ? "skill_attack" : "normal_attack");
+            const Vec2 offset = skill ? launcher.skill : launcher.normal;
+            // The release point in the rig's units, from its origin at the feet.
+            const Vec2 release{box.width / 2 + offset.x / launcher.scale,
+                               box.height / 2 + offset.y / launcher.scale};
+            ArmatureAnimation& animation = *armature->getAnimation();
+            int blows = 0;
+            animation.setFrameEventCallFunc([&](Bone*, const std::string& name, int, int) {
+                blows += name.find("ATKDamage") != std::string::npos;
+            });
+            animation.play(skill ? "skill_attack" : "normal_attack");
+            const MovementData* data =
+                armature->getArmatureData()->findMovement(skill ? "skill_attack" : "normal_attack");
+            const float dt = 1 / armature->getArmatureData()->frameRate;
+            int seen = 0;
+            for (int step = 0; step < data->blendFrames + data->duration && seen < 8; ++step) {
+                int before = blows;
+                animation.update(dt);
+                if (blows == before)
+                    continue;
+                ++seen;
+                Vec2 at = holder->getBoneToRigTransform().apply(launcher.muzzle);
+                float gap = std::hypot(at.x - release.x, at.y - release.y) * launcher.scale;
+                EXPECT_LE(gap, 8.0f) << "the shot leaves " << gap << " points from the muzzle at (" << at.x
+                                     << ", " << at.y << "); the game releases it at (" << release.x << ", "
+                                     << release.y << ")";
+            }
+            animation.setFrameEventCallFunc(nullptr);
+            EXPECT_GT(seen, 0);
+        }
+        armature = nullptr;
+        ArmatureDataManager::getInstance().removeArmatureFileInfo(path + ".ExportJson");
+    }
+}
+
 }  // namespace
 }  // namespace bake::testing
