@@ -13,7 +13,6 @@
 #include "data/PlayerFields.h"
 #include "data/PrimeMission.h"
 #include "engine/io/KeyValueStore.h"
-#include "ui/common/Tutorial.h"
 
 using json = nlohmann::ordered_json;
 
@@ -140,10 +139,6 @@ void applySet(const std::vector<std::string>& args) {
             eng::KeyValueStore::getInstance().setIntegerForKey(Player::TAG(name), value);
     }
     player.save2Flash();
-    // The start scene took the tutorial's step from the profile at launch, before the script ran: the
-    // running game follows the new step as a relaunch would.
-    if (name == "TutorialStep")
-        Tutorial::restoreFromProfile();
 }
 
 struct CardArguments {

@@ -2,7 +2,6 @@
 #include "PlayerTestSupport.h"
 #include "data/Card.h"
 #include "data/PlayerDrive.h"
-#include "ui/common/Tutorial.h"
 
 namespace profile_test {
 namespace {
@@ -81,24 +80,6 @@ TEST_F(PlayerDrive, ArrangementsBeforeLoadingApplyRightAfterIt) {
     EXPECT_EQ(player().getCoin(), 5);
     ASSERT_EQ(player().CardInBox.size(), 5u);
     EXPECT_EQ(relaunch().getCoin(), 5);
-}
-
-TEST_F(PlayerDrive, TheTutorialStepReachesTheRunningGameAsARelaunchWouldReadIt) {
-    player().Deserialize();
-    const int before = Tutorial::s_tutorialStep;
-    struct Case {
-        const char* stored;
-        int running, saved;
-    };
-    // A step past the last resumable one reads, and is saved, as finished.
-    for (const Case& c : {Case{"22", Tutorial::kFinishedStep, Tutorial::kFinishedStep}, Case{"10", 10, 10},
-                          Case{"19", Tutorial::kFinishedStep, Tutorial::kFinishedStep}}) {
-        SCOPED_TRACE(c.stored);
-        EXPECT_EQ(run("set", {"TutorialStep", c.stored}), "");
-        EXPECT_EQ(Tutorial::s_tutorialStep, c.running);
-        EXPECT_EQ(relaunch().TutorialStep, c.saved);
-    }
-    Tutorial::s_tutorialStep = before;
 }
 
 }  // namespace
