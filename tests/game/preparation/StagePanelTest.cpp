@@ -1,8 +1,10 @@
 // The stage panel of team preparation: attempts, their purchase, the sweep and its result.
+#include <string>
 #include <vector>
 
 #include "battle/GameCompleteLayer.h"
 #include "battle/MainGame.h"
+#include "cards/CardView.h"
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
@@ -29,6 +31,9 @@ constexpr float kSettle = 0.6f;
 class StagePanelTest : public HubLookTest {
   protected:
     static Player& player() { return *Player::getInstance(); }
+    static bool overlapsText(const eng::Node* text, const eng::Rect& box) {
+        return text && look::overlap(look::worldRect(text), box);
+    }
     static void setDiamonds(int diamonds) { player().updateDiamond(diamonds - player().getDiamond()); }
     /// The campaign stage chosen on the map.
     static void chooseStage(Chapter::GameDifficulty difficulty, int chapter, int mission) {
@@ -226,6 +231,41 @@ TEST_F(StagePanelTest, TheTutorialPointsAtTheCounterChartThenAtFightOnceTheChart
     const eng::Rect fight = look::worldRect(screen->getFightButton());
     EXPECT_EQ(tap(fight.getMidX(), fight.getMidY()), "");
     EXPECT_EQ(Tutorial::s_tutorialStep, 22) << "Fight took the pointer's tap";
+}
+
+TEST_F(StagePanelTest, TextsButtonsAndPortraitsStayOnTheBoardApartAtEveryWidthInBothLanguages) {
+    for (const char* language : {"en", "zh"}) {
+        for (const int width : {960, 1400}) {
+            start(language, width);
+            MainMenuScene* hub = enterHub();
+            ASSERT_NE(hub, nullptr);
+            chooseStage(Chapter::HELL, 6, 15);
+            player().HellClearChance.assign(90, 0);
+            BattlePreparePvEInfoLayer* panel = open(hub);
+            ASSERT_NE(panel, nullptr);
+            const eng::Rect board = look::worldRect(find("Image_board"));
+            const std::vector<const eng::Node*> parts{
+                panel->getNameLine(),        panel->getOvercomeButton(),     panel->getChanceLabel(),
+                panel->getChanceLeftLabel(), panel->getBuyButton(),          find("AtlasLabel_chance_total"),
+                find("Label_stamina"),       find("AtlasLabel_stamine_cost")};
+            for (std::size_t n = 0; n < parts.size(); ++n) {
+                const eng::Node* part = parts[n];
+                ASSERT_NE(part, nullptr);
+                EXPECT_TRUE(look::inside(look::worldRect(part), board)) << n << " " << language;
+            }
+            for (const CardView* view : panel->getEnemyViews())
+                EXPECT_TRUE(look::inside(look::worldRect(view), board)) << language << " " << width;
+            const eng::Rect buy = look::worldRect(panel->getBuyButton());
+            EXPECT_FALSE(overlapsText(find("AtlasLabel_chance_total"), buy)) << language;
+            EXPECT_FALSE(look::overlap(look::worldRect(panel->getNameLine()),
+                                       look::worldRect(panel->getOvercomeButton())))
+                << language;
+            EXPECT_FALSE(look::overlap(look::worldRect(find("Label_stamina")),
+                                       look::worldRect(find("AtlasLabel_stamine_cost"))))
+                << language;
+            shot(std::string("stage_panel_hell_") + std::to_string(width));
+        }
+    }
 }
 
 }  // namespace
