@@ -86,8 +86,9 @@ bool logHas(const fs::path& log, const std::string& text) {
 }
 
 /// One launch of the host on the prepared folders: the seconds until the hub takes input, or a negative
-/// number when it never did.
-double launchToHub(const fs::path& build, const fs::path& home) {
+/// number when it never did; `libraryLoaded` gets the seconds until the game's library was loaded.
+double launchToHub(const fs::path& build, const fs::path& home, double* libraryLoaded) {
+    *libraryLoaded = -1;
     const fs::path log = home / "state" / "marvolt" / "usage.log";
     fs::remove(log);
     std::vector<std::string> args = {"java",
@@ -131,6 +132,9 @@ double launchToHub(const fs::path& build, const fs::path& home) {
     double seconds = -1;
     for (;;) {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        // The host reports the platform to the library once it is loaded, before the window opens.
+        if (*libraryLoaded < 0 && logHas(log, "\tandroidLollipop"))
+            *libraryLoaded = elapsed;
         if (logHas(log, "\tshowPromotion")) {
             seconds = elapsed;
             break;
@@ -161,16 +165,18 @@ int runStartToHub(const std::function<bool(const std::string&)>& wanted) {
     if (!mkdtemp(pattern.data()))
         return 1;
     const fs::path home = pattern;
-    std::vector<double> samples;
+    std::vector<double> samples, loaded;
     int status = 0;
     if (prepareProfile(home / "data" / "marvolt")) {
         for (int i = 0; i < kLaunches; ++i) {
-            const double seconds = launchToHub(build, home);
+            double library = 0;
+            const double seconds = launchToHub(build, home, &library);
             if (seconds < 0) {
                 status = 1;
                 break;
             }
             samples.push_back(seconds);
+            loaded.push_back(library);
         }
     } else {
         status = 1;
@@ -178,7 +184,7 @@ int runStartToHub(const std::function<bool(const std::string&)>& wanted) {
     if (status == 0) {
         std::fprintf(stderr, "start_to_hub: median of %d launches; all:", kLaunches);
         for (double s : samples) std::fprintf(stderr, " %.3f", s);
-        std::fprintf(stderr, "\n");
+        std::fprintf(stderr, "; the library loaded after a median %.3f s\n", bench::median(loaded));
         std::printf("start_to_hub_s %.3f\n", bench::median(samples));
     }
     std::error_code ignored;
