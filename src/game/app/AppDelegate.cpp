@@ -11,6 +11,7 @@
 #include "battle/MainGameDashBoard.h"
 #include "cards/BagLayer.h"
 #include "cards/CardDisplayLayer.h"
+#include "cards/DropCardLayer.h"
 #include "data/Player.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Ref.h"
@@ -115,6 +116,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     StageSelectLayer::registerScreen();
     BagLayer::registerScreen();
     CardDisplayLayer::registerScreen();
+    DropCardLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
 }

@@ -13,6 +13,13 @@ class TheTrialLayer {
     /// The selected difficulty, 1 to 5 once a trial has been chosen, 0 before.
     [[nodiscard]] static int getDifficulty() { return s_trailDifficulty; }
     [[nodiscard]] static bool isNoEndTrial() { return s_trailType == TRIAL_NO_END; }
+    /// Whether today (device local time, 0 = Sunday .. 6 = Saturday) is Sunday or one of the two days.
+    [[nodiscard]] static bool isTrialOpen(int a, int b);
+    /// The footman trial opens on Mondays and Thursdays, the rider trial on Tuesdays and Fridays, the
+    /// shooter trial on Wednesdays and Saturdays; all three on Sundays.
+    [[nodiscard]] static bool isTrialFootManOpen() { return isTrialOpen(1, 4); }
+    [[nodiscard]] static bool isTrialRiderOpen() { return isTrialOpen(2, 5); }
+    [[nodiscard]] static bool isTrialShooterOpen() { return isTrialOpen(3, 6); }
 
     /// The trials' names, shown on the battle dashboard.
     static constexpr const wchar_t* TRIAL_FOOTMAN_NAME = L"步兵试炼";
