@@ -101,6 +101,7 @@ void CloudService::route() {
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         m_listenSocket = socket;
     });
+    server.set_tcp_nodelay(true);  // replies are small: waiting to fill a packet costs tens of milliseconds
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     const auto guarded = [this](void (CloudService::*handler)(const httplib::Request&, httplib::Response&)) {

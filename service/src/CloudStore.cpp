@@ -81,10 +81,12 @@ CloudStore::CloudStore(const std::filesystem::path& file) {
     execute("PRAGMA synchronous=FULL");
     for (const RecordClass* recordClass : {&playerClass(), &loginClass(), &giftCodeClass()})
         createTable(*recordClass);
+    // The boards' orders, with the last change inside so that the weekly window is read from the index.
     execute("CREATE INDEX IF NOT EXISTS PlayerByGearScore ON Player(GearScore)");
-    execute("CREATE INDEX IF NOT EXISTS PlayerByScore ON Player(Score DESC, GearScore DESC)");
-    execute("CREATE INDEX IF NOT EXISTS PlayerBySurviveTime ON Player(SurviveTime DESC, GearScore DESC)");
-    execute("CREATE INDEX IF NOT EXISTS PlayerByUpdate ON Player(updatedAt)");
+    execute("CREATE INDEX IF NOT EXISTS PlayerByScore ON Player(Score DESC, GearScore DESC, updatedAt)");
+    execute(
+        "CREATE INDEX IF NOT EXISTS PlayerBySurviveTime ON Player(SurviveTime DESC, GearScore DESC, "
+        "updatedAt)");
     execute("CREATE INDEX IF NOT EXISTS GiftCodeByCode ON GiftCode(Code)");
 }
 
