@@ -85,6 +85,17 @@ TEST_F(StagePanelTest, HardStageAttemptsAreBoughtForTwentyDiamondsOrTheStoreOpen
     EXPECT_EQ(panel->getChanceLeftLabel()->getString(), "3");
     EXPECT_TRUE(panel->getClearButton()->isVisible()) << "the stage has a star: the sweep returns";
     EXPECT_FALSE(panel->getBuyButton()->isVisible());
+
+    // A hard sweep costs 2 diamonds, (chapter + 4) x 2 stamina and one attempt.
+    player().normalChapter = 2;
+    player().normalMission = 1;
+    const int stamina = player().Stamina;
+    ASSERT_GE(stamina, 10);
+    panel->clearButtonClicked(panel->getClearButton(), eng::ui::TouchEventType::Ended);
+    EXPECT_EQ(player().getDiamond(), 3);
+    EXPECT_EQ(player().Stamina, stamina - 10);
+    EXPECT_EQ(player().ClearChance, (std::vector<int>{3, 2}));
+    EXPECT_EQ(hub->getTopKind(), Screen::SweepResult);
 }
 
 TEST_F(StagePanelTest, AttemptListsArePaddedWithFullCountsToTheStageAndToAnEvenLength) {
@@ -265,6 +276,35 @@ TEST_F(StagePanelTest, TextsButtonsAndPortraitsStayOnTheBoardApartAtEveryWidthIn
                 << language;
             shot(std::string("stage_panel_hell_") + std::to_string(width));
         }
+    }
+}
+
+TEST_F(StagePanelTest, EndlessTrialEnemiesAreHiddenWithStarsFromTheNormalProgress) {
+    struct Case {
+        int chapter, mission, stars;
+    };
+    for (const Case& c : {Case{3, 1, 2}, Case{2, 15, 1}}) {  // progress 31 and 30
+        start("en");
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_TRIAL;
+        TheTrialLayer::s_trailType = TheTrialLayer::TRIAL_NO_END;
+        TheTrialLayer::s_trailDifficulty = 1;
+        player().normalChapter = c.chapter;
+        player().normalMission = c.mission;
+        player().CardInBox.front()->trialSlot = 1;
+        hub->showBattlePreparingLayer(BattlePreparingLayer::TRIAL);
+        run(kSettle);
+        auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        ASSERT_NE(screen, nullptr);
+        BattlePreparePvEInfoLayer* panel = screen->getInfoLayer();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(panel->getEnemyViews().empty());
+        for (const CardView* view : panel->getEnemyViews())
+            EXPECT_EQ(view->getCardViewType(), CardView::CARD_VIEW_TYPE_UNKNOWN_ENEMY);
+        for (const Card* card : screen->getPvEEnemyCards()) EXPECT_EQ(card->stars, c.stars) << c.chapter;
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        TheTrialLayer::s_trailType = TheTrialLayer::kNoTrial;
     }
 }
 
