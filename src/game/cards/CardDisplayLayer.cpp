@@ -114,6 +114,13 @@ BattlePreparingLayer* openPreparation() {
     return dynamic_cast<BattlePreparingLayer*>(*scene->getScreenSlot(Screen::BattlePreparing));
 }
 
+/// The place in the grid of the first widget showing the card, -1 when none does.
+int positionOf(const std::vector<CardView*>& views, const Card* card) {
+    const auto found =
+        std::find_if(views.begin(), views.end(), [card](const CardView* v) { return v->getCard() == card; });
+    return found == views.end() ? -1 : static_cast<int>(found - views.begin());
+}
+
 bool atMaxStarsAndLevel(const Card& card) {
     return card.stars >= Unit::UNIT_MAX_STAR[card.prototype->getSlot()] && card.isMaxLevel();
 }
@@ -465,13 +472,11 @@ void CardDisplayLayer::showNavigation(bool navigation) {
     if (!navigation || !m_pCollection || !m_bOwnCard)
         return;
     const std::vector<CardView*>& views = m_pCollection->getCardViews();
-    const Card* card = m_pShownView->getCard();
-    const auto found =
-        std::find_if(views.begin(), views.end(), [card](const CardView* v) { return v->getCard() == card; });
-    if (found == views.end())
+    const int at = positionOf(views, m_pShownView->getCard());
+    if (at < 0)
         return;
-    show(m_pPrevious, found != views.begin());
-    show(m_pNext, found + 1 != views.end());
+    show(m_pPrevious, at > 0);
+    show(m_pNext, at + 1 < static_cast<int>(views.size()));
 }
 
 // ----- Buttons -----
@@ -540,15 +545,11 @@ void CardDisplayLayer::NavagateCardButtonCallBack(eng::Object* sender, TouchEven
     if (type != TouchEventType::Ended || !m_pCollection || !m_pShownView)
         return;
     const std::vector<CardView*>& views = m_pCollection->getCardViews();
-    const Card* card = m_pShownView->getCard();
-    const auto found =
-        std::find_if(views.begin(), views.end(), [card](const CardView* v) { return v->getCard() == card; });
-    if (found == views.end())
+    const int at = positionOf(views, m_pShownView->getCard());
+    const int to = at + (sender == m_pPrevious ? -1 : 1);
+    if (at < 0 || to < 0 || to >= static_cast<int>(views.size()))
         return;
-    const bool previous = sender == m_pPrevious;
-    if ((previous && found == views.begin()) || (!previous && found + 1 == views.end()))
-        return;
-    m_pShownView = previous ? *(found - 1) : *(found + 1);
+    m_pShownView = views[static_cast<std::size_t>(to)];
     if (m_pFigure && m_pFigure->getParent() == this)
         m_pFigure->removeFromParentAndCleanup(false);
     refreshCardDisplayLayer(true, true);

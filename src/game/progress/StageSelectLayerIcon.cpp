@@ -2,6 +2,7 @@
 #include <string>
 
 #include "battle/MainGame.h"
+#include "cards/BagLayer.h"
 #include "cards/CardView.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
@@ -193,6 +194,8 @@ void StageIcon::stageButtonTouchEvent(eng::Object* /*sender*/, eng::ui::TouchEve
         case eng::ui::TouchEventType::Ended:
             showPressed(false);
             handleButtonEnded();
+            // A card detail open beneath refreshes the collection when it closes.
+            BagLayer::s_bNeedRefresh = true;
             break;
         case eng::ui::TouchEventType::Canceled:
             showPressed(false);

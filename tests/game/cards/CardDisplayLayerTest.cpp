@@ -2,9 +2,11 @@
 // card at its caps, the pumpkin's upgrade button, and the sale with its one payment and renumbered teams.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Driver.h"
 #include "cards/BagLayer.h"
 #include "cards/CardDisplayLayer.h"
 #include "cards/CardView.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
+#include "preparation/BattlePreparingLayer.h"
 #include "ui/common/ToastLayer.h"
 
 namespace {
@@ -179,6 +182,47 @@ TEST_F(CardDisplayLayerTest, ASalePaysOnceAndTakesTheCardOutOfBoxGridAndTeamsWhi
     auto* notice = dynamic_cast<ToastLayer*>(find("ToastLayer"));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(find("Button_ok"), nullptr);
+}
+
+TEST_F(CardDisplayLayerTest,
+       ALongPressInTeamPreparationOpensItsDetailWhoseSaleTakesTheCardOutOfTheTeamFirst) {
+    for (const char* language : {"en", "zh"}) {
+        start(language);
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        grant(Unit::UNIT_CAMP_FOOTMAN, 0, 3, 1);
+        hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
+        run(kSettle);
+        auto* prep = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        ASSERT_NE(prep, nullptr);
+        CardView* first = prep->getBagLayer()->getCardViews().front();
+        Card* card = first->getCard();
+        prep->handleCardViewPressed(first, false);  // into the team
+        run(kSettle);
+        ASSERT_EQ(prep->getSlotViews().size(), 1u);
+
+        // Held for over a second without moving: the detail of that card opens over the screen.
+        const eng::Rect box = look::worldRect(first);
+        const std::string x = std::to_string(box.getMidX());
+        const std::string y = std::to_string(box.getMidY());
+        std::ostringstream out;
+        ASSERT_EQ(driver().execute(drive::Command{0, "drag", {x, y, x, y, "1.3"}}, out), "");
+        run(kSettle);
+        auto* detail = dynamic_cast<CardDisplayLayer*>(hub->getTopLayer());
+        ASSERT_NE(detail, nullptr) << language;
+        EXPECT_EQ(detail->getShownCardView()->getCard(), card);
+        EXPECT_EQ(prep->getSlotViews().size(), 1u) << "the long press picked nothing";
+        shot("card_detail_preparation");
+
+        const int coins = Player::getInstance()->getCoin();
+        const int price = card->prototype->getSellPrice();
+        detail->popDialogOkButtonClicked();
+        run(kSettle);
+        EXPECT_EQ(Player::getInstance()->getCoin(), coins + price);
+        EXPECT_TRUE(prep->getSlotViews().empty());
+        for (const CardView* view : prep->getBagLayer()->getCardViews()) EXPECT_NE(view->getCard(), card);
+        EXPECT_NE(hub->getTopLayer(), detail);
+    }
 }
 
 }  // namespace
