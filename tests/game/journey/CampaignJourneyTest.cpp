@@ -9,6 +9,7 @@
 #include "engine/scene/Scheduler.h"
 #include "game/journey/JourneyFixture.h"
 #include "menu/MainMenuScene.h"
+#include "preparation/BattlePreparePvEInfoLayer.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class CampaignJourneyTest : public JourneyTest {
 };
 
 TEST_F(CampaignJourneyTest,
-       APlayerPicksAStageBuildsATeamBuysItemsWinsLosesQuitsRestartsAndFindsItAllAfterARelaunch) {
+       APlayerPicksAStageBuildsATeamBuysItemsWinsLosesRestartsQuitsSweepsAndFindsItAllAfterARelaunch) {
     pastTheTutorial(6);
     Player* player = Player::getInstance();
     ASSERT_EQ(player->getCoin(), 2000);
@@ -163,6 +164,32 @@ TEST_F(CampaignJourneyTest,
     EXPECT_EQ(MainGame::s_ptrMainGame, nullptr);
     EXPECT_EQ(MainMenuScene::s_ptrMainMenu->getTopLayer(), nullptr);
 
+    // Past stage 10 a won stage is swept from its panel: two diamonds and its stamina, a result without a
+    // battle.
+    ASSERT_EQ(run("set normalMission 12"), "");
+    const int diamonds = player->getDiamond(), beforeSweep = player->Stamina, coins = player->getCoin();
+    for (const char* tap : {"en_mainmenu_fight_btn.png", "1-5"}) {
+        ASSERT_EQ(tapCentre(tap), "") << visibleNames();
+        wait(1.5f);
+    }
+    ASSERT_EQ(tap("Button_clear"), "") << visibleNames();
+    wait(2);
+    EXPECT_EQ(MainGame::s_ptrMainGame, nullptr);
+    EXPECT_EQ(player->getDiamond(), diamonds - BattlePreparePvEInfoLayer::kSweepPrice);
+    EXPECT_EQ(player->Stamina, beforeSweep - 5);
+    ASSERT_EQ(until("Image_clear_title"), "") << "the sweep's result shows";
+    wait(3);
+    EXPECT_GT(player->getCoin(), coins) << "the sweep's coins";
+    ASSERT_EQ(tap("Button_continue"), "");
+    wait(1.5f);
+    EXPECT_EQ(driver_->findVisible("Image_clear_title"), nullptr);
+    EXPECT_NE(driver_->findVisible("Panel_battle_preparing"), nullptr) << visibleNames();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(run("key back"), "");
+        wait(1.5f);
+    }
+    EXPECT_EQ(MainMenuScene::s_ptrMainMenu->getTopLayer(), nullptr);
+
     // A relaunch on the same folder finds everything as it was left; only the online time has moved on.
     std::string before, after;
     ASSERT_EQ(run("profile", &before), "");
@@ -173,7 +200,7 @@ TEST_F(CampaignJourneyTest,
     left.erase("ActiveTime");
     found.erase("ActiveTime");
     EXPECT_EQ(found, left) << nlohmann::json::diff(left, found).dump();
-    EXPECT_EQ(found["Stamina"], stamina - 4 * 5) << "four battles were started";
+    EXPECT_EQ(found["Stamina"], stamina - 5 * 5) << "four battles were started and one stage swept";
 }
 
 }  // namespace
