@@ -34,7 +34,7 @@ constexpr int kFrameXOffset = -1;
 constexpr int kBagZ = 2;
 /// Where the collection's root goes: its narrowed grid then lies under the leader's bonus line, right of the
 /// stage panel, and its tabs left of the Fight button.
-constexpr eng::Vec2 kBagPosition{40, -102};
+constexpr eng::Vec2 kBagPosition{50, -102};
 constexpr int kLeaderBaseZ = 2;
 constexpr float kLeaderBaseRaise = 2;
 
