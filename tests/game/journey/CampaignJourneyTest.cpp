@@ -64,16 +64,9 @@ class CampaignJourneyTest : public JourneyTest {
             const int state = game->getGameState();
             if (state == MainGame::GAME_STATE_SUCCESS || state == MainGame::GAME_STATE_FAILED)
                 return state;
-            if (play && state == MainGame::GAME_STATE_RUNNING)
-                for (const auto& node : tree()) {
-                    const auto& rect = node["rect"];
-                    const float x = rect[0].get<float>() + rect[2].get<float>() / 2;
-                    const float y = rect[1].get<float>() + rect[3].get<float>() / 2;
-                    if (node.value("class", "") == "CardView" && y < 100) {
-                        (void)drag(x, y, x - 50, 150 + 90 * static_cast<float>(lane++ % 4));
-                        break;
-                    }
-                }
+            if (const auto card = dashboardCard(); play && card && state == MainGame::GAME_STATE_RUNNING)
+                (void)drag(card->first, card->second, card->first - 50,
+                           150 + 90 * static_cast<float>(lane++ % 4));
             wait(0.5f);
         }
         return 0;

@@ -132,6 +132,18 @@ std::string JourneyTest::tapCentre(const std::string& name) {
     return centre ? tapAt(centre->first, centre->second) : "nothing visible shows " + name;
 }
 
+std::optional<std::pair<float, float>> JourneyTest::dashboardCard() const {
+    constexpr float kDashboardTop = 100;
+    for (const auto& node : tree()) {
+        const auto& rect = node["rect"];
+        const float x = rect[0].get<float>() + rect[2].get<float>() / 2;
+        const float y = rect[1].get<float>() + rect[3].get<float>() / 2;
+        if (node.value("class", "") == "CardView" && y < kDashboardTop)
+            return std::pair{x, y};
+    }
+    return std::nullopt;
+}
+
 std::string JourneyTest::tapCollectionCard(std::size_t index) {
     const nlohmann::json nodes = tree();
     const nlohmann::json* grid = nullptr;

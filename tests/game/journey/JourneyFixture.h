@@ -41,6 +41,8 @@ class JourneyTest : public ::testing::Test {
     [[nodiscard]] std::optional<std::pair<float, float>> centreOf(const std::string& name) const;
     /// Taps the centre of the topmost visible node of that name, image, class or text, as a finger would.
     std::string tapCentre(const std::string& name);
+    /// The centre of the first card on a battle's dashboard, along the bottom of the screen.
+    [[nodiscard]] std::optional<std::pair<float, float>> dashboardCard() const;
     /// Taps the card at that place (from 0) in the collection of team preparation.
     std::string tapCollectionCard(std::size_t index);
     /// With the tutorial finished and the campaign at that stage of chapter 1: the bare hub.

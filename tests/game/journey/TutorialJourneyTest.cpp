@@ -42,15 +42,9 @@ TEST_F(TutorialJourneyTest, ANewPlayerIsLedThroughNamingTheFirstTeamAndTheGuided
             continue;
         }
         fingerShown = fingerShown || driver_->findVisible("tutorial_finger.png");
-        for (const auto& node : tree()) {
-            const auto& rect = node["rect"];
-            const float x = rect[0].get<float>() + rect[2].get<float>() / 2;
-            const float y = rect[1].get<float>() + rect[3].get<float>() / 2;
-            if (node.value("class", "") == "CardView" && y < 100) {
-                ASSERT_EQ(drag(x, y, x + kDropX, y + kDropY), "");
-                dropSteps.insert(step);
-                break;
-            }
+        if (const auto card = dashboardCard()) {
+            ASSERT_EQ(drag(card->first, card->second, card->first + kDropX, card->second + kDropY), "");
+            dropSteps.insert(step);
         }
         wait(1);
         left -= 1;
