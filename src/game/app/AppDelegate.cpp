@@ -23,6 +23,7 @@
 #include "menu/CoverScene.h"
 #include "menu/InhencePowerLayer.h"
 #include "menu/MainMenuScene.h"
+#include "menu/MissionLayer.h"
 #include "menu/PickUpNameLayer.h"
 #include "platform/FmodAudioEngine.h"
 #include "platform/JniUtil.h"
@@ -116,6 +117,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     StageSelectLayer::registerScreen();
     BagLayer::registerScreen();
     CardDisplayLayer::registerScreen();
+    MissionLayer::registerScreen();
     DropCardLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;

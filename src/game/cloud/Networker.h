@@ -89,6 +89,15 @@ class Networker {
     /// (true, null).
     void updateName(const std::string& nameText, Callback callback, eng::Node* node);
 
+    /// The month card on the player's login record (PUT on `LoginID`, or a POST without one), body
+    /// {"Counter": LoginCounter}. `buy` registers a purchase (tag "monthPay", reported (true, null)); else
+    /// it asks whether today's bonus is due (tag "getMonthPay", or "monthPay" for a POST while no card is
+    /// held): true on a card's first bonus or on a later calendar day than the last one paid.
+    void monthPay(Callback callback, eng::Node* node, bool buy);
+    /// The whole days from `since` to `now` by the calendar (UTC): day of the year, plus 365 across a
+    /// year's end.
+    [[nodiscard]] static int monthPayDays(std::time_t since, std::time_t now);
+
     /// Adds the waiting panel to the node (nothing for null).
     static void createWaittingPan(eng::Node* node);
     /// Removes the node's waiting panel (nothing for null or when it has none).
@@ -135,6 +144,8 @@ class Networker {
     /// and carries what the request type and the tag's handler read (see the source for the rules).
     static bool isUsableReply(const Json& reply, int type, const std::string& tag);
     void updateNameReply(const Json& reply);
+    void monthPayReply(const Json& reply);
+    void getMonthPayReply(const Json& reply);
     /// Runs the reply handler of the tag; false when the tag has none.
     bool runReplyHandler(const Json& reply, const std::string& tag);
 

@@ -16,8 +16,10 @@ struct ReplyHandler {
 bool Networker::runReplyHandler(const Json& reply, const std::string& tag) {
     // The record requests (player records and their boards, logins and gift codes) list their handlers
     // here. A tag that is not listed ends its exchange without a call of the callback.
-    static constexpr std::array<ReplyHandler, 1> kReplyHandlers{{
+    static constexpr std::array<ReplyHandler, 3> kReplyHandlers{{
         {"updateName", &Networker::updateNameReply},
+        {"monthPay", &Networker::monthPayReply},
+        {"getMonthPay", &Networker::getMonthPayReply},
     }};
     for (const ReplyHandler& handler : kReplyHandlers) {
         if (tag == handler.tag) {
