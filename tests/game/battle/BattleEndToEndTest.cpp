@@ -3,14 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/BattleSceneFixture.h"
+#include "support/ChildRuns.h"
 
 namespace {
 
@@ -143,27 +139,16 @@ class SameBattleTest : public BattleEndToEndTest {
 };
 
 TEST_F(SameBattleTest, TheSameSeedAndTouchesGiveTheSameBattle) {
-    if (const char* out = std::getenv(kChildLog); out && *out) {
+    if (const char* out = childruns::logFile(kChildLog)) {
         MainGame* game = startBattle(2);
         ASSERT_NE(game, nullptr);
         std::ofstream(out) << logOfABattle(*game, [&](int second) { dragRound(*game, second); });
         return;
     }
     // The game's random numbers are seeded once a process, so each battle runs in a process of its own.
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    std::vector<std::string> logs;
-    for (int run = 0; run < 2; ++run) {
-        const std::filesystem::path file =
-            folder / ("marvolt-same-battle-" + std::to_string(::getpid()) + "-" + std::to_string(run));
-        const std::string command = std::string(kChildLog) + "='" + file.string() + "' '" + self +
-                                    "' --gtest_filter=SameBattleTest.TheSameSeedAndTouchesGiveTheSameBattle "
-                                    "> /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::ifstream in(file);
-        logs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        std::filesystem::remove(file);
-    }
+    const std::vector<std::string> logs =
+        childruns::logsOfRuns(kChildLog, "SameBattleTest.TheSameSeedAndTouchesGiveTheSameBattle");
+    ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_EQ(std::count(logs[0].begin(), logs[0].end(), '\n'), 60) << "a minute of battle";
     EXPECT_GT(std::count(logs[0].begin(), logs[0].end(), '@'), 300) << "a battle's worth of units";

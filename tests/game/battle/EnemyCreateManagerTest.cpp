@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "battle/BattleLayer.h"
 #include "battle/EnemyCreateManager.h"
@@ -26,6 +22,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "game/look/BattleLookFixture.h"
 #include "menu/TheTrialLayer.h"
+#include "support/ChildRuns.h"
 #include "ui/common/Tutorial.h"
 
 namespace {
@@ -500,26 +497,15 @@ std::string ordersOfABattle(const std::vector<Lane*>& lanes) {
 /// Each run is a process of its own, as the game's random numbers are seeded once a process: a hard boss
 /// stage of five lanes with a player's advance in one lane, played twice with the driver's same seed.
 TEST_F(EnemyCreateTest, TheSameSeedGivesTheSameOrders) {
-    if (const char* out = std::getenv(kChildLog); out && *out) {
+    if (const char* out = childruns::logFile(kChildLog)) {
         openStage(25, Chapter::HARD, MainGame::PVE_TYPE_BOSS);
         raise(lanes()[3], kOthers[1].camp, kOthers[1].index, false, 1000);
         std::ofstream(out) << ordersOfABattle(lanes());
         return;
     }
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    std::vector<std::string> logs;
-    for (int run = 0; run < 2; ++run) {
-        const std::filesystem::path file =
-            folder / ("marvolt-enemy-orders-" + std::to_string(::getpid()) + "-" + std::to_string(run));
-        const std::string command =
-            std::string(kChildLog) + "='" + file.string() + "' '" + self +
-            "' --gtest_filter=EnemyCreateTest.TheSameSeedGivesTheSameOrders > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::ifstream in(file);
-        logs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        std::filesystem::remove(file);
-    }
+    const std::vector<std::string> logs =
+        childruns::logsOfRuns(kChildLog, "EnemyCreateTest.TheSameSeedGivesTheSameOrders");
+    ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_GT(std::count(logs[0].begin(), logs[0].end(), '/'), 20) << "a battle's worth of orders";
     EXPECT_NE(logs[0].find('B'), std::string::npos) << "bosses among them";
