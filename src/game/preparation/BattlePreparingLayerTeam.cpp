@@ -289,6 +289,11 @@ void BattlePreparingLayer::unSelectCard(CardView* widget, bool animate) {
     for (std::size_t n = 0; n < m_slotViews.size(); ++n)
         setSlotOf(m_slotViews[n]->getCard(), static_cast<int>(n) + 1);
     widget->m_bMoving = true;
+    // The registered widget loses its tick first: without the animation the slot widget is gone at once.
+    if (CardView* registered = widget->getCardViewInBag()) {
+        registered->m_bChosen = false;
+        registered->showCardViewTick(false);
+    }
     eng::Vec2 target = convertToNodeSpace(widget->m_originPosition);
     if (target.y < kLowestLeaveTarget)
         target.y = kRaisedLeaveTarget;
@@ -305,10 +310,6 @@ void BattlePreparingLayer::unSelectCard(CardView* widget, bool animate) {
                                   eng::CallFunc::create([this, widget] { finishLeaving(widget); })));
     } else {
         finishLeaving(widget);
-    }
-    if (CardView* registered = widget->getCardViewInBag()) {
-        registered->m_bChosen = false;
-        registered->showCardViewTick(false);
     }
     refreshChosenCards();
 }
