@@ -69,13 +69,29 @@ void ActionManager::removeSlot(Entry& entry, std::size_t index, std::vector<Ref<
     }
 }
 
-void ActionManager::finishRemoval(std::vector<Ref<Action>>& removed) {
+void ActionManager::finishRemoval(std::vector<Ref<Action>>& removed, Entry* touched) {
+    const std::uint64_t sweeps = sweeps_;
     for (auto& action : removed) {
         if (action->getTarget())
             action->stop();
     }
-    if (!updating_)
+    if (updating_)
+        return;
+    // Outside a tick only the entry that lost actions can have emptied, so it alone is retired; a sweep
+    // meanwhile (a stopped action may call back) may have freed it, and then another sweep does.
+    if (touched && sweeps == sweeps_)
+        retireIfEmpty(*touched);
+    else
         sweep();
+}
+
+void ActionManager::retireIfEmpty(Entry& entry) {
+    if (!entry.slots.empty() && entry.target)
+        return;
+    if (entry.target)
+        byTarget_.erase(entry.target);
+    entry.target = nullptr;
+    // It holds nothing now; the next sweep drops it from the list.
 }
 
 void ActionManager::removeAllActions() {
@@ -86,7 +102,7 @@ void ActionManager::removeAllActions() {
         entry->target = nullptr;
         for (std::size_t i = entry->slots.size(); i-- > 0;) removeSlot(*entry, i, removed);
     }
-    finishRemoval(removed);
+    finishRemoval(removed, nullptr);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -97,7 +113,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     entry->target = nullptr;
     std::vector<Ref<Action>> removed;
     for (std::size_t i = entry->slots.size(); i-- > 0;) removeSlot(*entry, i, removed);
-    finishRemoval(removed);
+    finishRemoval(removed, entry);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -113,7 +129,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    finishRemoval(removed);
+    finishRemoval(removed, entry);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -128,7 +144,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    finishRemoval(removed);
+    finishRemoval(removed, entry);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
@@ -141,7 +157,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         if (action && action->getTag() == tag)
             removeSlot(*entry, i, removed);
     }
-    finishRemoval(removed);
+    finishRemoval(removed, entry);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -221,6 +237,7 @@ void ActionManager::tickEntry(Entry& entry, float dt) {
 }
 
 void ActionManager::sweep() {
+    ++sweeps_;
     std::vector<std::unique_ptr<Entry>> dead;
     for (auto& entry : entries_) {
         auto& slots = entry->slots;

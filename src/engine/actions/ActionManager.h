@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,7 +61,11 @@ class ActionManager {
     struct Entry;
     [[nodiscard]] Entry* find(const Node* target) const;
     void removeSlot(Entry& entry, std::size_t index, std::vector<Ref<Action>>& removed);
-    void finishRemoval(std::vector<Ref<Action>>& removed);
+    /// Stops what was removed from `touched` (null: from any entry) and, outside a tick, puts the lists
+    /// back in order.
+    void finishRemoval(std::vector<Ref<Action>>& removed, Entry* touched);
+    /// An entry without actions or target leaves the lookup at once and the list at the next sweep.
+    void retireIfEmpty(Entry& entry);
     void tickEntry(Entry& entry, float dt);
     /// Drops emptied slots and entries; what they held is released once the lists are in order again.
     void sweep();
@@ -71,6 +76,8 @@ class ActionManager {
     /// The action inside `step` right now; it is stopped only after that returns.
     Action* ticking_ = nullptr;
     bool tickingRemoved_ = false;
+    /// Counts sweeps, so that a removal can tell whether its entry may have been freed meanwhile.
+    std::uint64_t sweeps_ = 0;
 };
 
 }  // namespace eng

@@ -107,6 +107,7 @@ void Scheduler::scheduleUpdate(ScheduleCallback callback, const void* owner, int
     update->owner = owner;
     update->priority = priority;
     update->order = nextOrder_++;
+    liveUpdates_[owner] = update.get();
     auto at = std::upper_bound(updates_.begin(), updates_.end(), priority,
                                [](int p, const auto& u) { return p < u->priority; });
     updates_.insert(at, std::move(update));
@@ -115,11 +116,10 @@ void Scheduler::scheduleUpdate(ScheduleCallback callback, const void* owner, int
 }
 
 void Scheduler::unscheduleUpdate(const void* owner) {
-    for (auto& update : updates_) {
-        if (update->owner == owner && !update->dead) {
-            update->dead = true;
-            hasDead_ = true;
-        }
+    if (auto live = liveUpdates_.find(owner); live != liveUpdates_.end()) {
+        live->second->dead = true;
+        hasDead_ = true;
+        liveUpdates_.erase(live);
     }
     if (depth_ == 0)
         purgeDead();
@@ -183,6 +183,7 @@ void Scheduler::unscheduleAllForTarget(const void* owner) {
 void Scheduler::unscheduleAll() {
     for (auto& timer : timers_) timer->dead = true;
     for (auto& update : updates_) update->dead = true;
+    liveUpdates_.clear();
     hasDead_ = true;
     paused_.clear();
     if (depth_ == 0)

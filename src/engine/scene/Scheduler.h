@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -74,7 +75,9 @@ class Scheduler {
 
     float timeScale_ = 1.0f;
     std::vector<std::shared_ptr<Update>> updates_;  // sorted by priority, then order of scheduling
-    std::vector<std::shared_ptr<Timer>> timers_;    // in order of scheduling
+    // Each owner's live update, so that removing one (as every node's clean-up does) needs no search.
+    std::unordered_map<const void*, Update*> liveUpdates_;
+    std::vector<std::shared_ptr<Timer>> timers_;  // in order of scheduling
     std::unordered_set<const void*> paused_;
     std::uint64_t nextOrder_ = 0;
     int depth_ = 0;  // > 0 while running callbacks: removal only marks
