@@ -66,8 +66,21 @@ Unit* Lane::getMyUnitNearEnemyFort() {
     myUnits.sort([](const eng::Ref<Unit>& a, const eng::Ref<Unit>& b) {
         return a->getPositionX() > b->getPositionX();
     });
+    markOrderStale(UNIT_TYPE_MINE);
     Unit* front = myUnits.front();
     return front->getPositionX() > NEAR_ENEMY_FORT_X ? front : nullptr;
+}
+
+void Lane::markOrderStale(UnitType side) {
+    (side == UNIT_TYPE_MINE ? myOrderStale : enemyOrderStale) = true;
+}
+
+bool Lane::isOrderStale(const UnitList& list) const {
+    return &list == &myUnits ? myOrderStale : enemyOrderStale;
+}
+
+void Lane::markOrdered(const UnitList& list) {
+    (&list == &myUnits ? myOrderStale : enemyOrderStale) = false;
 }
 
 int Lane::getAttackingUnitNum() const {
@@ -105,6 +118,7 @@ void Lane::removeDeadUnits(UnitList& list) {
             ++it;
             continue;
         }
+        (*it)->listedIn.reset();
         retireUnit(std::move(*it));
         it = list.erase(it);
     }

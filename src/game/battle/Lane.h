@@ -79,6 +79,12 @@ class Lane : public eng::Node {
     [[nodiscard]] Unit* getMyUnitNearEnemyFort();
     /// The number of own units beyond x 800.
     [[nodiscard]] int getAttackingUnitNum() const;
+    /// The other side's units look for the nearest of a list by putting it in front-edge order. The order
+    /// can only be lost when a listed unit moves or the list gains a unit or is sorted otherwise, so a list
+    /// is checked only after one of those: the lane marks it stale, the look marks it ordered.
+    void markOrderStale(UnitType side);
+    [[nodiscard]] bool isOrderStale(const UnitList& list) const;
+    void markOrdered(const UnitList& list);
 
     /// Raises one player unit of the card at the own spawn point; a boss becomes one and takes no bonus.
     void createMyUnit(Card* card, bool isBoss);
@@ -136,4 +142,6 @@ class Lane : public eng::Node {
     UnitList enemyUnits;
     ProjectileList projectiles;
     WarpGate* warpGate = nullptr;
+    bool myOrderStale = true;
+    bool enemyOrderStale = true;
 };

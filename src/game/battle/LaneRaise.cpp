@@ -53,6 +53,9 @@ void Lane::placeUnit(UnitType side, Unit* unit, int jitter, const eng::Vec2& ent
     // Lower units draw in front.
     addChild(unit, -truncated(unit->getPositionY()));
     (side == UNIT_TYPE_MINE ? myUnits : enemyUnits).emplace_back(unit);
+    unit->listedIn = this;
+    unit->listedSide = side;
+    markOrderStale(side);
     if (MainGame* game = MainGame::getInstance())
         game->createRadarIcon(unit);
 }

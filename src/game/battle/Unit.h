@@ -238,6 +238,9 @@ class Unit : public eng::Node {
     [[nodiscard]] float frontEdge() const;
     /// The lane the unit fights in: the lane it was raised into, else its parent when that is a lane.
     [[nodiscard]] Lane* getLane() const;
+    /// Moving a listed unit tells its lane that the list's order may have changed.
+    void setPosition(const eng::Vec2& position) override;
+    using eng::Node::setPosition;
 
     /// The slot of a kind: camp × 7 + index.
     [[nodiscard]] static constexpr int slotOf(int camp, int index) { return camp * kKindsPerCamp + index; }
@@ -395,4 +398,7 @@ class Unit : public eng::Node {
     bool deathHandled = false;
     /// The lane the unit was raised into; null for prototypes, display and arena units.
     Lane* lane = nullptr;
+    /// The lane whose list of side `listedSide` (a `Lane::UnitType`) holds the unit, while one does.
+    eng::WeakRef<Lane> listedIn;
+    int listedSide = 0;
 };

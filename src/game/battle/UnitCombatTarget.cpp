@@ -2,6 +2,8 @@
 // the monk's heal target.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "battle/Fort.h"
@@ -11,6 +13,9 @@
 #include "battle/WarpGate.h"
 
 namespace {
+
+/// Beyond this many single moves per unit a list is merge sorted instead.
+constexpr std::size_t kInOrderStepsPerUnit = 4;
 
 int truncated(float value) {
     return static_cast<int>(value);
@@ -39,10 +44,43 @@ const WarpGate* standingGate(const Unit& unit) {
     return gate && !gate->isDestroyed() ? gate : nullptr;
 }
 
+/// Sorts the list as `std::list::sort` does (stable, so equals keep their lane order) but in a pass when
+/// it is nearly in order, as between two frames, where a few units stepped past a neighbour: each of those
+/// moves back to its place. A list far out of order is merge sorted; as the moves keep equals in their
+/// order, the result is the same either way.
+template <class Ahead>
+void putInOrder(Lane::UnitList& list, const Ahead& ahead) {
+    if (list.size() < 2)
+        return;
+    std::size_t steps = 0;
+    const std::size_t budget = kInOrderStepsPerUnit * list.size();
+    for (auto it = std::next(list.begin()); it != list.end();) {
+        const auto next = std::next(it);
+        auto place = it;
+        while (place != list.begin() && ahead(*it, *std::prev(place))) {
+            --place;
+            if (++steps > budget) {
+                list.sort(ahead);
+                return;
+            }
+        }
+        if (place != it)
+            list.splice(place, list, it);
+        it = next;
+    }
+}
+
 }  // namespace
 
 float Unit::frontEdge() const {
     return getPositionX() + static_cast<float>(direction) * halfWidth;
+}
+
+void Unit::setPosition(const eng::Vec2& position) {
+    if (position.x != getPositionX())
+        if (Lane* listing = listedIn.get())
+            listing->markOrderStale(static_cast<Lane::UnitType>(listedSide));
+    eng::Node::setPosition(position);
 }
 
 Lane* Unit::getLane() const {
@@ -56,17 +94,21 @@ bool Unit::outOfLane() const {
 }
 
 Unit* Unit::getNearestUnit() {
+    Lane* own = getLane();
     Lane::UnitList* list = opponents(*this);
     if (!list || list->empty())
         return nullptr;
     // std::list::sort is stable: units at the same front edge keep their lane order. Every unit of a side
     // sorts its opponents the same way, and they seldom move between two of its units' looks, so a list in
-    // order already is left as it is (sorting it would change nothing) and a frame costs a pass, not a sort.
-    const auto ahead = [enemy = isEnemy()](const eng::Ref<Unit>& a, const eng::Ref<Unit>& b) {
-        return enemy ? a->frontEdge() > b->frontEdge() : a->frontEdge() < b->frontEdge();
-    };
-    if (!std::is_sorted(list->begin(), list->end(), ahead))
-        list->sort(ahead);
+    // order already is left as it is (sorting it would change nothing). Nor is it checked again until one
+    // of its units moves or it changes, so that a frame's looks cost about a pass, not one each.
+    if (own->isOrderStale(*list)) {
+        const auto ahead = [enemy = isEnemy()](const eng::Ref<Unit>& a, const eng::Ref<Unit>& b) {
+            return enemy ? a->frontEdge() > b->frontEdge() : a->frontEdge() < b->frontEdge();
+        };
+        putInOrder(*list, ahead);
+        own->markOrdered(*list);
+    }
     if (!isWarpGateStage())
         return list->front();
     // Units released by a gate may stand behind a player's unit: skip those left well behind.

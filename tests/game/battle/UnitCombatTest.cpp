@@ -3,6 +3,7 @@
 // frame events land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -250,6 +251,51 @@ TEST_F(UnitCombatTest, NearestSortIsStableAndTakesTheFirst) {
     ASSERT_TRUE(mine->findAttackTarget());
     ASSERT_EQ(mine->targets.size(), 1u);
     EXPECT_EQ(mine->targets.front().get(), a);
+}
+
+TEST_F(UnitCombatTest, NearestFollowsEveryChangeSinceTheLastLook) {
+    // The player's units look at the enemies nearest their right end first; equals keep their lane order.
+    const auto stableOrder = [this] {
+        std::vector<Unit*> order;
+        for (const auto& unit : lane->getEnemyUnits()) order.push_back(unit.get());
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Unit* a, const Unit* b) { return a->frontEdge() < b->frontEdge(); });
+        return order;
+    };
+    const auto listed = [this] {
+        std::vector<Unit*> order;
+        for (const auto& unit : lane->getEnemyUnits()) order.push_back(unit.get());
+        return order;
+    };
+    Unit* mine = place(kFootman, 0, false, 500);
+    Unit* a = place(kFootman, 0, true, 600);
+    Unit* b = place(kFootman, 0, true, 650);
+    EXPECT_EQ(mine->getNearestUnit(), a);
+    EXPECT_EQ(mine->getNearestUnit(), a);
+    b->setPositionX(b->getPositionX() - 100);  // walked past a
+    EXPECT_EQ(mine->getNearestUnit(), b);
+    Unit* raised = place(kFootman, 0, true, 520);
+    EXPECT_EQ(mine->getNearestUnit(), raised);
+
+    // Far out of order (raised in reverse, in equal pairs) and then nearly in order again (a few steps).
+    for (int i = 0; i < 14; ++i) place(kFootman, 0, true, 1400 - 40 * static_cast<float>(i / 2));
+    std::vector<Unit*> expected = stableOrder();
+    EXPECT_EQ(mine->getNearestUnit(), expected.front());
+    EXPECT_EQ(listed(), expected);
+    Unit* third = listed()[2];
+    Unit* tenth = listed()[9];
+    third->setPositionX(third->getPositionX() + 90);
+    tenth->setPositionX(tenth->getPositionX() - 40);
+    expected = stableOrder();
+    EXPECT_EQ(mine->getNearestUnit(), expected.front());
+    EXPECT_EQ(listed(), expected);
+
+    // The fortress check puts the player's units in x order, which an enemy's look then corrects.
+    Unit* narrow = place(kFootman, 0, false, 485, 5);  // x 480; the first unit stands at x 470, edge 500
+    EXPECT_EQ(a->getNearestUnit(), mine);
+    ASSERT_EQ(lane->getMyUnitNearEnemyFort(), nullptr);
+    EXPECT_EQ(lane->getMyUnits().front().get(), narrow);
+    EXPECT_EQ(a->getNearestUnit(), mine);
 }
 
 TEST_F(UnitCombatTest, WarpGateShieldsUnitsBeyondItAndTakesTheBlows) {
