@@ -1,10 +1,13 @@
 // The battle figures: a campaign battle of five lanes in the running game, with 100 units in contact and
 // fighting (ten a side in every lane, unkillable so that the count holds; the enemy commander still sends
-// its teams, as in any battle). The logic is a frame run without drawing; the whole frame is drawn too,
+// its teams, as in any battle). The logic is a frame run without drawing, timed on the thread's own clock,
+// so that time lent to other processes of a busy machine does not count; the whole frame is drawn too,
 // against the floor, a bare GLES 2 loop drawing the quads of the engine's last frame from one prepared
-// buffer, the two alternating frame by frame. Growth is the logic with 300 more units against the 100.
+// buffer, the two alternating frame by frame on the wall clock. Growth is the logic with 300 more units,
+// packed into the same stretch of each lane so that they fight too, against the 100.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,12 +34,18 @@ constexpr int kFirstUnits = 100;
 constexpr int kAddedUnits = 300;
 constexpr int kWarmupFrames = 30;
 constexpr int kMeasuredFrames = 240;
+/// A logic frame is short: more of them make its median hold on a busy machine.
+constexpr int kLogicFrames = 600;
 /// The loading screen and the opening take a few seconds; a battle that is not running by then failed.
 constexpr float kStartLimit = 30;
 constexpr float kStartStep = 0.1f;
 /// The two fronts meet in the middle of the screen: own units stand left of it, enemies right of it.
 constexpr float kFrontX = 760;
+/// A side's units in a lane stand in rows of ten, 6 apart, behind the front; each further row is shifted by
+/// 1.5, so that 40 a side stand within 65 of the front as 10 do within 60, all within reach.
+constexpr int kRowUnits = 10;
 constexpr float kUnitSpacing = 6;
+constexpr float kRowShift = 1.5f;
 constexpr int kUnkillable = 1 << 28;
 
 using Clock = std::chrono::steady_clock;
@@ -46,6 +55,12 @@ double timed(const std::function<void()>& frame) {
     frame();
     glFinish();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double threadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 /// The first campaign stage fought on five lanes.
@@ -88,20 +103,43 @@ void raise(MainGame& game, int count) {
                     cards[static_cast<std::size_t>(place) % cards.size()]->createUnitInBattle(lane, false);
                 if (!unit)
                     continue;
-                const float x =
-                    kFrontX + (enemy ? 1.0f : -1.0f) * kUnitSpacing * static_cast<float>(place + 1);
+                const float depth = kUnitSpacing * static_cast<float>(place % kRowUnits + 1) +
+                                    kRowShift * static_cast<float>(place / kRowUnits);
+                const float x = kFrontX + (enemy ? 1.0f : -1.0f) * depth;
                 lane->createUnitInLane(side, unit, false, {x, lane->getPositionY()});
                 unit->maxHp = unit->hp = kUnkillable;
             }
         }
 }
 
+/// Units of both sides in the lanes, and those of them not walking (striking, or waiting to strike again).
+struct Engaged {
+    int units = 0;
+    int fighting = 0;
+};
+
+Engaged engaged(MainGame& game) {
+    Engaged counts;
+    for (Lane* lane : game.getBattleLayer()->getLanes())
+        for (const Lane::UnitList* side : {&lane->getMyUnits(), &lane->getEnemyUnits()})
+            for (const eng::Ref<Unit>& unit : *side) {
+                ++counts.units;
+                if (unit->requestedState != Unit::UNIT_STATE_WALK &&
+                    unit->requestedState != Unit::UNIT_STATE_WALK2)
+                    ++counts.fighting;
+            }
+    return counts;
+}
+
 double medianLogicFrame() {
     eng::Director* director = eng::Director::getInstance();
     for (int i = 0; i < kWarmupFrames; ++i) director->mainLoop(drive::Driver::kFrameStep);
     std::vector<double> times;
-    for (int i = 0; i < kMeasuredFrames; ++i)
-        times.push_back(timed([director] { director->mainLoop(drive::Driver::kFrameStep); }));
+    for (int i = 0; i < kLogicFrames; ++i) {
+        const double start = threadMs();
+        director->mainLoop(drive::Driver::kFrameStep);
+        times.push_back(threadMs() - start);
+    }
     return bench::median(times);
 }
 
@@ -119,6 +157,7 @@ int runBattle(const std::function<bool(const std::string&)>& wanted) {
     }
     raise(*game, kFirstUnits);
     const double logicMs = medianLogicFrame();
+    const Engaged first = engaged(*game);
 
     eng::Director* director = eng::Director::getInstance();
     eng::GLView* view = driver.view();
@@ -126,9 +165,12 @@ int runBattle(const std::function<bool(const std::string&)>& wanted) {
     for (int i = 0; i < kWarmupFrames; ++i) director->mainLoop(drive::Driver::kFrameStep);
     std::vector<double> engineTimes, floorTimes;
     int drawCalls = 0;
+    std::size_t quads = 0, floorRuns = 0;
     {
         bench::QuadFloor floor(view->getRenderer(), director->getProjection());
         drawCalls = view->getRenderer().getDrawCalls();
+        quads = view->getRenderer().getQuadCount();
+        floorRuns = floor.runCount();
         for (int i = 0; i < kMeasuredFrames; ++i) {
             // Alternate which side goes first, so that neither always follows the other.
             auto engineFrame = [&] {
@@ -148,13 +190,16 @@ int runBattle(const std::function<bool(const std::string&)>& wanted) {
 
     raise(*game, kAddedUnits);
     const double grownMs = medianLogicFrame();
+    const Engaged grown = engaged(*game);
     CardView::unregisterAll();
 
     const double engineMs = bench::median(engineTimes), floorMs = bench::median(floorTimes);
-    std::fprintf(
-        stderr,
-        "battle: logic %.3f ms (%.3f ms with %d units), frame %.3f ms, floor %.3f ms (medians of %d)\n",
-        logicMs, grownMs, kFirstUnits + kAddedUnits, engineMs, floorMs, kMeasuredFrames);
+    std::fprintf(stderr,
+                 "battle: logic %.3f ms with %d of %d units fighting, %.3f ms with %d of %d (medians of %d); "
+                 "frame %.3f ms, floor %.3f ms (medians of %d) of %zu quads in %d draw calls, the floor's "
+                 "%zu runs\n",
+                 logicMs, first.fighting, first.units, grownMs, grown.fighting, grown.units, kLogicFrames,
+                 engineMs, floorMs, kMeasuredFrames, quads, drawCalls, floorRuns);
     if (wanted("battle_logic_ms"))
         std::printf("battle_logic_ms %.3f\n", logicMs);
     if (wanted("battle_vs_floor"))
