@@ -246,18 +246,17 @@ void MainGameDashBoard::warnPulse(eng::Node* label, float peak, float rest) {
 }
 
 void MainGameDashBoard::pollPurchase() {
-    const int index = ShopLayer::s_nPaymentDoneIndex;
     // Month cards, packs and team slots wait for the screens that grant them.
-    if (index < kFirstBattleProduct || index > kLastBattleProduct)
+    const int index = ShopLayer::s_paymentsDone.take(kFirstBattleProduct, kLastBattleProduct);
+    if (index == PaymentReports::kNone)
         return;
-    if (ShopLayer::addPaidCoinOrDiamond()) {
+    if (ShopLayer::grantPaidCoinOrDiamond(index)) {
         m_bVipDialogPending = true;
         Util::showPopDialog(this, this, kPopDialogTag, PopDialogLayer::OK_ONLY);
     }
     refreshSkillBoard();
     Util::playSound(kPaidSound);
     eng::Analytics::event(kBattlePayEvent);
-    ShopLayer::s_nPaymentDoneIndex = -1;
 }
 
 // ----- Fortress bars -----

@@ -64,9 +64,8 @@ bool parseBool(const std::string& text, bool& value) {
 }  // namespace
 
 void JniUtil::onAddPayment(int doneIndex) {
-    // The index is in place before the flag falls, so a new request cannot overtake its grant.
-    if (doneIndex >= 0)
-        ShopLayer::s_nPaymentDoneIndex.store(doneIndex);
+    // The report waits before the flag falls, so a new request cannot overtake its grant.
+    ShopLayer::s_paymentsDone.push(doneIndex);
     s_bPaymentOngoing.store(false);
 }
 

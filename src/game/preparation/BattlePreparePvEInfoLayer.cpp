@@ -63,7 +63,6 @@ constexpr int kHubNoticeZ = 10000;
 constexpr int kDialogZ = 305;
 constexpr int kSweepVipLevel = 3;
 constexpr int kSweepNormalStage = 10;
-constexpr int kCoinOrDiamondPacks = 8;
 constexpr int kCounterStep = 20;
 constexpr int kFightPointerStep = 21;
 
@@ -447,10 +446,10 @@ void BattlePreparePvEInfoLayer::showMissionInfo() {
 // ----- Purchases reported by the host and the dialogs -----
 
 void BattlePreparePvEInfoLayer::update(float /*dt*/) {
-    const int index = ShopLayer::s_nPaymentDoneIndex.load();
-    if (index == -1 || index >= kCoinOrDiamondPacks)
+    const int index = ShopLayer::s_paymentsDone.take(ShopLayer::kFirstCoinPack, ShopLayer::kLastPack);
+    if (index == PaymentReports::kNone)
         return;
-    const bool vipRose = ShopLayer::addPaidCoinOrDiamond();
+    const bool vipRose = ShopLayer::grantPaidCoinOrDiamond(index);
     MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     if (vipRose && hub) {
         m_bVipDialog = true;

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "data/TrialConfig.h"
@@ -221,9 +223,9 @@ void BattlePreparingLayer::handleBuyCardSlot() {
 }
 
 void BattlePreparingLayer::update(float /*dt*/) {
-    if (ShopLayer::s_nPaymentDoneIndex.load() <= kSlotPurchaseIndex)
+    if (ShopLayer::s_paymentsDone.take(kSlotPurchaseIndex + 1, std::numeric_limits<int>::max()) ==
+        PaymentReports::kNone)
         return;
-    ShopLayer::s_nPaymentDoneIndex = -1;
     // A purchase reported once every slot is open has nothing to unlock.
     if (m_nUnlockedSlots >= kSlotCount)
         return;

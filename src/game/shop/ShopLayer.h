@@ -1,7 +1,60 @@
 #pragma once
 
 #include <array>
-#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+
+/// Purchases the host reported finished and no screen has granted yet, oldest first. The host's entry adds
+/// to it from its own thread; the screens on display take from it on the engine's thread. A report waits
+/// until a screen that grants its product takes it, so a report that one screen cannot grant is neither lost
+/// nor overwritten by a later one.
+class PaymentReports {
+  public:
+    static constexpr int kNone = -1;
+
+    /// Adds a finished purchase behind those already waiting; a negative index (cancelled) adds nothing.
+    void push(int index) {
+        if (index < 0)
+            return;
+        std::lock_guard lock(m_mutex);
+        m_waiting.push_back(index);
+    }
+
+    /// Takes the oldest waiting report whose index lies in [first, last], passing over the others; kNone
+    /// when none does.
+    int take(int first, int last) {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+            if (*it >= first && *it <= last) {
+                const int index = *it;
+                m_waiting.erase(it);
+                return index;
+            }
+        }
+        return kNone;
+    }
+
+    /// The oldest waiting report, kNone when none waits.
+    [[nodiscard]] int oldest() const {
+        std::lock_guard lock(m_mutex);
+        return m_waiting.empty() ? kNone : m_waiting.front();
+    }
+
+    [[nodiscard]] std::size_t size() const {
+        std::lock_guard lock(m_mutex);
+        return m_waiting.size();
+    }
+
+    void clear() {
+        std::lock_guard lock(m_mutex);
+        m_waiting.clear();
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    std::deque<int> m_waiting;
+};
 
 /// The store.
 class ShopLayer {
@@ -16,9 +69,15 @@ class ShopLayer {
     static constexpr std::array<int, 4> CRYSTAL_COST = {2, 10, 20, 50};
     static constexpr std::array<int, 4> GOLD_COST = {2, 10, 20, 50};
 
-    /// The product index of a purchase the host reported finished, -1 while none waits. The host's entry
-    /// writes it from its own thread; the screen on display grants the product and sets it back to -1.
-    static inline std::atomic<int> s_nPaymentDoneIndex{-1};
+    /// The product indices: coin packs 0-3, diamond packs 4-7, then the month card, the new-player pack and
+    /// the big pack; team slots are 12 and 13.
+    static constexpr int kFirstCoinPack = 0;
+    static constexpr int kFirstDiamondPack = static_cast<int>(GOLD_COUNT.size());
+    static constexpr int kMonthCard = kFirstDiamondPack + static_cast<int>(CRYSTAL_COUNT.size());
+    static constexpr int kLastPack = kMonthCard - 1;
+
+    /// The purchases the host reported finished and no screen has granted yet.
+    static inline PaymentReports s_paymentsDone;
 
     /// The pending shortfall purchase: the kind of pack and the amount missing, -1 while none is pending.
     /// The store opened next offers the smallest pack of that kind that covers it.
@@ -31,10 +90,15 @@ class ShopLayer {
     static inline int s_nAmount = 0;
     static inline int s_nCost = 0;
 
-    /// Grants the finished purchase when it is a coin or diamond pack (doubled on the first purchase),
-    /// records and reports the money spent, saves the profile and clears the report. Any other report is
-    /// left for the screen that grants it. Returns whether the VIP level rose.
+    /// Takes the oldest waiting coin or diamond pack and grants it (`grantPaidCoinOrDiamond`); the other
+    /// reports wait for the screens that grant them. Returns whether the VIP level rose; false, changing
+    /// nothing, when no pack waits.
     static bool addPaidCoinOrDiamond();
+
+    /// Grants the coin or diamond pack of a taken report (doubled on the first purchase), records and reports
+    /// the money spent and saves the profile. Returns whether the VIP level rose; an index outside 0-7
+    /// grants nothing and returns false.
+    static bool grantPaidCoinOrDiamond(int index);
 
     /// Records a shortfall purchase; the caller then opens the store through the hub.
     static void setDirectPay(ShopPopDilogType type, int amount) {

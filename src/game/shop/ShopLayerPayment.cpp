@@ -2,6 +2,7 @@
 
 #include "data/Player.h"
 #include "engine/system/Analytics.h"
+#include "menu/MainMenuScene.h"
 #include "shop/ShopLayer.h"
 
 namespace {
@@ -11,12 +12,16 @@ constexpr int kFirstPurchaseMultiplier = 2;
 constexpr int kPaymentSource = 5;
 constexpr const char* kCoinSuffix = "G";
 constexpr const char* kDiamondSuffix = "D";
-constexpr int kNoPayment = -1;
 
 }  // namespace
 
 bool ShopLayer::addPaidCoinOrDiamond() {
-    const auto index = static_cast<unsigned>(s_nPaymentDoneIndex.load());
+    const int index = s_paymentsDone.take(kFirstCoinPack, kLastPack);
+    return index != PaymentReports::kNone && grantPaidCoinOrDiamond(index);
+}
+
+bool ShopLayer::grantPaidCoinOrDiamond(int reported) {
+    const auto index = static_cast<unsigned>(reported);
     const std::size_t coinPacks = GOLD_COUNT.size();
     if (index >= coinPacks + CRYSTAL_COUNT.size())
         return false;
@@ -35,9 +40,10 @@ bool ShopLayer::addPaidCoinOrDiamond() {
     player.ShopFirstPurchase = false;
     const bool vipRose = player.addShopSpendMoney(s_nCost);
     player.save2Flash();
+    if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
+        hub->setMissionButtonCompleteSpot();
     const auto price = static_cast<double>(s_nCost);
     eng::Analytics::pay(price, kPaymentSource,
                         std::to_string(granted) + (coins ? kCoinSuffix : kDiamondSuffix), 1, price);
-    s_nPaymentDoneIndex = kNoPayment;
     return vipRose;
 }

@@ -36,7 +36,7 @@ class LaunchTest : public ::testing::Test {
         GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
         GameConstants::s_ttfConifg = GameConstants::s_ttfConifgSystem;
         GameConstants::s_ttfConifg.fontFilePath = GameConstants::DEFAULT_FONT;
-        ShopLayer::s_nPaymentDoneIndex = -1;
+        ShopLayer::s_paymentsDone.clear();
         JniUtil::s_bPaymentOngoing = false;
         unsetenv("MARVOLT_ANALYTICS_KEY");
     }
@@ -175,7 +175,7 @@ TEST_F(LaunchTest, TheDriversHostCommandReachesTheEntryPointsAndHostCallsAreReco
     EXPECT_EQ(host[0]["argument"], "3");
 
     EXPECT_EQ(run("host addPayment 3"), "");
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, 3);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.oldest(), 3);
     EXPECT_FALSE(JniUtil::s_bPaymentOngoing);
 
     int coins = Player::getInstance()->getCoin();

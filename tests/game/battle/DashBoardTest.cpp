@@ -126,7 +126,7 @@ class DashBoardTest : public LookTest {
     void TearDown() override {
         eng::Director::getInstance()->resume();
         finish();
-        ShopLayer::s_nPaymentDoneIndex = -1;
+        ShopLayer::s_paymentsDone.clear();
         battlestart::forgetChoice();
         game = nullptr;
         board = nullptr;
@@ -408,17 +408,19 @@ TEST_F(DashBoardTest, GrantsCoinAndDiamondPacksAndLeavesOtherProductsWaiting) {
     runBattle();
     Player& player = *Player::getInstance();
     const int diamonds = player.getDiamond();
-    ShopLayer::s_nPaymentDoneIndex = 4;  // the smallest diamond pack, doubled on a first purchase
+    // Products the battle does not grant wait in front of and between its packs; it passes over them.
+    for (int index :
+         {8, 4, 9, 12, 5, 13})  // the smallest diamond pack doubled on a first purchase, then 1200
+        ShopLayer::s_paymentsDone.push(index);
     run(0.1f);
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, -1);
-    EXPECT_EQ(player.getDiamond(), diamonds + 2 * ShopLayer::CRYSTAL_COUNT[0]);
+    EXPECT_EQ(player.getDiamond(), diamonds + 2 * ShopLayer::CRYSTAL_COUNT[0] + ShopLayer::CRYSTAL_COUNT[1]);
     EXPECT_FALSE(player.ShopFirstPurchase);
-    for (int waiting : {8, 9, 12, 13}) {
-        ShopLayer::s_nPaymentDoneIndex = waiting;
-        run(0.1f);
-        EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, waiting);
-        EXPECT_EQ(player.getDiamond(), diamonds + 2 * ShopLayer::CRYSTAL_COUNT[0]);
-    }
+    EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 4u);
+    run(0.1f);
+    EXPECT_EQ(player.getDiamond(), diamonds + 2 * ShopLayer::CRYSTAL_COUNT[0] + ShopLayer::CRYSTAL_COUNT[1])
+        << "each pack is granted once";
+    for (int waiting : {8, 9, 12, 13})
+        EXPECT_EQ(ShopLayer::s_paymentsDone.take(waiting, waiting), waiting) << "still waiting";
 }
 
 TEST_F(DashBoardTest, FortressWarningsAndTheRepair) {

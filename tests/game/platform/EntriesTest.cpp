@@ -22,7 +22,7 @@ class EntriesTest : public ::testing::Test {
         eng::ReleasePool::current().drain();
         eng::MainThreadQueue::instance().drain();
         MainMenuScene::s_bGotOfferwallReward = false;
-        ShopLayer::s_nPaymentDoneIndex = -1;
+        ShopLayer::s_paymentsDone.clear();
         VideoLayer::s_bVideoReady = false;
         VideoLayer::s_bVideoWatched = false;
     }
@@ -62,16 +62,19 @@ TEST_F(EntriesTest, EntriesFromManyHostThreadsAddUpExactly) {
             }
         });
     }
-    // The engine's thread drains while the host threads report.
+    // The engine's thread drains and takes reports while the host threads report.
+    std::size_t taken = 0;
     for (int i = 0; i < 50; ++i) {
         eng::MainThreadQueue::instance().drain();
-        (void)ShopLayer::s_nPaymentDoneIndex.load();
+        if (ShopLayer::s_paymentsDone.take(0, 99) != PaymentReports::kNone)
+            ++taken;
         (void)VideoLayer::s_bVideoReady.load();
     }
     for (auto& host : hosts) host.join();
     eng::MainThreadQueue::instance().drain();
     EXPECT_EQ(player->getCoin(), coins + 400);
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, 99);
+    // Each of the 400 reports is either taken or still waiting: none is lost, none overwritten.
+    EXPECT_EQ(taken + ShopLayer::s_paymentsDone.size(), 400u);
 }
 
 TEST_F(EntriesTest, FlagEntriesWriteTheirStatics) {
@@ -91,13 +94,13 @@ TEST_F(EntriesTest, FlagEntriesWriteTheirStatics) {
     JniUtil::onSetMusic();
     eng::MainThreadQueue::instance().drain();
     EXPECT_EQ(player->getCoin(), coins);
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, -1);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 0u);
     EXPECT_FALSE(MainMenuScene::s_bGotOfferwallReward);
 }
 
 TEST_F(EntriesTest, TheDriversHostCommandNamesAnEntryAndItsArgument) {
     EXPECT_EQ(JniUtil::runEntry("addPayment", "3"), "");
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, 3);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.oldest(), 3);
     EXPECT_EQ(JniUtil::runEntry("setVideoState", "true"), "");
     EXPECT_TRUE(VideoLayer::s_bVideoReady);
     EXPECT_EQ(JniUtil::runEntry("addVideoReward", ""), "");

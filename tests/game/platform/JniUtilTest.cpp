@@ -20,7 +20,7 @@ class JniUtilTest : public ::testing::Test {
     }
     void TearDown() override {
         JniUtil::s_bPaymentOngoing = false;
-        ShopLayer::s_nPaymentDoneIndex = -1;
+        ShopLayer::s_paymentsDone.clear();
     }
 
     static inline const std::vector<std::pair<std::string, std::string>> kMethods = {
@@ -102,10 +102,10 @@ TEST_F(JniUtilTest, ASecondPurchaseWaitsForTheHostsReport) {
 
     JniUtil::onAddPayment(-1);  // cancelled: only the flag falls
     EXPECT_FALSE(JniUtil::s_bPaymentOngoing);
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, -1);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 0u);
     JniUtil::payment(5);
     JniUtil::onAddPayment(3);
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex, 3);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.oldest(), 3);
     EXPECT_FALSE(JniUtil::s_bPaymentOngoing);
     EXPECT_EQ(java_.calls.back(), "payment (I)V 5");
 }

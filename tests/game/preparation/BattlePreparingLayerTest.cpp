@@ -217,19 +217,19 @@ TEST_F(BattlePreparingLayerTest, SlotsAreBoughtWithDiamondsOrAReportedPurchaseAn
     // Slot 5 is a paid product: nothing until the host reports it, then the next slot opens.
     screen->handleBuyCardSlot();
     EXPECT_EQ(player.CardSlot, 4);
-    ShopLayer::s_nPaymentDoneIndex = 12;
+    ShopLayer::s_paymentsDone.push(12);
     run(0.1f);
     EXPECT_EQ(player.CardSlot, 5);
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex.load(), -1);
-    ShopLayer::s_nPaymentDoneIndex = 13;
+    EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 0u);
+    ShopLayer::s_paymentsDone.push(13);
     run(0.1f);
     EXPECT_EQ(player.CardSlot, 6);
     EXPECT_FALSE(screen->getUnlockButton()->isVisible());
     // A report with every slot open is cleared and changes nothing.
-    ShopLayer::s_nPaymentDoneIndex = 13;
+    ShopLayer::s_paymentsDone.push(13);
     run(0.1f);
     EXPECT_EQ(player.CardSlot, 6);
-    EXPECT_EQ(ShopLayer::s_nPaymentDoneIndex.load(), -1);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 0u);
     EXPECT_EQ(screen->getUnlockedSlots(), 6);
 }
 
