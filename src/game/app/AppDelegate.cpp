@@ -11,6 +11,7 @@
 #include "battle/MainGameDashBoard.h"
 #include "cards/BagLayer.h"
 #include "cards/CardDisplayLayer.h"
+#include "cards/CardUpgradeLayer.h"
 #include "cards/DropCardLayer.h"
 #include "data/Player.h"
 #include "engine/audio/AudioEngine.h"
@@ -117,6 +118,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     StageSelectLayer::registerScreen();
     BagLayer::registerScreen();
     CardDisplayLayer::registerScreen();
+    CardUpgradeLayer::registerScreen();
     MissionLayer::registerScreen();
     DropCardLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());

@@ -585,6 +585,12 @@ void BagLayer::bagLayerCloseCallback(eng::Object* /*sender*/, TouchEventType typ
     MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     if (!hub)
         return;
+    if (m_type == BAG_TYPE_UPGRADE_MATERIAL) {
+        // The material grid closes as the back key closes it: the picks are dropped.
+        if (const auto& back = MainMenuScene::getScreenFactory(Screen::UpgradeMaterialBag).back)
+            back(this);
+        return;
+    }
     if (m_type == BAG_TYPE_BROWSE)
         hub->setCampHasCardCanEvolveSpot();
     hub->hideBagLayer();

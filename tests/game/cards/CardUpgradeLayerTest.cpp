@@ -1,0 +1,241 @@
+// The card upgrade opened from the card detail: the one-key pick, both payments and what stays after a
+// relaunch, refusals that charge nothing, the confirmation for a rare material, and the material grid.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cards/BagLayer.h"
+#include "cards/CardDisplayLayer.h"
+#include "cards/CardUpgradeLayer.h"
+#include "cards/CardView.h"
+#include "data/Card.h"
+#include "data/Player.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/menu/HubLookTest.h"
+#include "menu/MainMenuScene.h"
+#include "ui/common/PopDialogLayer.h"
+#include "ui/common/Tutorial.h"
+
+namespace {
+
+using look::worldRect;
+using Screen = MainMenuScene::Screen;
+using eng::ui::TouchEventType;
+
+constexpr float kSettle = 0.6f;
+
+Player& player() {
+    return *Player::getInstance();
+}
+
+void setMoney(int coins, int diamonds) {
+    player().updateCoin(coins - player().getCoin());
+    player().updateDiamond(diamonds - player().getDiamond());
+}
+
+Card* grant(int camp, int index, int level, int stars) {
+    eng::Ref<Card> card = Card::createMyCard(camp, index, level, stars);
+    Card::addCardToPlayer(card);
+    return card.get();
+}
+
+class CardUpgradeLayerTest : public HubLookTest {
+  protected:
+    /// A box like a new player's after the recruit lesson: the 2-star knight first, the four starters.
+    Card* newPlayersBox() {
+        player().CardInBox.clear();
+        CardView::unregisterAll();
+        Card* knight = grant(Unit::UNIT_CAMP_RIDER, 1, 10, 2);
+        for (auto [camp, index] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{2, 0}, std::pair{0, 1}})
+            Card::addCardToPlayer(Card::createCard4Newbie(camp, index));
+        return knight;
+    }
+    /// Opens the collection, the card's detail and its upgrade screen with taps.
+    CardUpgradeLayer* openUpgrade(MainMenuScene* hub, const Card* card) {
+        hub->showBagLayer();
+        run(kSettle);
+        auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
+        if (!bag)
+            return nullptr;
+        for (CardView* view : bag->getCardViews())
+            if (view->getCard() == card) {
+                bag->handleCardViewPressed(view, false);
+                break;
+            }
+        run(kSettle);
+        auto* detail = dynamic_cast<CardDisplayLayer*>(*hub->getScreenSlot(Screen::CardDisplay));
+        if (!detail || !tapNode(detail->getUpgradeButton()).empty())
+            return nullptr;
+        run(kSettle);
+        return dynamic_cast<CardUpgradeLayer*>(*hub->getScreenSlot(Screen::CardUpgrade));
+    }
+    std::string tapNode(eng::Node* node) {
+        const eng::Rect r = worldRect(node);
+        return tap(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    }
+    /// Reads the stored card box back as a new process would.
+    static void relaunchProfile() {
+        player().CardInBox.clear();
+        player().Deserialize();
+    }
+    static const Card* storedKnight() {
+        for (const auto& card : player().CardInBox)
+            if (card->prototype->getCamp() == Unit::UNIT_CAMP_RIDER && card->prototype->getIndex() == 1 &&
+                card->stars == 2)
+                return card.get();
+        return nullptr;
+    }
+};
+
+TEST_F(CardUpgradeLayerTest, OneKeyFeedsTheKnightOnlyTheCavalryAndEachRoadPaysOnceAndStays) {
+    struct Road {
+        const char* button;
+        int exp;
+        int coinsPaid;
+        int diamondsPaid;
+    };
+    for (const Road road :
+         {Road{"CardUpgrade_OKButton", 100, 200, 0}, Road{"Button_Super_upgrade", 340, 0, 10}}) {
+        start("en");
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        Card* knight = newPlayersBox();
+        setMoney(1000, 50);
+        CardUpgradeLayer* screen = openUpgrade(hub, knight);
+        ASSERT_NE(screen, nullptr) << road.button;
+        EXPECT_EQ(tapNode(screen->getButton("CardUpgrade_OneKeyUpgradeButton")), "");
+        run(kSettle);
+        ASSERT_EQ(screen->getFedViews().size(), 1U);
+        const Unit& fed = *screen->getFedViews().front()->getCard()->prototype;
+        EXPECT_EQ(fed.getCamp(), Unit::UNIT_CAMP_RIDER);
+        EXPECT_EQ(fed.getIndex(), 0) << "the cavalry";
+        EXPECT_EQ(screen->getAtlas("AtlasLabel_Coin_Price")->getString(), "200");
+        EXPECT_EQ(screen->getAtlas("AtlasLabel_Diamond_Price")->getString(), "10");
+
+        EXPECT_EQ(tapNode(screen->getButton(road.button)), "");
+        // A second press while the absorb runs finds no material and charges nothing more.
+        screen->upgradeButtonCallBack(screen->getButton("CardUpgrade_OKButton"), TouchEventType::Ended);
+        run(3);
+        EXPECT_EQ(player().getCoin(), 1000 - road.coinsPaid);
+        EXPECT_EQ(player().getDiamond(), 50 - road.diamondsPaid);
+        EXPECT_EQ(knight->level, 12);
+        EXPECT_EQ(knight->exp, road.exp);
+        EXPECT_EQ(knight->getNextLevelExp(), 700);
+        EXPECT_EQ(knight->prototype->getCurrentPropertyByName(0), 1320);
+        EXPECT_EQ(screen->getAtlas("CardUpgrade_Lv")->getString(), "12");
+        EXPECT_EQ(screen->getAtlas("CardDisplay_CurrentXp")->getString(), std::to_string(road.exp));
+        EXPECT_EQ(screen->getAtlas("CardDisplay_NextXp")->getString(), "700");
+        EXPECT_EQ(screen->getAtlas("AtlasLabel_Coin_Price")->getString(), "0");
+        EXPECT_EQ(player().CardInBox.size(), 4U);
+        EXPECT_EQ(CardView::s_lCardViews.size(), 4U);
+
+        relaunchProfile();
+        EXPECT_EQ(player().CardInBox.size(), 4U);
+        const Card* stored = storedKnight();
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->level, 12);
+        EXPECT_EQ(stored->exp, road.exp);
+        EXPECT_EQ(player().getCoin(), 1000 - road.coinsPaid);
+        EXPECT_EQ(player().getDiamond(), 50 - road.diamondsPaid);
+    }
+}
+
+TEST_F(CardUpgradeLayerTest, ShortfallsAndACancelledConfirmationChargeAndConsumeNothing) {
+    start("zh");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    Card* knight = newPlayersBox();
+    grant(Unit::UNIT_CAMP_RIDER, 0, 10, 3);
+    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    ASSERT_NE(screen, nullptr);
+    screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
+    ASSERT_EQ(screen->getFedViews().size(), 1U) << "the 3-star copy is no automatic pick";
+
+    // Too few coins and too few diamonds.
+    setMoney(199, 9);
+    screen->upgradeButtonCallBack(screen->getButton("CardUpgrade_OKButton"), TouchEventType::Ended);
+    screen->diamondUpgradeCallBack(nullptr, TouchEventType::Ended);
+    run(kSettle);
+    EXPECT_EQ(player().getCoin(), 199);
+    EXPECT_EQ(player().getDiamond(), 9);
+    EXPECT_EQ(knight->level, 10);
+    EXPECT_EQ(player().CardInBox.size(), 6U);
+
+    // A tutorial player short of coins at the upgrade lesson is not held on the button.
+    Tutorial::s_tutorialStep = 16;
+    screen->upgradeButtonCallBack(screen->getButton("CardUpgrade_OKButton"), TouchEventType::Ended);
+    EXPECT_EQ(Tutorial::s_tutorialStep, 17);
+    Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
+
+    // A material of three stars asks first; Cancel leaves everything as it was.
+    setMoney(5000, player().getDiamond());
+    Card* rare = nullptr;
+    for (CardView* view : CardView::s_lCardViews)
+        if (view->getCard()->stars == 3)
+            rare = view->getCard();
+    ASSERT_NE(rare, nullptr);
+    screen->slotClickCallBack(screen->getSlot(0), TouchEventType::Ended);
+    run(kSettle);
+    BagLayer* grid = screen->getMaterialGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(hub->getTopKind(), Screen::UpgradeMaterialBag);
+    for (CardView* view : grid->getCardViews()) EXPECT_NE(view->getCard(), knight) << "never the card itself";
+    for (CardView* view : grid->getCardViews())
+        if (view->getCard() == rare)
+            grid->handleCardViewPressed(view, false);
+    EXPECT_EQ(screen->getMaterialCount(), 2);
+    screen->bagLayer4UpgradeConfirmButtonCallBack(nullptr, TouchEventType::Ended);
+    run(kSettle);
+    EXPECT_EQ(screen->getMaterialGrid(), nullptr);
+    EXPECT_EQ(hub->getTopKind(), Screen::CardUpgrade);
+    ASSERT_EQ(screen->getFedViews().size(), 2U);
+    EXPECT_EQ(screen->getAtlas("AtlasLabel_Diamond_Price")->getString(), "20");
+    screen->upgradeButtonCallBack(screen->getButton("CardUpgrade_OKButton"), TouchEventType::Ended);
+    run(kSettle);
+    auto* dialog = dynamic_cast<PopDialogLayer*>(screen->getChildByTag(CardUpgradeLayer::kConfirmDialogZ));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(tap("pop_dialog_cancel.png"), "");
+    run(kSettle);
+    EXPECT_EQ(player().getCoin(), 5000);
+    EXPECT_EQ(knight->level, 10);
+    EXPECT_EQ(player().CardInBox.size(), 6U);
+
+    // OK on the diamond road takes only the diamonds and gives the bonus.
+    setMoney(player().getCoin(), 100);
+    screen->diamondUpgradeCallBack(nullptr, TouchEventType::Ended);
+    run(kSettle);
+    ASSERT_NE(screen->getChildByTag(CardUpgradeLayer::kConfirmDialogZ), nullptr);
+    EXPECT_EQ(tap("pop_dialog_ok.png"), "");
+    run(3);
+    EXPECT_EQ(player().getDiamond(), 80);
+    EXPECT_EQ(player().getCoin(), 5000);
+    EXPECT_EQ(player().CardInBox.size(), 4U);
+    EXPECT_GT(knight->level, 12);
+}
+
+TEST_F(CardUpgradeLayerTest, AOneKeyPickThatFindsNothingEmptiesTheSlotsAndTheCount) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    player().CardInBox.clear();
+    CardView::unregisterAll();
+    Card* knight = grant(Unit::UNIT_CAMP_RIDER, 1, 10, 2);
+    grant(Unit::UNIT_CAMP_FOOTMAN, 0, 10, 1);
+    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    ASSERT_NE(screen, nullptr);
+    screen->slotClickCallBack(screen->getSlot(0), TouchEventType::Ended);
+    run(kSettle);
+    ASSERT_NE(screen->getMaterialGrid(), nullptr);
+    for (CardView* view : screen->getMaterialGrid()->getCardViews())
+        screen->getMaterialGrid()->handleCardViewPressed(view, false);
+    screen->bagLayer4UpgradeConfirmButtonCallBack(nullptr, TouchEventType::Ended);
+    run(kSettle);
+    ASSERT_EQ(screen->getFedViews().size(), 1U);
+    screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
+    EXPECT_TRUE(screen->getFedViews().empty());
+    EXPECT_EQ(screen->getMaterialCount(), 0);
+    EXPECT_EQ(screen->getAtlas("AtlasLabel_Diamond_Price")->getString(), "0");
+}
+
+}  // namespace
