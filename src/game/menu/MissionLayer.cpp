@@ -141,14 +141,6 @@ std::string languageFrame(const char* frame) {
     return Util::sUseEnglish ? std::string("en_") + frame : std::string(frame);
 }
 
-template <class T>
-int indexOf(const std::vector<T*>& list, const eng::Object* item) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (static_cast<const eng::Object*>(list[i]) == item)
-            return static_cast<int>(i);
-    return -1;
-}
-
 MainMenuScene* hub() {
     return MainMenuScene::s_ptrMainMenu;
 }
@@ -231,15 +223,12 @@ void MissionLayer::initWidgets() {
 
 void MissionLayer::showTab(bool prime) {
     m_bPrimeTab = prime;
-    const auto look = [](Button* tab, bool chosen, const char* name) {
-        const std::string normal = languageFrame(name);
-        const std::string pressed =
-            languageFrame((std::string(name).substr(0, std::string(name).size() - 4) + "1.png").c_str());
-        tab->loadTextureNormal(chosen ? pressed : normal);
+    const auto look = [](Button* tab, bool chosen, const char* normal, const char* pressed) {
+        tab->loadTextureNormal(languageFrame(chosen ? pressed : normal));
         tab->setTouchEnabled(!chosen);
     };
-    look(m_pPrimeTab, prime, "MissionLayer_PrimeButton.png");
-    look(m_pDailyTab, !prime, "MissionLayer_DailyButton.png");
+    look(m_pPrimeTab, prime, "MissionLayer_PrimeButton.png", "MissionLayer_PrimeButton1.png");
+    look(m_pDailyTab, !prime, "MissionLayer_DailyButton.png", "MissionLayer_DailyButton1.png");
     if (prime)
         refreshPrimeMissionInScrollView();
     else
@@ -558,6 +547,11 @@ Button* MissionLayer::createPrimeRow(PrimeMission* mission) {
     m_goToButtons.push_back(goTo);
     m_primeClaimButtons.push_back(claim);
     return row;
+}
+
+int MissionLayer::indexOf(const std::vector<Button*>& buttons, const eng::Object* sender) {
+    const auto found = std::find(buttons.begin(), buttons.end(), sender);
+    return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
 }
 
 eng::Node* MissionLayer::getTutorialTarget() const {

@@ -138,6 +138,8 @@ class MissionLayer : public BackkeyInterface, public PopDialogParent, public Net
     void closeByBackKey() override;
 
   private:
+    /// The place of the touched button in a list of the screen's buttons, or -1.
+    [[nodiscard]] static int indexOf(const std::vector<eng::ui::Button*>& buttons, const eng::Object* sender);
     void buildDailyMissionButtons(const std::vector<DailyMission*>& missions);
     void buildPrimeMissionButtons(const std::vector<PrimeMission*>& missions);
     eng::ui::Button* createDailyRow(DailyMission* mission);

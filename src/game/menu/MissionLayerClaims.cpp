@@ -35,14 +35,6 @@ Player& player() {
     return *Player::getInstance();
 }
 
-template <class T>
-int indexOf(const std::vector<T*>& list, const eng::Object* item) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (static_cast<const eng::Object*>(list[i]) == item)
-            return static_cast<int>(i);
-    return -1;
-}
-
 void refreshHub() {
     if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu) {
         hub->refreshUI();

@@ -11,6 +11,7 @@
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MissionLayer.h"
+#include "menu/RankLevelUpLayer.h"
 #include "ui/common/PopDialogLayer.h"
 
 namespace {
@@ -91,6 +92,8 @@ TEST_F(MissionLayerTest, ADailyClaimPaysOnceSavesAndTheMissionStaysPaidAfterARel
     start("en");
     ASSERT_NE(hub = enterHub(), nullptr);
     player().Mission[DailyMission::NORMAL_STAGE_WIN]->progress = 10;
+    player().CurrentLvExp = player().getNextLevelExp() - 10;
+    const int rank = player().Rank;
     MissionLayer* screen = openMissions();
     ASSERT_NE(screen, nullptr);
     ASSERT_FALSE(screen->isOnPrimeTab()) << "a daily mission waits to be claimed";
@@ -108,6 +111,12 @@ TEST_F(MissionLayerTest, ADailyClaimPaysOnceSavesAndTheMissionStaysPaidAfterARel
     EXPECT_EQ(player().getCoin(), coins + 500);
     EXPECT_TRUE(player().Mission[DailyMission::NORMAL_STAGE_WIN]->claimed);
     EXPECT_NE(screen->getChildByTag(MissionLayer::kDialogZ), nullptr) << "the reward dialog";
+    EXPECT_EQ(player().Rank, rank + 1);
+    bool notice = false;
+    for (const auto& child : screen->getChildren())
+        notice = notice || (dynamic_cast<RankLevelUpLayer*>(child.get()) &&
+                            child->getLocalZOrder() > MissionLayer::kDialogZ);
+    EXPECT_TRUE(notice) << "the level-up notice on the screen, above the reward dialog";
     EXPECT_FALSE(hub->getSpot(MainMenuScene::MISSIONS_SPOT)->isVisible());
     for (DailyMission* listed : screen->getListedDailyMissions())
         EXPECT_NE(listed->type, DailyMission::NORMAL_STAGE_WIN);
@@ -146,6 +155,22 @@ TEST_F(MissionLayerTest, ALineClaimPaysItsLevelAdvancesAndTheVipLevelDialogFollo
 
     relaunchProfile();
     EXPECT_EQ(player().PrimeMission[PrimeMission::KILLS_IN_ONE_BATTLE]->level, 1);
+}
+
+TEST_F(MissionLayerTest, TheMonthCardBonusWithoutTheCloudShowsItsErrorAndStaysClaimable) {
+    start("en");
+    ASSERT_NE(hub = enterHub(), nullptr);
+    player().MonthPay = true;
+    MissionLayer* screen = openMissions();
+    ASSERT_NE(screen, nullptr);
+    const int diamonds = player().getDiamond();
+    for (std::size_t i = 0; i < screen->getListedDailyMissions().size(); ++i)
+        if (screen->getListedDailyMissions()[i]->type == DailyMission::MONTH_CARD)
+            screen->missionButtonCallBack(screen->getDailyClaimButtons()[i], eng::ui::TouchEventType::Ended);
+    run(1);
+    EXPECT_EQ(player().getDiamond(), diamonds);
+    EXPECT_FALSE(player().Mission[DailyMission::MONTH_CARD]->claimed);
+    EXPECT_NE(find("ToastLayer"), nullptr);
 }
 
 TEST_F(MissionLayerTest, GoTosOpenTheirScreensWithTheGreyLayerAndTheHardMapWaitsForStageSixteen) {
