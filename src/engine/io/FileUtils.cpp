@@ -241,8 +241,15 @@ FileUtils::Data FileUtils::getDataFromFile(std::string_view filename) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty())
         return {};
-    std::ifstream in(path, std::ios::binary);
-    return Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size <= 0)
+        return {};
+    Data data(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size))
+        return {};
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(std::string_view filename) const {

@@ -18,12 +18,16 @@ void initDecoders() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
-void premultiply(std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
+/// Appends `count` RGBA pixels to `out`, multiplying their colours by alpha on the way.
+void appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vector<std::uint8_t>& out) {
+    const std::size_t start = out.size();
+    out.insert(out.end(), from, from + count * 4);
+    std::uint8_t* p = out.data() + start;
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+        const unsigned a = p[3];
         if (a == 255)
             continue;
-        for (int c = 0; c < 3; ++c) rgba[i + c] = std::uint8_t((rgba[i + c] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((p[c] * a + 127) / 255);
     }
 }
 
@@ -65,32 +69,36 @@ bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& e
         error = std::string("not a readable PNG or JPEG: ") + IMG_GetError();
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        error = std::string("cannot convert pixels: ") + SDL_GetError();
-        return false;
+    // PNGs with alpha arrive as RGBA already: read them in place rather than through a converted copy.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) {
+            error = std::string("cannot convert pixels: ") + SDL_GetError();
+            return false;
+        }
     }
     width_ = rgba->w;
     height_ = rgba->h;
-    pixels_.resize(std::size_t(width_) * height_ * 4);
+    pixels_.reserve(std::size_t(width_) * height_ * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < height_; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-        std::copy(row, row + width_ * 4, pixels_.begin() + std::ptrdiff_t(y) * width_ * 4);
+        appendPremultiplied(row, std::size_t(width_), pixels_);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    premultiply(pixels_);
     return true;
 }
 
 void Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
     width_ = width;
     height_ = height;
-    pixels_.assign(rgba, rgba + std::size_t(width) * height * 4);
+    pixels_.clear();
+    pixels_.reserve(std::size_t(width) * height * 4);
+    appendPremultiplied(rgba, std::size_t(width) * height, pixels_);
     path_.clear();
-    premultiply(pixels_);
 }
 
 bool Image::saveToPNG(const std::string& path) const {

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Diagnostics.h"
 #include "engine/io/FileUtils.h"
 #include "engine/system/MainThreadQueue.h"
@@ -8,7 +10,14 @@ namespace eng {
 
 namespace {
 TextureCache* g_textureCache = nullptr;
+
+/// Decoding is most of loading: a few threads share it, leaving a core for the engine's thread.
+unsigned workerCount() {
+    constexpr unsigned kMostWorkers = 4;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
 }
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     if (!g_textureCache)
@@ -24,7 +33,7 @@ void TextureCache::destroyInstance() {
 TextureCache::TextureCache() = default;
 
 TextureCache::~TextureCache() {
-    stopWorker();
+    stopWorkers();
 }
 
 std::string TextureCache::keyFor(const std::string& file) const {
@@ -81,10 +90,10 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback) {
     entry->second.push_back(std::move(callback));
     if (!fresh)
         return;  // already being decoded: this request joins it
-    startWorker();
+    startWorkers();
     {
         std::lock_guard lock(mutex_);
-        todo_.push_back(key);
+        todo_.push_back({requested_++, key});
     }
     wake_.notify_one();
 }
@@ -99,37 +108,37 @@ void TextureCache::unbindAllImageAsync() {
     for (auto& [key, callbacks] : waiting_) callbacks.clear();
 }
 
-void TextureCache::startWorker() {
-    if (worker_.joinable())
+void TextureCache::startWorkers() {
+    if (!workers_.empty())
         return;
     quit_ = false;
-    worker_ = std::thread([this] { workerLoop(); });
+    for (unsigned i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
-void TextureCache::stopWorker() {
+void TextureCache::stopWorkers() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
     wake_.notify_all();
-    if (worker_.joinable())
-        worker_.join();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
 }
 
 void TextureCache::workerLoop() {
     for (;;) {
-        std::string key;
+        Job job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return quit_ || !todo_.empty(); });
             if (quit_)
                 return;
-            key = std::move(todo_.front());
+            job = std::move(todo_.front());
             todo_.pop_front();
             ++decoding_;
         }
-        Decoded decoded{key, std::make_unique<Image>(), {}};
-        auto bytes = FileUtils::getInstance().getDataFromFile(key);
+        Decoded decoded{job.order, job.key, std::make_unique<Image>(), {}};
+        auto bytes = FileUtils::getInstance().getDataFromFile(job.key);
         if (bytes.empty()) {
             decoded.error = "file not found or empty";
             decoded.image.reset();
@@ -160,6 +169,8 @@ void TextureCache::pumpLoaded() {
         std::lock_guard lock(mutex_);
         finished.swap(done_);
     }
+    // Workers finish in any order; what is uploaded together is handed out in the order it was asked for.
+    std::ranges::sort(finished, {}, &Decoded::order);
     for (Decoded& item : finished) {
         Ref<Texture2D> texture;
         if (auto it = textures_.find(item.key); it != textures_.end()) {

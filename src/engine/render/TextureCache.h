@@ -17,8 +17,8 @@
 namespace eng {
 
 /// The loaded images, by full path. Loading is synchronous (`addImage`) or asynchronous
-/// (`addImageAsync`: the file is decoded on a worker thread, uploaded on the engine's thread, and the
-/// callback runs on a later frame, exactly once for each request, even when the texture was already
+/// (`addImageAsync`: the file is decoded on one of a few worker threads, uploaded on the engine's thread, and
+/// the callback runs on a later frame, exactly once for each request, even when the texture was already
 /// cached). A failed load is reported and calls back with null. The cache holds each texture until it is
 /// removed; whoever else holds one keeps it valid. One process-wide instance, used on the engine's thread.
 class TextureCache {
@@ -64,8 +64,8 @@ class TextureCache {
     TextureCache();
     ~TextureCache();
     void workerLoop();
-    void startWorker();
-    void stopWorker();
+    void startWorkers();
+    void stopWorkers();
     [[nodiscard]] std::string keyFor(const std::string& file) const;
 
     std::map<std::string, Ref<Texture2D>> textures_;
@@ -73,15 +73,21 @@ class TextureCache {
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> todo_;  // keys to decode, worker side
-    int decoding_ = 0;              // taken from todo_, result not yet queued
+    struct Job {
+        std::uint64_t order = 0;  // requests upload in the order they were made
+        std::string key;
+    };
+    std::deque<Job> todo_;         // keys to decode, workers' side
+    std::uint64_t requested_ = 0;  // jobs ever queued
+    int decoding_ = 0;             // taken from todo_, result not yet queued
     struct Decoded {
+        std::uint64_t order = 0;
         std::string key;
         std::unique_ptr<Image> image;  // null when decoding failed
         std::string error;
     };
-    std::vector<Decoded> done_;  // decoded on the worker, waiting to be uploaded
-    std::thread worker_;
+    std::vector<Decoded> done_;  // decoded on a worker, waiting to be uploaded
+    std::vector<std::thread> workers_;
     bool quit_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "engine/render/TextureCache.h"
 #include "engine/system/MainThreadQueue.h"
@@ -64,6 +65,21 @@ TEST_F(TextureCacheTest, RequestsForOneFileWhileItLoadsEachGetTheirCallback) {
     for (int i = 0; i < 3; ++i) MainThreadQueue::instance().drain();
     EXPECT_EQ(calls, (std::map<std::string, int>{{"first", 1}, {"other", 1}, {"second", 1}}));
     EXPECT_EQ(cache().size(), 2u);
+}
+
+TEST_F(TextureCacheTest, LoadsDecodedTogetherAreHandedOutInTheOrderAskedWhicheverWorkerFinishedFirst) {
+    // The large file first, so that the small ones tend to finish before it on the other workers.
+    const std::vector<std::string> files = {"large.png", "a.png", "b.png", "c.png", "d.png", "e.png"};
+    writeSolid(files[0], 512, 512, kRed);
+    for (std::size_t i = 1; i < files.size(); ++i) writeSolid(files[i], 2, 2, kGreen);
+    std::vector<std::string> order;
+    for (const std::string& file : files)
+        cache().addImageAsync(file, [&order, file](Texture2D* t) { order.push_back(t ? file : "null"); });
+    for (int wait = 0; wait < 5000 && cache().loadsInWorker() > 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(cache().loadsInWorker(), 0);
+    ASSERT_TRUE(runFramesUntil([&] { return order.size() == files.size(); }));
+    EXPECT_EQ(order, files);
 }
 
 TEST_F(TextureCacheTest, FailedAsyncLoadsReportAndCallBackWithNull) {
