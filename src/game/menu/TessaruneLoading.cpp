@@ -185,6 +185,8 @@ const std::vector<std::string>& TessaruneLoading::sheetsOf(LoadingArmature kind)
 
 void TessaruneLoading::enterMainMenu() {
     loadCardsArmature(Kind::Hub);
+    if (m_type == Type::StartToHub)
+        prefetchHub(Kind::Hub);
     loadSheets(Kind::Hub);
 }
 
@@ -284,6 +286,7 @@ void TessaruneLoading::loadCardsArmature(LoadingArmature kind) {
     if (snapshot.empty())
         s_ToBeLoadedArmatureFiles.erase(shown);
     const eng::WeakRef<TessaruneLoading> self(this);
+    m_queuedArmatures = static_cast<int>(s_ToBeLoadedArmatureFiles.size());
     for (const std::string& file : s_ToBeLoadedArmatureFiles) {
         eng::ArmatureDataManager::getInstance().addArmatureFileInfoAsync(
             file,
@@ -292,6 +295,41 @@ void TessaruneLoading::loadCardsArmature(LoadingArmature kind) {
                     screen->armatureLoaded(kind, fraction);
             },
             this);
+    }
+}
+
+void TessaruneLoading::prefetchHub(LoadingArmature kind) {
+    const eng::WeakRef<TessaruneLoading> self(this);
+    auto& armatures = eng::ArmatureDataManager::getInstance();
+    // The hub keeps a figure of every unit: their files are read and their atlases decoded off the engine's
+    // thread now, instead of one after another on it when the hub opens.
+    for (int camp = 0; camp < Unit::kCampCount; ++camp) {
+        for (int unit = 0; unit < Unit::camp_unit_num[camp]; ++unit) {
+            const std::string file =
+                std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, unit)]) + ".ExportJson";
+            if (armatures.isFileLoaded(file) || s_ToBeLoadedArmatureFiles.contains(file))
+                continue;
+            ++m_prefetching;
+            armatures.addArmatureFileInfoAsync(
+                file,
+                [self, kind](float fraction) {
+                    TessaruneLoading* screen = self.get();
+                    if (!screen)
+                        return;
+                    --screen->m_prefetching;
+                    // These share one batch with the cards' files: whichever ends it counts the batch.
+                    if (screen->m_queuedArmatures > 0)
+                        screen->armatureLoaded(kind, fraction);
+                },
+                this);
+        }
+    }
+    for (const std::string& picture : s_vMainMenuPictures) {
+        ++m_prefetching;
+        eng::TextureCache::getInstance().addImageAsync(picture, [self](eng::Texture2D* /*texture*/) {
+            if (TessaruneLoading* screen = self.get())
+                --screen->m_prefetching;
+        });
     }
 }
 
@@ -426,7 +464,7 @@ void TessaruneLoading::update(float dt) {
 bool TessaruneLoading::isReady(LoadingArmature kind) const {
     const int expected =
         static_cast<int>(sheetsOf(kind).size()) + (s_ToBeLoadedArmatureFiles.empty() ? 0 : 1);
-    bool ready = m_loaded[index(kind)] == expected;
+    bool ready = m_loaded[index(kind)] == expected && m_prefetching == 0;
     if (m_type == Type::StartToHub)
         ready = ready && CardView::s_lCardViews.size() == player().CardInBox.size();
     return ready;

@@ -56,6 +56,8 @@ class TessaruneLoading : public eng::LayerColor {
     /// The texture sheets of each target (".png"; each has a frame list of the same name ending ".plist").
     /// A battle removes its sheets when it ends, the arena its own when it exits.
     static const std::vector<std::string> s_vMainMenuResource;
+    /// Pictures the hub draws on its own, loaded ahead on the first start.
+    static const std::vector<std::string> s_vMainMenuPictures;
     static const std::vector<std::string> s_vBattleFieldResource;
     static const std::vector<std::string> s_vPvPBattleFieldResource;
     /// General tips (UTF-32): twelve Chinese, ten English.
@@ -125,6 +127,8 @@ class TessaruneLoading : public eng::LayerColor {
     /// The cards whose units the kind's target shows.
     [[nodiscard]] static std::vector<eng::Ref<Card>> cardsOf(LoadingArmature kind);
     void queueArmatureFiles(LoadingArmature kind);
+    /// Starts loading what the hub shows from its first frame, so that the hub finds it ready.
+    void prefetchHub(LoadingArmature kind);
     [[nodiscard]] std::string chooseSampleFile(const std::set<std::string>& loaded) const;
     void addSampleUnit(const std::string& name, int camp, int kind);
     void addTip(int camp, int kind);
@@ -140,6 +144,8 @@ class TessaruneLoading : public eng::LayerColor {
     eng::ui::LoadingBar* m_pBar = nullptr;
     std::array<int, kArmatureKinds> m_loaded{};
     std::array<bool, kArmatureKinds> m_done{};
+    int m_queuedArmatures = 0;  // armature files of the kind's cards being loaded
+    int m_prefetching = 0;      // loads of `prefetchHub` not yet finished
     eng::Label* m_pTipLabel = nullptr;
     eng::Armature* m_pSampleUnit = nullptr;
     std::string m_sampleFile;

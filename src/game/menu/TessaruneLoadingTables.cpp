@@ -12,6 +12,13 @@ const std::vector<std::string> TessaruneLoading::s_vMainMenuResource = {
     "english4.png",
 };
 
+const std::vector<std::string> TessaruneLoading::s_vMainMenuPictures = {
+    "UI/MainMenu/main_menu_left.png",          "UI/MainMenu/main_menu_right.png",
+    "UI/MainMenu/main_menu_cloud_left.jpg",    "UI/MainMenu/main_menu_cloud_right.jpg",
+    "UI/MainMenu/main_menu_mountain_left.png", "UI/MainMenu/main_menu_mountain_right.png",
+    "UI/MainMenu/MainMenuCloud/yun_08110.png", "UI/MainMenu/mainmenu_light/glimvane_0040.png",
+};
+
 const std::vector<std::string> TessaruneLoading::s_vBattleFieldResource = {
     "UnitArmature/Debuff_BeAttacked.png",
     "UnitArmature/RemoteAttackEffects.png",
