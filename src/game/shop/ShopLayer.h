@@ -5,6 +5,13 @@
 #include <deque>
 #include <mutex>
 
+#include "data/Card.h"
+
+class Networker;
+namespace eng {
+class Node;
+}
+
 /// Purchases the host reported finished and no screen has granted yet, oldest first. The host's entry adds
 /// to it from its own thread; the screens on display take from it on the engine's thread. A report waits
 /// until a screen that grants its product takes it, so a report that one screen cannot grant is neither lost
@@ -56,6 +63,14 @@ class PaymentReports {
     std::deque<int> m_waiting;
 };
 
+/// What a granted product gave, for the screen that granted it to show: the product index (kNone when
+/// nothing was granted), whether the VIP level rose, and the card a gift pack put into the card box.
+struct PaidGrant {
+    int index = PaymentReports::kNone;
+    bool vipRose = false;
+    eng::Ref<Card> card;
+};
+
 /// The store.
 class ShopLayer {
   public:
@@ -75,6 +90,8 @@ class ShopLayer {
     static constexpr int kFirstDiamondPack = static_cast<int>(GOLD_COUNT.size());
     static constexpr int kMonthCard = kFirstDiamondPack + static_cast<int>(CRYSTAL_COUNT.size());
     static constexpr int kLastPack = kMonthCard - 1;
+    static constexpr int kNewPlayerPack = kMonthCard + 1;
+    static constexpr int kBigPack = kMonthCard + 2;
 
     /// The purchases the host reported finished and no screen has granted yet.
     static inline PaymentReports s_paymentsDone;
@@ -99,6 +116,24 @@ class ShopLayer {
     /// the money spent and saves the profile. Returns whether the VIP level rose; an index outside 0-7
     /// grants nothing and returns false.
     static bool grantPaidCoinOrDiamond(int index);
+
+    /// Takes the oldest waiting report of products 0-10 and grants it (`grantPaidProduct`); team slots wait
+    /// for team preparation. The store, the VIP screen, the lucky draw and the gift panel all take through
+    /// here, so a report that one of them cannot show is never granted differently by another.
+    static PaidGrant takePaidProduct(eng::Node* host, Networker* cloud);
+
+    /// Grants a taken report of products 0-10: a coin or diamond pack, the month card (its notice on `host`,
+    /// registered through `cloud`), the new-player pack or the big pack. Each records its price and saves
+    /// the profile last. Any other index grants nothing.
+    static PaidGrant grantPaidProduct(int index, eng::Node* host, Networker* cloud);
+
+    /// Grants the month card: 300 diamonds (600 on the first purchase), faster stamina, the notice on `host`
+    /// when given and the registration with the cloud through `cloud` when given.
+    static void pay4MonthCardOk(eng::Node* host, Networker* cloud);
+
+    /// Grants a gift pack (kNewPlayerPack or kBigPack) to the profile; returns the card it added to the card
+    /// box, if any. The caller shows it with the card reveal.
+    static eng::Ref<Card> grantGiftPack(int index);
 
     /// Records a shortfall purchase; the caller then opens the store through the hub.
     static void setDirectPay(ShopPopDilogType type, int amount) {

@@ -1,6 +1,7 @@
 // The purchase road: what the host reports finished waits until a screen that grants it takes it, and each
 // coin or diamond pack is granted once, doubled on the first purchase, and kept across a relaunch.
 #include "PlayerTestSupport.h"
+#include "battle/Unit.h"
 #include "platform/JniUtil.h"
 #include "shop/ShopLayer.h"
 
@@ -70,6 +71,60 @@ TEST_F(ShopPayment, EachPackGrantsItsAmountAndPrice) {
     const int spent = player().ShopTotalSpend;
     for (int other : {-1, 8, 9, 10, 12, 13}) EXPECT_FALSE(ShopLayer::grantPaidCoinOrDiamond(other));
     EXPECT_EQ(player().ShopTotalSpend, spent) << "only packs 0-7 are granted here";
+}
+
+TEST_F(ShopPayment, TheMonthCardAndTheGiftPacksAreGrantedOnceAndKept) {
+    Player& p = player();
+    const int coins = p.getCoin();
+    const int diamonds = p.getDiamond();
+    const int fireBalls = p.SkillFireNum;
+    const std::size_t cards = p.CardInBox.size();
+    for (int index : {12, 8, 10, 9, 10}) JniUtil::onAddPayment(index);
+
+    // The month card as the first purchase: 600 diamonds, the faster stamina, the bonus spent.
+    PaidGrant grant = ShopLayer::takePaidProduct(nullptr, nullptr);
+    EXPECT_EQ(grant.index, ShopLayer::kMonthCard);
+    EXPECT_EQ(p.getDiamond(), diamonds + 600);
+    EXPECT_TRUE(p.MonthPay);
+    EXPECT_EQ(Player::STAMINA_RECOVER_INTERVAL, 250);
+    EXPECT_FALSE(p.ShopFirstPurchase);
+    // The first big pack gives fire balls, the new-player pack a 3-star card, the second big pack the dragon.
+    grant = ShopLayer::takePaidProduct(nullptr, nullptr);
+    EXPECT_EQ(grant.index, ShopLayer::kBigPack);
+    EXPECT_FALSE(grant.card);
+    EXPECT_EQ(p.SkillFireNum, fireBalls + 10);
+    grant = ShopLayer::takePaidProduct(nullptr, nullptr);
+    EXPECT_EQ(grant.index, ShopLayer::kNewPlayerPack);
+    ASSERT_TRUE(grant.card);
+    EXPECT_EQ(grant.card->stars, 3);
+    EXPECT_TRUE(p.HasGetNewPlayerGiftBag);
+    grant = ShopLayer::takePaidProduct(nullptr, nullptr);
+    ASSERT_TRUE(grant.card);
+    EXPECT_EQ(grant.card->prototype->getCamp(), Unit::UNIT_CAMP_RIDER);
+    EXPECT_EQ(grant.card->prototype->getIndex(), 6);
+    EXPECT_EQ(grant.card->level, 1);
+    EXPECT_EQ(p.SkillFireNum, fireBalls + 10) << "the second big pack gives the dragon instead";
+    // Team slots wait for team preparation; nothing else is granted again.
+    EXPECT_EQ(ShopLayer::takePaidProduct(nullptr, nullptr).index, PaymentReports::kNone);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.oldest(), 12);
+
+    const int wantCoins = coins + 5000 + 2 * 20000;
+    const int wantDiamonds = diamonds + 600 + 500 + 2 * 2000;
+    EXPECT_EQ(p.getCoin(), wantCoins);
+    EXPECT_EQ(p.getDiamond(), wantDiamonds);
+    relaunch();
+    EXPECT_EQ(player().getCoin(), wantCoins);
+    EXPECT_EQ(player().getDiamond(), wantDiamonds);
+    EXPECT_EQ(player().CardInBox.size(), cards + 2);
+    EXPECT_EQ(player().SkillFireNum, fireBalls + 10);
+    EXPECT_EQ(player().ShopTotalSpend, 9 + 20 + 6 + 20) << "each price is saved with its pack";
+    EXPECT_TRUE(player().MonthPay);
+    EXPECT_TRUE(player().HasBoughtGiftBag);
+
+    // A month card bought later gives 300.
+    JniUtil::onAddPayment(ShopLayer::kMonthCard);
+    ShopLayer::takePaidProduct(nullptr, nullptr);
+    EXPECT_EQ(player().getDiamond(), wantDiamonds + 300);
 }
 
 }  // namespace
