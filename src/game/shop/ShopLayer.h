@@ -135,6 +135,10 @@ class ShopLayer {
     /// box, if any. The caller shows it with the card reveal.
     static eng::Ref<Card> grantGiftPack(int index);
 
+    /// The product index of the pack that covers a shortfall: the smallest coin (kind COIN) or diamond pack
+    /// (kind DIAMOND) of at least `amount`, else the largest; the month card for kind MONTH_CARD.
+    [[nodiscard]] static int getPayIndex(ShopPopDilogType type, int amount);
+
     /// Records a shortfall purchase; the caller then opens the store through the hub.
     static void setDirectPay(ShopPopDilogType type, int amount) {
         s_tDirectPayType = type;

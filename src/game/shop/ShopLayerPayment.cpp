@@ -49,6 +49,24 @@ constexpr const char* kGiftPackLogKey = "TYPEID";
 
 }  // namespace
 
+int ShopLayer::getPayIndex(ShopPopDilogType type, int amount) {
+    const auto cover = [amount](const auto& packs, int first) {
+        for (std::size_t i = 0; i < packs.size(); ++i)
+            if (packs[i] >= amount)
+                return first + static_cast<int>(i);
+        return first + static_cast<int>(packs.size()) - 1;
+    };
+    switch (type) {
+        case ShopPopDilogType::COIN:
+            return cover(GOLD_COUNT, kFirstCoinPack);
+        case ShopPopDilogType::DIAMOND:
+            return cover(CRYSTAL_COUNT, kFirstDiamondPack);
+        case ShopPopDilogType::MONTH_CARD:
+            return kMonthCard;
+    }
+    return kFirstCoinPack;
+}
+
 bool ShopLayer::addPaidCoinOrDiamond() {
     const int index = s_paymentsDone.take(kFirstCoinPack, kLastPack);
     return index != PaymentReports::kNone && grantPaidCoinOrDiamond(index);

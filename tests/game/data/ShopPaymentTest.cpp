@@ -1,6 +1,8 @@
 // The purchase road: what the host reports finished waits until a screen that grants it takes it, and each
 // coin or diamond pack is granted once, doubled on the first purchase, and kept across a relaunch.
+#include <tuple>
 #include "PlayerTestSupport.h"
+
 #include "battle/Unit.h"
 #include "platform/JniUtil.h"
 #include "shop/ShopLayer.h"
@@ -71,6 +73,15 @@ TEST_F(ShopPayment, EachPackGrantsItsAmountAndPrice) {
     const int spent = player().ShopTotalSpend;
     for (int other : {-1, 8, 9, 10, 12, 13}) EXPECT_FALSE(ShopLayer::grantPaidCoinOrDiamond(other));
     EXPECT_EQ(player().ShopTotalSpend, spent) << "only packs 0-7 are granted here";
+}
+
+TEST_F(ShopPayment, AShortfallPicksTheSmallestPackThatCoversIt) {
+    using Type = ShopLayer::ShopPopDilogType;
+    const std::tuple<Type, int, int> cases[] = {
+        {Type::DIAMOND, 1, 4}, {Type::DIAMOND, 200, 4}, {Type::DIAMOND, 1300, 6}, {Type::DIAMOND, 9000, 7},
+        {Type::COIN, 2000, 0}, {Type::COIN, 2001, 1},   {Type::COIN, 99999, 3},   {Type::MONTH_CARD, 1, 8}};
+    for (const auto& [type, missing, index] : cases)
+        EXPECT_EQ(ShopLayer::getPayIndex(type, missing), index) << missing;
 }
 
 TEST_F(ShopPayment, TheMonthCardAndTheGiftPacksAreGrantedOnceAndKept) {
