@@ -366,7 +366,11 @@ void CardUpgradeLayer::initArmature() {
     MainMenuScene* scene = hub();
     const Unit* unit = getTargetCard()->prototype.get();
     m_pFigure = scene ? scene->getCacheArmature(unit->getCamp(), unit->getIndex()) : nullptr;
-    if (!m_pFigure)
+    placeFigure();
+}
+
+void CardUpgradeLayer::placeFigure() {
+    if (!m_pFigure || m_pFigure->getParent() == this)
         return;
     m_pFigure->retain();
     m_pFigure->removeFromParentAndCleanup(false);
@@ -763,6 +767,10 @@ void CardUpgradeLayer::excuteUpgrade(bool diamond) {
     MainMenuScene* scene = hub();
     if (scene)
         scene->refreshCardDisplayLayerInMainMenu();
+    // The detail's refresh takes the figure back to its own page; it stays here until this screen closes.
+    placeFigure();
+    if (m_pFigure)
+        m_pFigure->getAnimation()->play("celebrate");
     if (BattlePreparingLayer* prep = openPreparation())
         prep->refreshChosenCards();
     BagLayer::s_bNeedRefresh = true;

@@ -99,6 +99,8 @@ class CardUpgradeLayer : public BackkeyInterface, public PopDialogParent, public
     void initCardPropertyInLayer();
     void initExpProgress();
     void initArmature();
+    /// Brings the borrowed figure onto the pedestal of this screen.
+    void placeFigure();
     void createBagLayer4Upgrade();
     void showBagLayer4Upgrade(int index);
     void hideBagLayer4Upgrade();
