@@ -214,7 +214,7 @@ TEST_F(CardUpgradeLayerTest, ShortfallsAndACancelledConfirmationChargeAndConsume
     EXPECT_GT(knight->level, 12);
 }
 
-TEST_F(CardUpgradeLayerTest, AOneKeyPickThatFindsNothingEmptiesTheSlotsAndTheCount) {
+TEST_F(CardUpgradeLayerTest, TheBackKeyClosesTheGridAloneAndAOneKeyPickThatFindsNothingEmptiesSlotsAndCount) {
     start("en");
     MainMenuScene* hub = enterHub();
     ASSERT_NE(hub, nullptr);
@@ -232,6 +232,18 @@ TEST_F(CardUpgradeLayerTest, AOneKeyPickThatFindsNothingEmptiesTheSlotsAndTheCou
     screen->bagLayer4UpgradeConfirmButtonCallBack(nullptr, TouchEventType::Ended);
     run(kSettle);
     ASSERT_EQ(screen->getFedViews().size(), 1U);
+    // The back key closes the grid alone and drops what was ticked meanwhile.
+    screen->slotClickCallBack(screen->getSlot(1), TouchEventType::Ended);
+    run(kSettle);
+    ASSERT_NE(screen->getMaterialGrid(), nullptr);
+    for (CardView* view : screen->getMaterialGrid()->getCardViews())
+        screen->getMaterialGrid()->handleCardViewPressed(view, false);
+    hub->handleLayerBack();
+    run(kSettle);
+    EXPECT_EQ(screen->getMaterialGrid(), nullptr);
+    EXPECT_EQ(hub->getTopKind(), Screen::CardUpgrade);
+    EXPECT_EQ(screen->getFedViews().size(), 1U);
+    EXPECT_EQ(screen->getMaterialCount(), 1);
     screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
     EXPECT_TRUE(screen->getFedViews().empty());
     EXPECT_EQ(screen->getMaterialCount(), 0);
