@@ -27,6 +27,10 @@ void appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vecto
         const unsigned a = p[3];
         if (a == 255)
             continue;
+        if (a == 0) {  // most of a sheet: its empty space
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
         for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((p[c] * a + 127) / 255);
     }
 }
