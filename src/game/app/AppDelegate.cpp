@@ -31,6 +31,7 @@
 #include "preparation/BattlePreparingLayer.h"
 #include "preparation/BuySkillLayer.h"
 #include "progress/StageSelectLayer.h"
+#include "shop/CardShopLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -121,6 +122,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CardUpgradeLayer::registerScreen();
     MissionLayer::registerScreen();
     DropCardLayer::registerScreen();
+    CardShopLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
 }

@@ -9,6 +9,7 @@
 #include "battle/Unit.h"
 #include "cards/BagLayer.h"
 #include "cards/CardView.h"
+#include "cards/DrawCardEffectLayer.h"
 #include "data/Card.h"
 #include "data/Player.h"
 #include "engine/actions/Actions.h"
@@ -561,7 +562,12 @@ void CardDisplayLayer::closeButtonCallback(eng::Object* /*sender*/, TouchEventTy
     m_pClose->setTouchEnabled(false);
     MainMenuScene* scene = hub();
     if (eng::Layer* reveal = scene ? scene->getCardRevealLayer() : nullptr) {
-        reveal->setLocalZOrder(kRevealFrontZ);
+        // A one-card reveal closes with its card's detail; a ten-card one comes back in front.
+        auto* cards = dynamic_cast<DrawCardEffectLayer*>(reveal);
+        if (cards && cards->isOneCard())
+            cards->touchCallBack(nullptr, TouchEventType::Ended);
+        else
+            reveal->setLocalZOrder(kRevealFrontZ);
     } else if (BagLayer::s_bNeedRefresh) {
         if (BattlePreparingLayer* prep = openPreparation()) {
             if (prep->getBagLayer())
