@@ -32,6 +32,7 @@
 #include "preparation/BuySkillLayer.h"
 #include "progress/StageSelectLayer.h"
 #include "shop/CardShopLayer.h"
+#include "shop/DiskLuckyDrawLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -122,6 +123,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CardUpgradeLayer::registerScreen();
     MissionLayer::registerScreen();
     DropCardLayer::registerScreen();
+    DiskLuckyDrawLayer::registerScreen();
     CardShopLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;

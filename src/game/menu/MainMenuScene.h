@@ -302,6 +302,8 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     void showDrawCardLayer();
     void showDiskLuckyDrawLayer();
     void hideDiskLuckyDrawLayer();
+    /// Takes the unlock marker off the wheel button and lets the hub show it again on a later visit.
+    void clearLuckyDrawTip();
     void showSignInLayer(bool signedToday);
     void hideSignInLayer();
     void showVideoLayer();

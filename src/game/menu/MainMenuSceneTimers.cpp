@@ -330,6 +330,11 @@ void MainMenuScene::showUnlockTip() {
     checkVideoTip(0);
 }
 
+void MainMenuScene::clearLuckyDrawTip() {
+    Tutorial::hideUnlockClickTip(m_pLuckyDrawButton);
+    m_bLuckyDrawTipShown = false;
+}
+
 void MainMenuScene::openSignInByItself() {
     if (player().FuncIcon <= kFunctionIconCount || s_bHasShowSignInLayer ||
         player().GetSignInRewardDay == Util::getCurrentDay())

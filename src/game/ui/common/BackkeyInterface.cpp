@@ -93,7 +93,7 @@ bool BackkeyInterface::isKeyBlocked() {
 }
 
 void BackkeyInterface::onKeyReleased(eng::KeyCode key, eng::Event* /*event*/) {
-    if (!isBackKey(key) || isKeyBlocked())
+    if (!isBackKey(key) || isKeyBlocked() || !takesBackKey())
         return;
     if (MainGame::getInstance()) {
         if (closesInBattle())

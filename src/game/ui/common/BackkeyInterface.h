@@ -63,6 +63,9 @@ class BackkeyInterface : public eng::Layer {
     /// and the back sound plays. The level-up notice, the leaderboards, the missions screen and the stage
     /// map run their close button's action instead.
     virtual void closeByBackKey();
+    /// Whether the screen takes the back key now; one that does not leaves the press unused, for no one
+    /// (the prize wheel while it turns).
+    [[nodiscard]] virtual bool takesBackKey() const { return true; }
     /// Whether the back key closes this screen in a battle (only the level-up notice does).
     [[nodiscard]] virtual bool closesInBattle() const { return false; }
 
