@@ -534,6 +534,9 @@ void BattlePreparePvEInfoLayer::clearButtonClicked(eng::Object* /*sender*/, eng:
         sendToStore(kSweepPrice - diamonds);
         return;
     }
+    // The last result may still be closing; a sweep now would be paid for and show nothing.
+    if (!m_pPreparation->canShowGameCompleteLayer())
+        return;
     Util::playSound(kDrawSound);
     if (hardOrHell()) {
         if (m_nChanceLeft <= 0) {

@@ -100,6 +100,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     /// The stage panel's enemy team, leader first (empty without the panel).
     [[nodiscard]] std::vector<Card*> getPvEEnemyCards() const;
     [[nodiscard]] BattlePreparePvEInfoLayer* getInfoLayer() const { return m_pInfoLayer; }
+    /// Whether a sweep result can open now: not while the last one is still closing.
+    [[nodiscard]] bool canShowGameCompleteLayer() const;
     /// The sweep result over this screen, on the hub's stack; it grants the swept stage's rewards.
     void showGameCompleteLayer();
     /// Closes the sweep result; closing one that is closing already does nothing.

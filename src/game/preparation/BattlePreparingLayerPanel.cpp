@@ -65,9 +65,14 @@ std::vector<Card*> BattlePreparingLayer::getPvEEnemyCards() const {
     return m_pInfoLayer ? m_pInfoLayer->getEnemyCards() : std::vector<Card*>{};
 }
 
+bool BattlePreparingLayer::canShowGameCompleteLayer() const {
+    const MainMenuScene* hub = m_pHub ? m_pHub : MainMenuScene::s_ptrMainMenu;
+    return hub && !(m_pGameCompleteLayer && m_pGameCompleteLayer->getParent() == hub);
+}
+
 void BattlePreparingLayer::showGameCompleteLayer() {
     MainMenuScene* hub = m_pHub ? m_pHub : MainMenuScene::s_ptrMainMenu;
-    if (!hub || (m_pGameCompleteLayer && m_pGameCompleteLayer->getParent() == hub))
+    if (!canShowGameCompleteLayer())
         return;
     GameCompleteLayer* result = GameCompleteLayer::create(GameCompleteLayer::GAME_COMPLETE_PVE_CLEAR);
     if (!result)
@@ -82,8 +87,9 @@ void BattlePreparingLayer::showGameCompleteLayer() {
     // works out and grants the rewards as it enters.
     hub->showLayer(&m_pGameCompleteLayer, Screen::SweepResult, kSweepResultZ, kSweepPopStart, true);
     refreshCardView();
+    // A card that the sweep dropped joins the collection at once.
     if (m_pBagLayer)
-        m_pBagLayer->refreshCardView();
+        m_pBagLayer->refreshView4DropCards();
 }
 
 void BattlePreparingLayer::hideGameCompleteLayer() {
@@ -93,8 +99,9 @@ void BattlePreparingLayer::hideGameCompleteLayer() {
     // The hub leaves a screen that is closing already alone, so a second tap pops nothing more.
     hub->hideLayer(&m_pGameCompleteLayer);
     refreshCardView();
+    // A card that the sweep dropped joins the collection at once.
     if (m_pBagLayer)
-        m_pBagLayer->refreshCardView();
+        m_pBagLayer->refreshView4DropCards();
 }
 
 void BattlePreparingLayer::registerSweepResult() {

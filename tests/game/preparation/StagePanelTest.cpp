@@ -1,9 +1,11 @@
 // The stage panel of team preparation: attempts, their purchase, the sweep and its result.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "battle/GameCompleteLayer.h"
 #include "battle/MainGame.h"
+#include "cards/BagLayer.h"
 #include "cards/CardView.h"
 #include "data/Card.h"
 #include "data/Chapter.h"
@@ -137,6 +139,10 @@ TEST_F(StagePanelTest, SweepIsRefusedEarlyAndOtherwiseChargesAndShowsTheResultTh
     player().normalChapter = 1;
     player().normalMission = 12;
     run(3);  // the notice goes
+    // A card that the sweep drops joins the collection at once, as any card gained since it was laid out.
+    player().CardInBox.push_back(Card::createMyCard(0, 0, 1, 1));
+    CardView* gained = CardView::registerNextCardInBox();
+    ASSERT_NE(gained, nullptr);
     const int stamina = player().Stamina;
     const int screens = hub->getLayerCount();
     ASSERT_EQ(tap("Button_clear"), "");
@@ -144,17 +150,26 @@ TEST_F(StagePanelTest, SweepIsRefusedEarlyAndOtherwiseChargesAndShowsTheResultTh
     EXPECT_EQ(player().Stamina, stamina - Chapter::getCurStageStaminaCost());
     EXPECT_EQ(hub->getTopKind(), Screen::SweepResult);
     EXPECT_EQ(hub->getLayerCount(), screens + 1);
+    auto* preparation = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    ASSERT_NE(preparation, nullptr);
+    ASSERT_NE(preparation->getBagLayer(), nullptr);
+    const std::vector<CardView*>& collection = preparation->getBagLayer()->getAllCardViews();
+    EXPECT_NE(std::find(collection.begin(), collection.end(), gained), collection.end());
     run(2);
     shot("stage_panel_sweep_result");
 
     // Continue and a second back during the close take one screen off the stack, not two.
-    auto* preparation = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
-    ASSERT_NE(preparation, nullptr);
     auto* result = dynamic_cast<GameCompleteLayer*>(preparation->getGameCompleteLayer());
     ASSERT_NE(result, nullptr);
     result->continueButtonClicked();
     hub->handleLayerBack();
     result->continueButtonClicked();
+    // A sweep tapped while that result is still closing would show nothing, so it costs nothing.
+    const int diamonds = player().getDiamond();
+    const int staminaLeft = player().Stamina;
+    panel->clearButtonClicked(panel->getClearButton(), eng::ui::TouchEventType::Ended);
+    EXPECT_EQ(player().getDiamond(), diamonds);
+    EXPECT_EQ(player().Stamina, staminaLeft);
     run(kSettle);
     EXPECT_EQ(hub->getTopKind(), Screen::BattlePreparing);
     EXPECT_EQ(hub->getLayerCount(), screens);
