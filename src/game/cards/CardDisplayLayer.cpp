@@ -264,8 +264,7 @@ bool CardDisplayLayer::bindWidgets(eng::ui::Widget* root) {
     on(m_pFigureButton, &CardDisplayLayer::armatureButtonCallback);
     on(m_pPrevious, &CardDisplayLayer::NavagateCardButtonCallBack);
     on(m_pNext, &CardDisplayLayer::NavagateCardButtonCallBack);
-    // The paging arrows share one picture, the next one mirrored.
-    m_pNext->setScaleX(-m_pNext->getScaleX());
+    // The paging arrows share one picture; the layout mirrors the next one.
     return true;
 }
 
