@@ -32,7 +32,7 @@
 #include "preparation/BuySkillLayer.h"
 #include "progress/StageSelectLayer.h"
 #include "shop/CardShopLayer.h"
-#include "shop/DiskLuckyDrawLayer.h"
+#include "shop/CastleLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -123,7 +123,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CardUpgradeLayer::registerScreen();
     MissionLayer::registerScreen();
     DropCardLayer::registerScreen();
-    DiskLuckyDrawLayer::registerScreen();
+    CastleLayer::registerScreen();
     CardShopLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
