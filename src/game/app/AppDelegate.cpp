@@ -33,6 +33,7 @@
 #include "progress/StageSelectLayer.h"
 #include "shop/CardShopLayer.h"
 #include "shop/CastleLayer.h"
+#include "shop/DiskLuckyDrawLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -124,6 +125,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MissionLayer::registerScreen();
     DropCardLayer::registerScreen();
     CastleLayer::registerScreen();
+    DiskLuckyDrawLayer::registerScreen();
     CardShopLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
