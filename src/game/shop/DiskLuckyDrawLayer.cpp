@@ -121,6 +121,8 @@ void refreshHub() {
 }
 
 void setUsable(eng::ui::Button* button, bool usable) {
+    // The tint reaches the button's pictures only when it cascades.
+    button->setCascadeColorEnabled(true);
     button->setTouchEnabled(usable);
     button->setColor(usable ? eng::Color3B::WHITE : eng::Color3B::GRAY);
 }
