@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Diagnostics.h"
 #include "engine/io/FileUtils.h"
@@ -164,13 +165,21 @@ int TextureCache::loadsInWorker() {
 }
 
 void TextureCache::pumpLoaded() {
-    std::vector<Decoded> finished;
     {
         std::lock_guard lock(mutex_);
-        finished.swap(done_);
+        std::ranges::move(done_, std::back_inserter(held_));
+        done_.clear();
     }
-    // Workers finish in any order; what is uploaded together is handed out in the order it was asked for.
-    std::ranges::sort(finished, {}, &Decoded::order);
+    // Workers finish in any order; loads are handed out strictly in the order they were asked for, each
+    // once every earlier one is out, so that callers see them complete in that order.
+    std::ranges::sort(held_, {}, &Decoded::order);
+    std::size_t ready = 0;
+    while (ready < held_.size() && held_[ready].order == handedOut_ + ready) ++ready;
+    std::vector<Decoded> finished(
+        std::make_move_iterator(held_.begin()),
+        std::make_move_iterator(held_.begin() + static_cast<std::ptrdiff_t>(ready)));
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(ready));
+    handedOut_ += ready;
     for (Decoded& item : finished) {
         Ref<Texture2D> texture;
         if (auto it = textures_.find(item.key); it != textures_.end()) {

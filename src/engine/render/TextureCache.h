@@ -87,6 +87,10 @@ class TextureCache {
         std::string error;
     };
     std::vector<Decoded> done_;  // decoded on a worker, waiting to be uploaded
+    // Engine thread only: decoded loads held back until every earlier request is handed out, so that
+    // loads complete in the order they were asked for, as with a single worker.
+    std::vector<Decoded> held_;
+    std::uint64_t handedOut_ = 0;  // the order of the next load to hand out
     std::vector<std::thread> workers_;
     bool quit_ = false;
 };

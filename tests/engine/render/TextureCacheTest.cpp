@@ -82,6 +82,18 @@ TEST_F(TextureCacheTest, LoadsDecodedTogetherAreHandedOutInTheOrderAskedWhicheve
     EXPECT_EQ(order, files);
 }
 
+TEST_F(TextureCacheTest, LoadsCompleteInTheOrderAskedWhileAnEarlierOneIsStillDecoding) {
+    // Frames run while the large file decodes: the small ones, done first, wait for it.
+    const std::vector<std::string> files = {"huge.png", "f.png", "g.png"};
+    writeSolid(files[0], 2048, 2048, kRed);
+    for (std::size_t i = 1; i < files.size(); ++i) writeSolid(files[i], 2, 2, kGreen);
+    std::vector<std::string> order;
+    for (const std::string& file : files)
+        cache().addImageAsync(file, [&order, file](Texture2D* t) { order.push_back(t ? file : "null"); });
+    ASSERT_TRUE(runFramesUntil([&] { return order.size() == files.size(); }));
+    EXPECT_EQ(order, files);
+}
+
 TEST_F(TextureCacheTest, FailedAsyncLoadsReportAndCallBackWithNull) {
     writeText("junk.png", "not an image");
     int calls = 0;
