@@ -172,9 +172,15 @@ void JourneyTest::pastTheTutorial(int normalMission) {
     ASSERT_EQ(run("set normalMission " + std::to_string(normalMission)), "");
     ASSERT_EQ(until("Button_player_icon"), "");
     wait(1);
-    // A newly reached icon is pointed at once, over a dimmed hub; its screen comes with a later build.
+    // A newly reached icon, the prize wheel's, is pointed at once over a dimmed hub: its tap opens the
+    // wheel, which is closed again.
     if (driver_->findVisible("tutorial_arrow_down.png")) {
         ASSERT_EQ(tap("Button_lucky_draw"), "");
+        wait(1);
+        if (driver_->findVisible("Button_draw")) {
+            ASSERT_EQ(tap("Button_close"), "");
+            wait(1);
+        }
     }
     wait(0.5f);
     ASSERT_FALSE(driver_->findVisible("tutorial_arrow_down.png")) << visibleNames();
