@@ -450,7 +450,8 @@ void BagLayer::makeMaterialMarks() {
             const auto found =
                 std::find_if(m_shownViews.begin(), m_shownViews.end(),
                              [slot](const CardView* w) { return slot && w->getCard() == slot->getCard(); });
-            if (found != m_shownViews.end())
+            // Each laying out runs this again: a widget keeps the number it has.
+            if (found != m_shownViews.end() && !hasBadge(*found))
                 putBadge(*found);
         }
     if (!m_inUseTips.empty())
@@ -487,6 +488,11 @@ eng::Sprite* BagLayer::freeBadge() const {
         if (badge && !badge->getParent())
             return badge;
     return nullptr;
+}
+
+bool BagLayer::hasBadge(const CardView* widget) const {
+    return std::any_of(m_badges.begin(), m_badges.end(),
+                       [widget](const eng::Sprite* badge) { return badge && badge->getParent() == widget; });
 }
 
 void BagLayer::putBadge(CardView* widget) {

@@ -154,6 +154,7 @@ class BagLayer : public BackkeyInterface {
     void markMaterial(CardView* widget);
     void toggleMaterial(CardView* widget);
     [[nodiscard]] eng::Sprite* freeBadge() const;
+    [[nodiscard]] bool hasBadge(const CardView* widget) const;
     void putBadge(CardView* widget);
     void takeBadge(CardView* widget);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +191,40 @@ TEST_F(BagLayerTest, ATapOpensTheCardDetailButADragOrATouchOutsideTheGridsBandDo
     ASSERT_EQ(tapCard(first), "");
     run(kSettle);
     EXPECT_TRUE(hub->isOpen(Screen::CardDisplay));
+}
+
+TEST_F(BagLayerTest, CardsAlreadyInAMaterialSlotKeepOneNumberEachWhenTheGridIsLaidOutAgain) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    while (CardView::s_lCardViews.size() < 6) grant(Unit::UNIT_CAMP_FOOTMAN, 1, 1, 1);
+    // The upgrade screen's own widgets of two fed cards.
+    std::vector<eng::Ref<CardView>> slots;
+    for (auto it = std::next(CardView::s_lCardViews.begin()); slots.size() < 2; ++it)
+        slots.emplace_back((*it)->getCard()->createCardView(CardView::CARD_VIEW_TYPE_BAG, false));
+    struct Host : BagLayer::MaterialHost {
+        std::vector<CardView*> views;
+        [[nodiscard]] int getMaterialCount() const override { return static_cast<int>(views.size()); }
+        void setMaterialCount(int) override {}
+        [[nodiscard]] std::vector<CardView*> getMaterialSlotViews() const override { return views; }
+    } host;
+    for (const auto& slot : slots) host.views.push_back(slot.get());
+    BagLayer* bag = BagLayer::createBagLayer(BagLayer::BAG_TYPE_UPGRADE_MATERIAL);
+    ASSERT_NE(bag, nullptr);
+    bag->setMaterialHost(&host);
+    bag->refreshCardView();
+    hub->addChild(bag, 50);
+    run(kSettle);
+    // Tabs lay the grid out again, each time marking the fed cards.
+    for (int camp : {static_cast<int>(Unit::UNIT_CAMP_FOOTMAN), -1, -1}) bag->showCardsByCamp(camp);
+
+    std::vector<const eng::Node*> marked;
+    for (const eng::Sprite* badge : bag->getNumberBadges())
+        if (badge && badge->getParent())
+            marked.push_back(badge->getParent());
+    ASSERT_EQ(marked.size(), 2u) << "a fed card is numbered once, however often the grid is laid out";
+    EXPECT_NE(marked[0], marked[1]);
+    hub->removeChild(bag);
 }
 
 TEST_F(BagLayerTest, MaterialPicksAreNumberedUpToSixAndCardsInUseIgnoreTaps) {
