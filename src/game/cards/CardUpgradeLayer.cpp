@@ -931,13 +931,14 @@ void CardUpgradeLayer::runCardExpAction(int levels, int expBefore, int needBefor
     const int startLevel = m_nDisplayedLevel;
     const float lastSeconds = std::max(fraction, 0.5f);
     // The label: the rest of the first level, each whole level, then the part of the level reached.
+    // The chain holds itself weakly and each pending step holds it, so it goes with its last step.
     auto chain = std::make_shared<std::function<void(int)>>();
-    *chain = [this, levels, startLevel, expNow, lastSeconds, chain](int j) {
+    *chain = [this, levels, startLevel, expNow, lastSeconds, self = std::weak_ptr(chain)](int j) {
         if (j < levels) {
             const int need = Card::getNextLevelExp(startLevel + j);
-            countSegment(EXP_ONCE_TIME, need, need, [this, chain, j] {
+            countSegment(EXP_ONCE_TIME, need, need, [this, next = self.lock(), j] {
                 m_fCountingExp = 0;
-                (*chain)(j + 1);
+                (*next)(j + 1);
             });
         } else {
             countSegment(lastSeconds, expNow, expNow, nullptr);
