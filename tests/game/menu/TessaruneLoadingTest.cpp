@@ -22,6 +22,9 @@
 
 namespace {
 
+constexpr float kFrame = 1.0f / 60;
+constexpr int kLoadFrames = 120;
+
 using Type = TessaruneLoading::LoadingLayer;
 using Kind = TessaruneLoading::LoadingArmature;
 
@@ -56,6 +59,18 @@ class TessaruneLoadingTest : public LookTest {
         show(parent_);
         TessaruneLoading::loading(type, parent_);
         return TessaruneLoading::s_ptrLoading;
+    }
+    /// Runs frames until every armature file listed as loaded is in the engine: a file is read, then its
+    /// atlases decode, a frame or more apart. False when two seconds are not enough.
+    bool finishQueuedLoads() {
+        const auto allLoaded = [] {
+            return std::ranges::all_of(TessaruneLoading::s_LoadedArmatureFiles, [](const std::string& file) {
+                return eng::ArmatureDataManager::getInstance().isFileLoaded(file);
+            });
+        };
+        run(0);
+        for (int frame = 0; frame < kLoadFrames && !allLoaded(); ++frame) run(kFrame);
+        return allLoaded();
     }
     /// Runs frames until the screen has issued its switch (at most `frames`); the number of updates run.
     int runUntilDone(TessaruneLoading* screen, Kind kind, int frames) {
@@ -155,7 +170,7 @@ TEST_F(TessaruneLoadingTest, OnlyTheArenaResultCentresTheScreenOnItsParent) {
     ASSERT_NE(fromArena, nullptr);
     const eng::Size size = fromArena->getContentSize();
     EXPECT_FLOAT_EQ(fromArena->getPositionX(), wide.width / 2 - size.width / 2);
-    run(0);
+    ASSERT_TRUE(finishQueuedLoads());
     fromArena->removeFromParent();
     TessaruneLoading* fromPause = load(Type::BattleToHub, wide);
     ASSERT_NE(fromPause, nullptr);
@@ -198,7 +213,7 @@ TEST_F(TessaruneLoadingTest, ATipIsAGeneralOrTheSampleUnitsOwnAndIntoABattleAlwa
                 const bool isGeneral = std::ranges::find(general, tip) != general.end();
                 EXPECT_TRUE(type == Type::HubToBattle ? isUnits : isUnits || isGeneral) << Util::ws2Utf8(tip);
                 // Its queued files finish loading before the next screen may show one of them.
-                run(0);
+                ASSERT_TRUE(finishQueuedLoads());
                 if (n == 0 && type == Type::BattleToHub)
                     shot("loading_tip");
                 screen->removeFromParent();
