@@ -27,6 +27,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "ui/common/DialogBackdrop.h"
 #include "ui/common/PopDialogContentFactory.h"
 #include "ui/common/PopDialogLayer.h"
 #include "ui/common/ToastLayer.h"
@@ -66,12 +67,7 @@ constexpr eng::Size kLeaderLabelSize{300, 40};
 constexpr int kRevealFrontZ = 9979312;
 constexpr int kUpgradeTipStep = 14;
 
-struct Backdrop {
-    const char* frame;
-    eng::Vec2 at;
-    float scaleY;
-    int z;
-};
+using DialogBackdrop::Backdrop;
 constexpr std::array<Backdrop, 3> kBackdrops = {{
     {"small_dlg_bg_1.png", {480, 308}, 1.0f, -2},
     {"small_dlg_title_bg_red.png", {480, 534}, 1.0f, -1},
@@ -82,10 +78,7 @@ constexpr int kFigureZ = 1;
 constexpr int kTitleZ = 2;
 constexpr const char* kTitleFrame = "small_dlg_title_bg_red.png";
 
-struct EnglishImage {
-    const char* widget;
-    const char* image;
-};
+using DialogBackdrop::EnglishImage;
 constexpr std::array<EnglishImage, 9> kEnglishImages = {{
     {"CardDisplay_LevelImage", "en_CardDisplay_Level.png"},
     {"CardDisplay_LifeLabelImage", "en_CardDisplay_Life.png"},
@@ -292,11 +285,9 @@ void CardDisplayLayer::styleWidgets() {
 
 void CardDisplayLayer::addBackdrops(eng::ui::Widget* root) {
     for (const Backdrop& backdrop : kBackdrops) {
-        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(backdrop.frame);
+        eng::Sprite* sprite = DialogBackdrop::make(backdrop);
         if (!sprite)
             continue;
-        sprite->setPosition(backdrop.at);
-        sprite->setScaleY(backdrop.scaleY);
         if (std::string_view(backdrop.frame) == kTitleFrame)
             addChild(sprite, kTitleZ);
         else
@@ -310,9 +301,7 @@ void CardDisplayLayer::addBackdrops(eng::ui::Widget* root) {
 }
 
 void CardDisplayLayer::useEnglishImages() {
-    for (const EnglishImage& row : kEnglishImages)
-        if (auto* image = Helper::bind<eng::ui::ImageView>(m_pRoot, row.widget))
-            image->loadTexture(row.image);
+    DialogBackdrop::loadEnglishImages(m_pRoot, kEnglishImages);
     if (auto* range = Helper::bind<eng::ui::ImageView>(m_pRoot, "CardDisplay_RangeLabelImage"))
         range->setPositionX(range->getPositionX() - kEnglishRangeShift);
     m_pGearScore->setPositionY(m_pGearScore->getPositionY() + kEnglishGsRaise);

@@ -25,6 +25,7 @@
 #include "menu/MainMenuScene.h"
 #include "platform/JniUtil.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "ui/common/DialogBackdrop.h"
 #include "ui/common/PopDialogContentFactory.h"
 #include "ui/common/PopDialogLayer.h"
 #include "ui/common/TScrollView.h"
@@ -76,22 +77,14 @@ constexpr float kLevelTurn = 2.0f;
 /// A scroll jump that lands this near either end keeps the card a row inside.
 constexpr float kScrollEdge = 10;
 
-struct Backdrop {
-    const char* frame;
-    eng::Vec2 at;
-    float scaleY;
-    int z;
-};
+using DialogBackdrop::Backdrop;
 constexpr std::array<Backdrop, 3> kBackdrops = {{
     {"small_dlg_bg_1.png", {480, 310}, 1.0f, -3},
     {"small_dlg_title_bg_red.png", {480, 536}, 1.0f, -1},
     {"small_dlg_bg_3.png", {480, 325}, 0.81f, -2},
 }};
 
-struct EnglishImage {
-    const char* widget;
-    const char* image;
-};
+using DialogBackdrop::EnglishImage;
 constexpr std::array<EnglishImage, 7> kEnglishImages = {{
     {"CardUpgrade_Title", "en_CardUpgrade_Title.png"},
     {"CardUpgrade_LifeImage", "en_CardDisplay_Life.png"},
@@ -299,23 +292,14 @@ bool CardUpgradeLayer::initWidgets() {
 }
 
 void CardUpgradeLayer::addBackdrops() {
-    for (const Backdrop& backdrop : kBackdrops) {
-        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(backdrop.frame);
-        if (!sprite)
-            continue;
-        sprite->setPosition(backdrop.at);
-        sprite->setScaleY(backdrop.scaleY);
-        m_pRoot->addChild(sprite, backdrop.z);
-    }
+    DialogBackdrop::addAll(m_pRoot, kBackdrops);
     // The title stands on its ribbon.
     if (auto* title = Helper::bind<eng::ui::Widget>(m_pRoot, "CardUpgrade_Title"))
         title->setLocalZOrder(kTitleZ);
 }
 
 void CardUpgradeLayer::useEnglishImages() {
-    for (const EnglishImage& row : kEnglishImages)
-        if (auto* image = Helper::bind<eng::ui::ImageView>(m_pRoot, row.widget))
-            image->loadTexture(row.image);
+    DialogBackdrop::loadEnglishImages(m_pRoot, kEnglishImages);
     m_pOneKey->loadTextureNormal("en_Upgrade_EvoButton.png");
     m_pOk->loadTextureNormal("en_Upgrade_upgradeButton.png");
     m_pDiamond->loadTextureNormal("en_Upgrade_use_diamond_btn.png");

@@ -22,6 +22,7 @@
 #include "menu/TheTrialLayer.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "progress/StageSelectLayer.h"
+#include "ui/common/DialogBackdrop.h"
 #include "ui/common/ToastLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
@@ -53,15 +54,11 @@ constexpr int kNoticeZ = 20;
 /// Past this normal stage a card of two stars or more is looked for in hard.
 constexpr int kHardAfterStage = 15;
 
-struct Backdrop {
-    const char* frame;
-    eng::Vec2 at;
-    int z;
-};
+using DialogBackdrop::Backdrop;
 constexpr std::array<Backdrop, 3> kBackdrops = {{
-    {"small_dlg_bg_1.png", {480, 307}, -3},
-    {"small_dlg_title_bg_red.png", {480, 532}, -1},
-    {"small_dlg_bg_3.png", {480, 280}, -2},
+    {"small_dlg_bg_1.png", {480, 307}, 1.0f, -3},
+    {"small_dlg_title_bg_red.png", {480, 532}, 1.0f, -1},
+    {"small_dlg_bg_3.png", {480, 280}, 1.0f, -2},
 }};
 
 // The special kinds and their entries.
@@ -127,11 +124,7 @@ bool DropCardLayer::init() {
     }
     Util::setFontNameAndSize(m_pName, kNameSize);
     m_pName->setTextColor({kCaptionColour.r, kCaptionColour.g, kCaptionColour.b, 255});
-    for (const Backdrop& backdrop : kBackdrops)
-        if (eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(backdrop.frame)) {
-            sprite->setPosition(backdrop.at);
-            m_pRoot->addChild(sprite, backdrop.z);
-        }
+    DialogBackdrop::addAll(m_pRoot, kBackdrops);
     if (Util::sUseEnglish) {
         const std::array<std::pair<const char*, const char*>, 3> english = {
             {{"DropCard_TitleImage", "en_DropCardTitle.png"},
