@@ -101,13 +101,6 @@ MainMenuScene* hub() {
     return MainMenuScene::s_ptrMainMenu;
 }
 
-BattlePreparingLayer* openPreparation() {
-    MainMenuScene* scene = hub();
-    if (!scene || !scene->m_bPreparingOpen)
-        return nullptr;
-    return dynamic_cast<BattlePreparingLayer*>(*scene->getScreenSlot(Screen::BattlePreparing));
-}
-
 /// The place in the grid of the first widget showing the card, -1 when none does.
 int positionOf(const std::vector<CardView*>& views, const Card* card) {
     const auto found =
@@ -159,7 +152,7 @@ void CardDisplayLayer::registerScreen() {
 
     MainMenuScene::ScreenFactory preparation;
     preparation.create = [](const MainMenuScene::ScreenArgs& args) -> eng::Layer* {
-        BattlePreparingLayer* prep = openPreparation();
+        BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub();
         CardDisplayLayer* layer = createCardDisplayLayer(prep ? prep->getBagLayer() : nullptr);
         if (!layer)
             return nullptr;
@@ -557,7 +550,7 @@ void CardDisplayLayer::closeButtonCallback(eng::Object* /*sender*/, TouchEventTy
         else
             reveal->setLocalZOrder(kRevealFrontZ);
     } else if (BagLayer::s_bNeedRefresh) {
-        if (BattlePreparingLayer* prep = openPreparation()) {
+        if (BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub()) {
             if (prep->getBagLayer())
                 prep->getBagLayer()->refreshCardView();
             prep->refreshCardView();
@@ -611,7 +604,7 @@ void CardDisplayLayer::sell() {
     eng::Ref<Card> keep(card);
     MainMenuScene* scene = hub();
     BagLayer* collection = m_pCollection;
-    if (BattlePreparingLayer* prep = openPreparation()) {
+    if (BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub()) {
         for (CardView* slot : prep->getSlotViews())
             if (slot->getCard() == card) {
                 prep->unSelectCard(slot, false);
@@ -640,7 +633,7 @@ void CardDisplayLayer::sell() {
     // Takes the card out of the box and releases its registered widget; the teams are renumbered.
     Card::removeCardFromPlayer(card);
     m_pShownView = nullptr;
-    if (BattlePreparingLayer* prep = openPreparation(); prep && prep->getBagLayer())
+    if (BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub(); prep && prep->getBagLayer())
         prep->getBagLayer()->refreshCardView();
     else if (scene)
         scene->refreshBagLayerInMainMenu();

@@ -104,13 +104,6 @@ MainMenuScene* hub() {
     return MainMenuScene::s_ptrMainMenu;
 }
 
-BattlePreparingLayer* openPreparation() {
-    MainMenuScene* scene = hub();
-    if (!scene || !scene->m_bPreparingOpen)
-        return nullptr;
-    return dynamic_cast<BattlePreparingLayer*>(*scene->getScreenSlot(Screen::BattlePreparing));
-}
-
 CardUpgradeLayer* openUpgrade() {
     MainMenuScene* scene = hub();
     return scene ? dynamic_cast<CardUpgradeLayer*>(*scene->getScreenSlot(Screen::CardUpgrade)) : nullptr;
@@ -118,7 +111,7 @@ CardUpgradeLayer* openUpgrade() {
 
 /// The grid the fed cards are taken out of: team preparation's when it is open, else the hub's card box.
 BagLayer* shownCollection() {
-    if (BattlePreparingLayer* prep = openPreparation())
+    if (BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub())
         return prep->getBagLayer();
     MainMenuScene* scene = hub();
     return scene ? dynamic_cast<BagLayer*>(*scene->getScreenSlot(Screen::Bag)) : nullptr;
@@ -467,7 +460,7 @@ void CardUpgradeLayer::bagLayer4UpgradeCancelButtonCallBack(eng::Object* /*sende
 }
 
 void CardUpgradeLayer::closeMaterialGrid(bool confirmed) {
-    if (BattlePreparingLayer* prep = openPreparation(); prep && prep->getBagLayer())
+    if (BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub(); prep && prep->getBagLayer())
         prep->getBagLayer()->refreshCardView();
     else if (MainMenuScene* scene = hub())
         scene->refreshBagLayerInMainMenu();
@@ -755,7 +748,7 @@ void CardUpgradeLayer::excuteUpgrade(bool diamond) {
     placeFigure();
     if (m_pFigure)
         m_pFigure->getAnimation()->play("celebrate");
-    if (BattlePreparingLayer* prep = openPreparation())
+    if (BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub())
         prep->refreshChosenCards();
     BagLayer::s_bNeedRefresh = true;
     showUpgradePreview(false);
@@ -777,7 +770,7 @@ void CardUpgradeLayer::removeCardViewsAfterUpgrade(const Card::CardList& materia
     BagLayer* collection = shownCollection();
     MainMenuScene* scene = hub();
     BagLayer* browse = scene ? dynamic_cast<BagLayer*>(*scene->getScreenSlot(Screen::Bag)) : nullptr;
-    BattlePreparingLayer* prep = openPreparation();
+    BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub();
     for (const auto& material : materials) {
         // A fed member of the team on display leaves that team first, as a sold card does.
         if (prep)

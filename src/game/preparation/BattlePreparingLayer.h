@@ -58,6 +58,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     /// Registers how the back key closes the sweep result over team preparation (once, with the screen).
     static void registerSweepResult();
     [[nodiscard]] static BattlePreparingLayer* create(int kind);
+    /// The team preparation that the live hub shows as open, or null.
+    [[nodiscard]] static BattlePreparingLayer* openOnHub();
     ~BattlePreparingLayer() override;
     bool init() override;
     void onExit() override;

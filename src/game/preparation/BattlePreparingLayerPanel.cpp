@@ -34,6 +34,13 @@ BattlePreparingLayer* openPreparation() {
 
 }  // namespace
 
+BattlePreparingLayer* BattlePreparingLayer::openOnHub() {
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    if (!hub || !hub->m_bPreparingOpen)
+        return nullptr;
+    return dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+}
+
 void BattlePreparingLayer::initBattleInfoLayer() {
     if (m_kind != STAGE && m_kind != TRIAL)
         return;
