@@ -219,8 +219,11 @@ bool Networker::isUsableReply(const Json& reply, int type, const std::string& ta
     // The service's error object, whatever status it came with.
     if (reply.contains("error"))
         return false;
-    // A creation names the new record; a reply without its id created nothing usable.
+    // A creation names the new record; a reply without its id created nothing usable. An id goes into
+    // later paths, so it must be letters and digits alone.
     if (type == POST && cloudText(reply, "objectId").empty())
+        return false;
+    if (reply.contains("objectId") && !isRecordId(cloudText(reply, "objectId")))
         return false;
     // The login records are dated by the service: a creation by "createdAt", an update by "updatedAt".
     if (isLoginTag(tag)) {

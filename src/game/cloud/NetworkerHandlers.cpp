@@ -15,8 +15,21 @@ struct ReplyHandler {
 
 bool Networker::runReplyHandler(const Json& reply, const std::string& tag) {
     // The record requests (player records and their boards, logins and gift codes) list their handlers
-    // here. A tag that is not listed ends its exchange without a call of the callback.
-    static constexpr std::array<ReplyHandler, 3> kReplyHandlers{{
+    // here. A tag that is not listed ends its exchange without a call of the callback: a deletion's
+    // success has nothing to report.
+    static constexpr std::array<ReplyHandler, 15> kReplyHandlers{{
+        {"createPlayer", &Networker::createPlayerReply},
+        {"sendSurviveTime", &Networker::recordUpdateReply},
+        {"sendPvPResult", &Networker::recordUpdateReply},
+        {"getPvPEnemyFromCloud", &Networker::getPvPEnemyReply},
+        {"getPvPRank", &Networker::rankReply},
+        {"getWeeklyRank", &Networker::rankReply},
+        {"getSurviveRank", &Networker::rankReply},
+        {"getTotalRankList", &Networker::totalRankListReply},
+        {"getWeeklyRankList", &Networker::weeklyRankListReply},
+        {"getSurviveRankList", &Networker::surviveRankListReply},
+        {"cloudLogin", &Networker::cloudLoginReply},
+        {"exchangeGiftCode", &Networker::exchangeGiftCodeReply},
         {"updateName", &Networker::updateNameReply},
         {"monthPay", &Networker::monthPayReply},
         {"getMonthPay", &Networker::getMonthPayReply},
