@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "Driver.h"
@@ -136,8 +137,8 @@ TEST(DriveOptions, ReadsEveryOptionAndRefusesBadValues) {
         {{"--seed", "-3"}, "--seed"},
         {{"--time", "2026-01-05 12:00"}, "--time"},
         {{"--time", "2026-13-05T12:00:00Z"}, "--time"},
-        {{"--cloud", "local"}, "cloud service does not exist yet"},
-        {{"--cloud", "https://example.org"}, "cloud service does not exist yet"},
+        {{"--cloud", "ftp://example.org"}, "--cloud"},
+        {{"--cloud", "on"}, "--cloud"},
         {{"--bogus", "1"}, "unknown option"},
         {{"--data"}, "needs a value"},
         {{"one.txt", "two.txt"}, "only one script"},
@@ -368,13 +369,54 @@ TEST(DriveRuns, TheProgramReadsItsOptionsAndScript) {
 
     std::istringstream none("wait 1\n");
     std::ostringstream out2, err2;
-    EXPECT_EQ(drive::runMain({"--cloud", "local"}, none, out2, err2), drive::Driver::kExitUsage);
+    EXPECT_EQ(drive::runMain({"--cloud", "cloudy"}, none, out2, err2), drive::Driver::kExitUsage);
     EXPECT_NE(err2.str().find("Usage: marvolt-drive"), std::string::npos);
     std::istringstream bad("wait 1\nfly\n");
     std::ostringstream out3, err3;
     EXPECT_EQ(drive::runMain({}, bad, out3, err3), drive::Driver::kExitScript);
     EXPECT_EQ(err3.str(), "marvolt-drive: <stdin>, line 2: unknown command 'fly'\n");
     EXPECT_EQ(out3.str(), "");  // nothing ran
+}
+
+TEST(DriveCloud, TheLocalServiceFollowsTheVirtualClockAndLeavesWithTheRun) {
+    const char* kUrl = "MARVOLT_CLOUD_BASE_URL";
+    setenv(kUrl, "https://elsewhere.example", 1);
+    const std::string folder = temporaryFile("cloud");
+    std::filesystem::remove_all(folder);
+    {
+        drive::Options options;
+        options.dataFolder = folder;
+        options.cloud = "local";
+        options.time = "2026-01-05T12:00:00Z";
+        drive::Driver driver(options);
+        ASSERT_TRUE(driver.start()) << driver.error();
+        const std::string base = std::getenv(kUrl);
+        ASSERT_EQ(base.rfind("http://127.0.0.1:", 0), 0u) << base;
+        httplib::Client client(base);
+        const httplib::Headers keys{{"X-Parse-Application-Id", std::getenv("MARVOLT_CLOUD_APPLICATION_ID")},
+                                    {"X-Parse-REST-API-Key", std::getenv("MARVOLT_CLOUD_REST_KEY")}};
+        auto created = client.Post("/1/classes/Login", keys, R"({"Counter":1})", "application/json");
+        ASSERT_TRUE(created);
+        ASSERT_EQ(created->status, 201);
+        const json record = json::parse(created->body);
+        EXPECT_EQ(record["createdAt"], "2026-01-05T12:00:00.000Z");
+
+        std::ostringstream out, err;
+        ASSERT_EQ(driver.run(parse("clock 2592000\nwait 1\n"), out, err), 0) << err.str();
+        auto updated = client.Put("/1/classes/Login/" + record["objectId"].get<std::string>(), keys,
+                                  R"({"Counter":2})", "application/json");
+        ASSERT_TRUE(updated);
+        EXPECT_EQ(json::parse(updated->body)["updatedAt"], "2026-02-04T12:00:01.000Z");
+        // Wrong keys are refused as by the program.
+        EXPECT_EQ(client.Post("/1/classes/Login", R"({"Counter":1})", "application/json")->status, 401);
+        // The keys stay beside the records, for the owner alone.
+        const auto perms = std::filesystem::status(folder + "/cloud/cloud-keys.json").permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none);
+    }
+    EXPECT_STREQ(std::getenv(kUrl), "https://elsewhere.example");
+    unsetenv(kUrl);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

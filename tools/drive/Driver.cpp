@@ -18,6 +18,8 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "CloudService.h"
+
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Diagnostics.h"
@@ -311,9 +313,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return fail("--time takes a UTC time such as 2026-01-05T12:00:00Z, not " + inQuotes(value));
             options.time = value;
         } else if (arg == "--cloud") {
-            if (value != "off")
-                return fail("--cloud " + value +
-                            ": the cloud service does not exist yet; only --cloud off is accepted for now");
+            if (value != "off" && value != "local" && value.rfind("https://", 0) != 0 &&
+                value.rfind("http://", 0) != 0)
+                return fail("--cloud takes local, off or an http(s) URL, not " + inQuotes(value));
             options.cloud = value;
         } else {
             return fail("unknown option " + inQuotes(arg));
@@ -324,13 +326,54 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 
 // ----- The driver -----
 
+/// The environment that hands the game the address and keys of the driver's own service; the values
+/// that were there before come back when the run ends.
+constexpr const char* kCloudEnvironment[] = {"MARVOLT_CLOUD_BASE_URL", "MARVOLT_CLOUD_APPLICATION_ID",
+                                             "MARVOLT_CLOUD_REST_KEY"};
+
 struct Driver::State {
     eng::GLView* view = nullptr;
     eng::Application* app = nullptr;
     std::string temporaryFolder;
     std::vector<json> calls;
     std::vector<std::string> missing;
+    /// `--cloud local`: the service, on the virtual clock, and the environment it replaced.
+    std::unique_ptr<cloud::CloudService> cloud;
+    std::vector<std::optional<std::string>> savedEnvironment;
 };
+
+namespace {
+
+/// Hosts the cloud service in the data folder's "cloud" folder on a free loopback port, stamping its
+/// records with the virtual wall clock, and hands the game its address and keys.
+std::string startLocalCloud(const std::string& folder, std::unique_ptr<cloud::CloudService>& service,
+                            std::vector<std::optional<std::string>>& saved) {
+    try {
+        const std::filesystem::path dataDir = std::filesystem::path(folder) / "cloud";
+        std::filesystem::create_directories(dataDir);
+        cloud::CloudService::Options options;
+        options.dataDir = dataDir;
+        options.keys = cloud::loadOrMakeKeys(cloud::keysFile(dataDir));
+        options.clock = [] { return static_cast<std::int64_t>(std::llround(eng::wallclock::now() * 1000)); };
+        const cloud::Keys keys = options.keys;
+        service = std::make_unique<cloud::CloudService>(std::move(options));
+        const int port = service->start("127.0.0.1", 0);
+        if (port < 0)
+            return "the local cloud service cannot listen on the loopback interface";
+        const std::string values[] = {"http://127.0.0.1:" + std::to_string(port), keys.applicationId,
+                                      keys.restKey};
+        for (std::size_t i = 0; i < std::size(kCloudEnvironment); ++i) {
+            const char* before = std::getenv(kCloudEnvironment[i]);
+            saved.push_back(before ? std::optional<std::string>(before) : std::nullopt);
+            setenv(kCloudEnvironment[i], values[i].c_str(), 1);
+        }
+        return {};
+    } catch (const std::exception& problem) {
+        return std::string("the local cloud service cannot start: ") + problem.what();
+    }
+}
+
+}  // namespace
 
 Driver::Driver(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
 
@@ -346,6 +389,17 @@ Driver::~Driver() {
     eng::AudioEngine::getInstance().stopBackgroundMusic(true);
     delete state_->app;
     waitForLoaders();
+    if (state_->cloud) {
+        state_->cloud->stop();
+        state_->cloud.reset();
+    }
+    for (std::size_t i = 0; i < state_->savedEnvironment.size(); ++i) {
+        if (state_->savedEnvironment[i])
+            setenv(kCloudEnvironment[i], state_->savedEnvironment[i]->c_str(), 1);
+        else
+            unsetenv(kCloudEnvironment[i]);
+    }
+    eng::host::setCloudMode({});
     eng::ArmatureDataManager::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();
     eng::TextureCache::destroyInstance();
@@ -386,6 +440,13 @@ bool Driver::start() {
     if (auto opened = eng::KeyValueStore::open(folder); !opened) {
         error_ = opened.message;
         return false;
+    }
+
+    eng::host::setCloudMode(options_.cloud);
+    if (options_.cloud == "local") {
+        error_ = startLocalCloud(folder, state_->cloud, state_->savedEnvironment);
+        if (!error_.empty())
+            return false;
     }
 
     g_calls = &state_->calls;
@@ -653,7 +714,7 @@ int runMain(const std::vector<std::string>& args, std::istream& in, std::ostream
     if (!parseOptions(args, options, &problem)) {
         err << "marvolt-drive: " << problem << "\n"
             << "Usage: marvolt-drive [--data DIR] [--seed N] [--lang en|zh] [--size WxH]\n"
-               "                     [--time 2026-01-05T12:00:00Z] [--cloud off] [SCRIPT]\n";
+               "                     [--time 2026-01-05T12:00:00Z] [--cloud local|off|URL] [SCRIPT]\n";
         return Driver::kExitUsage;
     }
     Script script;

@@ -28,7 +28,8 @@ struct Options {
     int height = 640;
     /// The virtual wall clock's start, ISO 8601 in UTC.
     std::string time = "2026-01-05T12:00:00Z";
-    /// "off" for now; "local" and a URL are refused until the cloud service exists.
+    /// "off" (no service), "local" (a service of the driver's own on the virtual clock, in the data
+    /// folder's "cloud" folder) or the URL of a service, whose keys come from the environment.
     std::string cloud = "off";
     /// Empty: the script comes from standard input.
     std::string scriptPath;

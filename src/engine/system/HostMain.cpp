@@ -20,7 +20,12 @@ constexpr jint kJniVersion = JNI_VERSION_1_4;
 constexpr const char* kWindowTitle = "Marvolt";
 
 Options& currentOptions() {
-    static Options options;
+    // Until a host or the driver says otherwise, no `--cloud` was given: the settings name the service.
+    static Options options = [] {
+        Options defaults;
+        defaults.cloud.clear();
+        return defaults;
+    }();
     return options;
 }
 
@@ -109,6 +114,10 @@ const Options& options() {
 
 const std::string& cloudMode() {
     return currentOptions().cloud;
+}
+
+void setCloudMode(const std::string& mode) {
+    currentOptions().cloud = mode;
 }
 
 void setJavaVM(JavaVM* vm) {

@@ -40,8 +40,10 @@ struct Options {
 
 /// The options of the running host (the defaults before `nativeRun`).
 [[nodiscard]] const Options& options();
-/// What `--cloud` gave: "local", "off" or a URL.
+/// What `--cloud` gave: "local", "off" or a URL; empty when no host or driver runs the application.
 [[nodiscard]] const std::string& cloudMode();
+/// Sets what `cloudMode` answers, for the driver, which runs the application without a host.
+void setCloudMode(const std::string& mode);
 
 /// The Java virtual machine that loaded the library; the library's `JNI_OnLoad` hands it over first.
 void setJavaVM(JavaVM* vm);

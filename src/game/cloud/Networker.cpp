@@ -17,8 +17,6 @@ std::string Networker::REST_API_Key;
 
 namespace {
 
-bool s_settingsLoaded = false;
-
 bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
     for (const char* name : tags)
         if (tag == name)
@@ -103,10 +101,14 @@ bool Networker::isAllowedBaseUrl(const std::string& url) {
 }
 
 void Networker::loadSettings() {
-    // A service named on the host's command line comes before the setting.
+    // A service named on the host's command line comes before the setting; "off" names none, and the
+    // local service's address is in the setting that its starter gave.
     const std::string& mode = eng::host::cloudMode();
-    std::string base =
-        mode.empty() || mode == "off" || mode == "local" ? Settings::get("cloudBaseUrl") : mode;
+    std::string base;
+    if (mode.empty() || mode == "local")
+        base = Settings::get("cloudBaseUrl");
+    else if (mode != "off")
+        base = mode;
     while (!base.empty() && base.back() == '/') base.pop_back();
     if (!isAllowedBaseUrl(base)) {
         Cloud_Url_Player.clear();
@@ -119,13 +121,12 @@ void Networker::loadSettings() {
     }
     Application_Id = "X-Parse-Application-Id: " + Settings::get("cloudApplicationId");
     REST_API_Key = "X-Parse-REST-API-Key: " + Settings::get("cloudRestKey");
-    s_settingsLoaded = true;
 }
 
 void Networker::sendCloudCommand(int type, const std::string& path, const std::string& body,
                                  const std::string& tag, Callback callback, eng::Node* node) {
-    if (!s_settingsLoaded)
-        loadSettings();
+    // Read afresh for every exchange: a driver run may start another service with other keys.
+    loadSettings();
     BackkeyInterface::s_bBackkeyHandled = true;
 
     const std::string* classUrl = &Cloud_Url_Player;

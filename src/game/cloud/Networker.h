@@ -47,7 +47,7 @@ class Networker {
     static const CloudParam s_CloudParam;
 
     /// Class addresses: the service's base address and "/1/classes/<Class>". The base address is the URL
-    /// that the host's `--cloud` option names, else the setting "cloudBaseUrl".
+    /// that the host's `--cloud` option names, none for `--cloud off`, else the setting "cloudBaseUrl".
     /// Only an https address, or plain http on the loopback interface, is used; any other leaves the
     /// addresses empty, and every exchange then fails.
     static std::string Cloud_Url_Player;
@@ -57,7 +57,7 @@ class Networker {
     /// (setting "cloudRestKey"). Never logged.
     static std::string Application_Id;
     static std::string REST_API_Key;
-    /// Builds the five texts above from the settings; the first send does it when nothing has yet.
+    /// Builds the five texts above from the settings; every send does it first.
     static void loadSettings();
     /// Whether a base address may carry the keys: https, or http to the loopback interface.
     [[nodiscard]] static bool isAllowedBaseUrl(const std::string& url);

@@ -410,12 +410,12 @@ TEST_F(NetworkerExchange, ARankPanelStaysUpUntilItsListCompletes) {
     sender_.sendCloudCommand(Networker::GET, "?badrank", "", "getSurviveRank", calls.callback(), node_);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(hasPanel());
-    EXPECT_EQ(calls.count, 1);
+    EXPECT_EQ(calls.count, 7) << "three ranks and three lists, then the failure";
     Networker::createWaittingPan(node_);
     sender_.sendCloudCommand(Networker::GET, "?badlist", "", "getSurviveRankList", calls.callback(), node_);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(hasPanel());
-    EXPECT_EQ(calls.count, 2);
+    EXPECT_EQ(calls.count, 8);
 }
 
 TEST_F(NetworkerExchange, AReplyToADestroyedSenderOnlyFreesTheBackKeyAndThePanel) {
