@@ -34,6 +34,7 @@
 #include "shop/CardShopLayer.h"
 #include "shop/CastleLayer.h"
 #include "shop/DiskLuckyDrawLayer.h"
+#include "shop/ShopLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -127,6 +128,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CastleLayer::registerScreen();
     DiskLuckyDrawLayer::registerScreen();
     CardShopLayer::registerScreen();
+    ShopLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;
 }

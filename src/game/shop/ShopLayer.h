@@ -4,13 +4,25 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <vector>
 
+#include "cloud/Networker.h"
 #include "data/Card.h"
+#include "ui/common/BackkeyInterface.h"
+#include "ui/common/PopDialogParent.h"
 
-class Networker;
 namespace eng {
 class Node;
-}
+namespace ui {
+class Button;
+class ImageView;
+class ScrollView;
+class Text;
+class TextAtlas;
+class Widget;
+enum class TouchEventType;
+}  // namespace ui
+}  // namespace eng
 
 /// Purchases the host reported finished and no screen has granted yet, oldest first. The host's entry adds
 /// to it from its own thread; the screens on display take from it on the engine's thread. A report waits
@@ -71,9 +83,19 @@ struct PaidGrant {
     eng::Ref<Card> card;
 };
 
-/// The store.
-class ShopLayer {
+/// The store: four coin packs and four diamond packs bought with real money through the host, the month card
+/// (through its gift panel), the player's VIP line, the offer wall and the balances. A list scrolls sideways
+/// with the coin packs at its right end. The class also holds the purchase road of the whole game: the
+/// product indices, the reports the host sends back, and the grants that the screens on display call.
+/// Opened on the hub's stack (`MainMenuScene::showShopLayer`), closed by its button or the back key.
+class ShopLayer : public BackkeyInterface, public PopDialogParent, public Networker {
   public:
+    static constexpr const char* kLayoutFile = "UI/MainMenu/ShopLayer/ShopLayer_1.ExportJson";
+    /// The tag of the month-card button's and the VIP button's child that holds their pictures and texts.
+    static constexpr int kInfoTag = 764574;
+    /// Other screens ask before spending on gift packs, team slots and sweeps.
+    static constexpr bool DOUBLE_CONFIRM = true;
+
     /// The kind of pack a shortfall purchase asks for.
     enum class ShopPopDilogType { DIAMOND = 0, COIN = 1, MONTH_CARD = 2 };
 
@@ -144,4 +166,85 @@ class ShopLayer {
         s_tDirectPayType = type;
         s_nDirectPayNum = amount;
     }
+
+    /// Puts a card that a purchase added to the card box into the collection and shows it with the card
+    /// reveal over the hub.
+    static void revealGrantedCard(const eng::Ref<Card>& card);
+
+    // ----- The screen -----
+
+    /// Registers the screen's factory with the hub (once, at start-up).
+    static void registerScreen();
+    [[nodiscard]] static ShopLayer* create();
+    bool init() override;
+    /// Offers the pending shortfall purchase 0.1 s after the store opens.
+    void onEnter() override;
+    /// Takes the oldest waiting report of products 0-10 and grants it, unless the VIP screen or the gift
+    /// panel is open over the store: they take the same reports through the same grant while they lie above.
+    void update(float dt) override;
+
+    /// The balances, the first-purchase markers and the VIP line.
+    void refreshShopLayer();
+    void setFirstPurchaseVisible(bool visible);
+    void setAllTextLabel();
+    /// Presses the pack that covers the pending shortfall, which asks to confirm it.
+    void ShowDirectPayConfirm();
+    /// Shows what a granted product changed: the balances, the VIP dialog when the level rose, the hub's
+    /// bars, the card of a gift pack.
+    void award4Payment(const PaidGrant& grant);
+    /// The VIP dialog, when the last grant raised the VIP level.
+    void checkIfGainVip();
+
+    void shopButtonCallBack(eng::ui::Widget* sender, eng::ui::TouchEventType type);
+    void shopCloseButtonCallBack(eng::ui::Widget* sender, eng::ui::TouchEventType type);
+
+    /// The purchase confirmation (content kinds 36 and 37) and the VIP level gained (41).
+    eng::Ref<eng::Node> createPopDialogContent() override;
+    /// OK of the confirmation asks the host for the pack; OK of the VIP dialog clears its flag.
+    void popDialogOkButtonClicked() override;
+
+    /// The product index of the pack last pressed.
+    [[nodiscard]] int getChosenIndex() const { return m_nPayIndex; }
+    [[nodiscard]] eng::ui::Button* getCrystalButton(std::size_t pack) const {
+        return m_crystalButtons.at(pack);
+    }
+    [[nodiscard]] eng::ui::Button* getGoldButton(std::size_t pack) const { return m_goldButtons.at(pack); }
+    [[nodiscard]] eng::ui::Button* getMonthCardButton() const { return m_pMonthCardButton; }
+    [[nodiscard]] eng::ui::Button* getVipButton() const { return m_pVipButton; }
+    [[nodiscard]] eng::ui::ScrollView* getScrollView() const { return m_pScrollView; }
+    [[nodiscard]] eng::ui::Widget* getRoot() const { return m_pRoot; }
+
+  private:
+    void initWidgets();
+    void bindPacks();
+    void useEnglishPictures();
+    /// Asks the host for the chosen product, or first to confirm it while a shortfall purchase is pending.
+    void choosePack(int index);
+    /// Adds the English VIP line's pictures to the VIP button's info node, once.
+    void addEnglishVipLine();
+
+    eng::ui::Widget* m_pRoot = nullptr;
+    eng::ui::ScrollView* m_pScrollView = nullptr;
+    std::array<eng::ui::Button*, 4> m_crystalButtons{};
+    std::array<eng::ui::Button*, 4> m_goldButtons{};
+    std::vector<eng::ui::Widget*> m_firstPurchaseMarkers;
+    std::vector<eng::ui::ImageView*> m_priceTags;
+    std::vector<eng::ui::TextAtlas*> m_amountLabels;
+    std::vector<eng::ui::Text*> m_costLabels;
+    eng::ui::Button* m_pMonthCardButton = nullptr;
+    eng::ui::Widget* m_pMonthDouble = nullptr;
+    eng::ui::Text* m_pMonthLabel = nullptr;
+    eng::ui::Text* m_pMonthCostLabel = nullptr;
+    eng::ui::Button* m_pVipButton = nullptr;
+    eng::ui::Text* m_pVipInfoLabel = nullptr;
+    eng::ui::Text* m_pVipProgressLabel = nullptr;
+    eng::ui::Text* m_pGoldLabel = nullptr;
+    eng::ui::Text* m_pCrystalLabel = nullptr;
+    eng::ui::Text* m_pCurrentLabel = nullptr;
+    eng::ui::Button* m_pFreeButton = nullptr;
+    eng::ui::Button* m_pCloseButton = nullptr;
+    eng::ui::Widget* m_pFirstPurchaseBanner = nullptr;
+    bool m_bEnglishVipLine = false;
+    int m_nPayIndex = 0;
+    bool m_bGainVip = false;
 };

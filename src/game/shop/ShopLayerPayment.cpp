@@ -127,6 +127,8 @@ void ShopLayer::pay4MonthCardOk(eng::Node* host, Networker* cloud) {
     player.MonthPay = true;
     player.ShopFirstPurchase = false;
     player.MonthPayCounter = 0;
+    // A new card starts its own calendar: its first day is claimed anew.
+    player.FirstDayMonthReward = false;
     player.MonthPayTime = static_cast<std::int32_t>(eng::wallclock::now());
     Player::STAMINA_RECOVER_INTERVAL = kMonthCardStaminaInterval;
     player.updateDiamond(first ? kFirstPurchaseMultiplier * kMonthCardDiamonds : kMonthCardDiamonds);

@@ -132,10 +132,16 @@ TEST_F(ShopPayment, TheMonthCardAndTheGiftPacksAreGrantedOnceAndKept) {
     EXPECT_TRUE(player().MonthPay);
     EXPECT_TRUE(player().HasBoughtGiftBag);
 
-    // A month card bought later gives 300.
+    // A month card bought later gives 300, and its first day is due again after the last card's were claimed.
+    player().FirstDayMonthReward = true;
+    player().MonthPayCounter = 29;
     JniUtil::onAddPayment(ShopLayer::kMonthCard);
     ShopLayer::takePaidProduct(nullptr, nullptr);
     EXPECT_EQ(player().getDiamond(), wantDiamonds + 300);
+    EXPECT_FALSE(player().FirstDayMonthReward);
+    EXPECT_EQ(player().MonthPayCounter, 0);
+    relaunch();
+    EXPECT_FALSE(player().FirstDayMonthReward) << "the cleared first day is saved with the card";
 }
 
 }  // namespace
