@@ -11,6 +11,7 @@
 #include "battle/MainGameDashBoard.h"
 #include "cards/BagLayer.h"
 #include "cards/CardDisplayLayer.h"
+#include "cards/CardEvolveLayer.h"
 #include "cards/CardUpgradeLayer.h"
 #include "cards/DropCardLayer.h"
 #include "data/Player.h"
@@ -123,6 +124,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     BagLayer::registerScreen();
     CardDisplayLayer::registerScreen();
     CardUpgradeLayer::registerScreen();
+    CardEvolveLayer::registerScreen();
     MissionLayer::registerScreen();
     DropCardLayer::registerScreen();
     CastleLayer::registerScreen();

@@ -73,6 +73,10 @@ class CardUpgradeLayer : public BackkeyInterface, public PopDialogParent, public
     /// Also the back action while the material grid is on top.
     void bagLayer4UpgradeCancelButtonCallBack(eng::Object* sender, eng::ui::TouchEventType type);
 
+    /// Takes the registered widgets of cards about to leave the box out of the open team (without
+    /// animation) and the open collection grids; the evolution's consumed copies leave the same way.
+    static void removeCardViewsAfterUpgrade(const Card::CardList& materials);
+
     // ----- Animations -----
     void showUpgradePreview(bool on);
     void runCardExpAction(int levels, int expBefore, int needBefore, int applied);
@@ -116,7 +120,6 @@ class CardUpgradeLayer : public BackkeyInterface, public PopDialogParent, public
     void setUpgradePreview();
     void startUpgrade(bool diamond);
     void excuteUpgrade(bool diamond);
-    void removeCardViewsAfterUpgrade(const Card::CardList& materials);
     void refreshPrices();
     void showNotice(const std::string& key);
     void countSegment(float seconds, int amount, int endValue, const std::function<void()>& then);
