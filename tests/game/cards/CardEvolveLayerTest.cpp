@@ -114,6 +114,8 @@ TEST_F(CardEvolveLayerTest, ThreeCopiesAndCoinsRaiseTheKnightOneStarWithItsEffec
         for (int level : {5, 3, 8}) grant(Unit::UNIT_CAMP_RIDER, kKnight, level, 2);
         grant(Unit::UNIT_CAMP_FOOTMAN, 0, 10, 2);
         setMoney(5000, 0);
+        hub->setCampHasCardCanEvolveSpot();
+        ASSERT_TRUE(hub->getSpot(MainMenuScene::CAMP_SPOT)->isVisible());
         CardEvolveLayer* screen = openEvolve(hub, knight);
         ASSERT_NE(screen, nullptr) << language;
 
@@ -171,6 +173,7 @@ TEST_F(CardEvolveLayerTest, ThreeCopiesAndCoinsRaiseTheKnightOneStarWithItsEffec
         EXPECT_EQ(player().getCoin(), 2000);
         EXPECT_EQ(player().CardInBox.size(), 2U);
         EXPECT_EQ(CardView::s_lCardViews.size(), 2U);
+        EXPECT_FALSE(hub->getSpot(MainMenuScene::CAMP_SPOT)->isVisible()) << "no card can evolve now";
         auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
         ASSERT_NE(bag, nullptr);
         EXPECT_EQ(bag->getCardViews().size(), 2U);
