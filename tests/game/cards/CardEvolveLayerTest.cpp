@@ -246,6 +246,16 @@ TEST_F(CardEvolveLayerTest, RefusalsShowTheirNoticeAndChangeNothing) {
     shot("card_evolve_missing");
     check(screen, {9999, 0, false, "Not enough copies of this card to evolve."}, "copies");
     check(screen, {9999, 899, true, "Not enough diamonds!"}, "diamonds");
+
+    // A copy won meanwhile counts once the stage map closes above; the sources screen opens on top.
+    grant(Unit::UNIT_CAMP_SHOOTER, 0, 1, 3);
+    MainMenuScene::getScreenFactory(Screen::CardEvolve).refresh(screen);
+    EXPECT_EQ(screen->getQualifiedCards().size(), 1U);
+    EXPECT_EQ(screen->getDiamondPrice(), 600);
+    EXPECT_EQ(screen->getAtlas("AtlasLabel_evo_price")->getString(), "600");
+    ASSERT_EQ(tap("CardEvo_DropCardStageButton"), "");
+    run(kSettle);
+    EXPECT_EQ(hub->getTopKind(), Screen::DropCard);
 }
 
 TEST_F(CardEvolveLayerTest, DiamondsStandInForMissingCopiesByStarsAndKindWithoutLevelOrCoins) {
