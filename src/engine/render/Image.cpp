@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <SDL.h>
@@ -103,6 +104,32 @@ void Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
     pixels_.reserve(std::size_t(width) * height * 4);
     appendPremultiplied(rgba, std::size_t(width) * height, pixels_);
     path_.clear();
+}
+
+void Image::buildMipmaps() {
+    mipmaps_.clear();
+    const std::uint8_t* from = pixels_.data();
+    int width = width_, height = height_;
+    while (!pixels_.empty() && (width > 1 || height > 1)) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        std::vector<std::uint8_t> level(std::size_t(w) * h * 4);
+        // An odd last row or column folds into its neighbour: a 1-wide side averages along the other only.
+        const int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;
+        std::uint8_t* to = level.data();
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row0 = from + std::size_t(2 * y) * width * 4;
+            const std::uint8_t* row1 = row0 + std::size_t(dy) * width * 4;
+            for (int x = 0; x < w; ++x, to += 4) {
+                const std::size_t a = std::size_t(2 * x) * 4, b = a + std::size_t(dx) * 4;
+                for (int c = 0; c < 4; ++c)
+                    to[c] = std::uint8_t((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+            }
+        }
+        mipmaps_.push_back(std::move(level));
+        from = mipmaps_.back().data();
+        width = w;
+        height = h;
+    }
 }
 
 bool Image::saveToPNG(const std::string& path) const {

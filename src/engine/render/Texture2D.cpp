@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 
@@ -48,7 +49,7 @@ bool Texture2D::init(const Image& image, const std::string& sourcePath) {
     if (path_.empty())
         keptPixels_ = image.getPixels();
     liveTextures().insert(this);
-    return upload(image.getPixels().data());
+    return upload(image.getPixels().data(), &image.getMipmaps());
 }
 
 bool Texture2D::init(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied) {
@@ -88,7 +89,8 @@ bool canMipmap(int width, int height) {
 
 }  // namespace
 
-bool Texture2D::upload(const std::uint8_t* premultipliedRgba) {
+bool Texture2D::upload(const std::uint8_t* premultipliedRgba,
+                       const std::vector<std::vector<std::uint8_t>>* levels) {
     if (!name_) {
         GLuint name = 0;
         glGenTextures(1, &name);
@@ -102,8 +104,17 @@ bool Texture2D::upload(const std::uint8_t* premultipliedRgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Art is baked at twice the point size and drawn smaller on small windows: mipmaps keep it smooth there.
     mipmapped_ = !path_.empty() && canMipmap(width_, height_);
-    if (mipmapped_)
+    if (mipmapped_ && levels && !levels->empty()) {
+        int width = width_, height = height_, level = 0;
+        for (const std::vector<std::uint8_t>& pixels : *levels) {
+            width = std::max(1, width / 2);
+            height = std::max(1, height / 2);
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels.data());
+        }
+    } else if (mipmapped_) {
         glGenerateMipmap(GL_TEXTURE_2D);
+    }
     applyFilter();
     return checkGLError("texture upload");
 }
@@ -134,7 +145,8 @@ bool Texture2D::recreate() {
         width_ = image.getWidth();
         height_ = image.getHeight();
     }
-    return upload(image.getPixels().data());
+    image.buildMipmaps();
+    return upload(image.getPixels().data(), &image.getMipmaps());
 }
 
 void Texture2D::recreateAll() {

@@ -58,7 +58,10 @@ class Texture2D : public Object {
     static Texture2D* white();
 
   private:
-    bool upload(const std::uint8_t* premultipliedRgba);
+    /// Uploads level 0 and, when the texture is mipmapped, the smaller `levels` an image made (or has the GL
+    /// make them when it made none).
+    bool upload(const std::uint8_t* premultipliedRgba,
+                const std::vector<std::vector<std::uint8_t>>* levels = nullptr);
     void applyFilter();
     bool recreate();
 

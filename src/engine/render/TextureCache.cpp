@@ -52,6 +52,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     Image image;
     if (!image.initWithFile(key))
         return nullptr;
+    image.buildMipmaps();
     Ref<Texture2D> texture = create<Texture2D>(image, key);
     if (!texture)
         return nullptr;
@@ -145,6 +146,8 @@ void TextureCache::workerLoop() {
             decoded.image.reset();
         } else if (!decoded.image->decode(bytes.data(), bytes.size(), decoded.error)) {
             decoded.image.reset();
+        } else {
+            decoded.image->buildMipmaps();
         }
         {
             std::lock_guard lock(mutex_);

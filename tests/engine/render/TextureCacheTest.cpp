@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/system/MainThreadQueue.h"
 
@@ -52,6 +53,48 @@ TEST_F(TextureCacheTest, AsyncLoadCallsBackOnceOnALaterFrame) {
     MainThreadQueue::instance().drain();
     MainThreadQueue::instance().drain();
     EXPECT_EQ(cachedCalls, 1);
+}
+
+TEST(ImageMipmapTest, EachLevelHalvesTheOneBeforeAndAveragesWhatItCovers) {
+    // 5 x 3, premultiplied grey levels 0, 40, 80, ... along each row, the rows 0, 1, 2 apart.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) rgba.insert(rgba.end(), {std::uint8_t(40 * x + y), 0, 0, 255});
+    Image image;
+    image.initWithRawData(rgba.data(), 5, 3);
+    image.buildMipmaps();
+    const auto& levels = image.getMipmaps();
+    ASSERT_EQ(levels.size(), 2u);  // 2 x 1, then 1 x 1
+    ASSERT_EQ(levels[0].size(), 2u * 1 * 4);
+    ASSERT_EQ(levels[1].size(), 1u * 1 * 4);
+    EXPECT_EQ(levels[0][0], (0 + 40 + 1 + 41 + 2) / 4);  // rows 0 and 1, columns 0 and 1
+    EXPECT_EQ(levels[0][4], (80 + 120 + 81 + 121 + 2) / 4);
+    EXPECT_EQ(levels[0][3], 255);
+    EXPECT_EQ(levels[1][0], (levels[0][0] + levels[0][4] + levels[0][0] + levels[0][4] + 2) / 4);
+}
+
+TEST_F(TextureCacheTest, AFileTextureDrawnSmallSamplesItsSmallerLevelsWhetherLoadedNowOrOnAWorker) {
+    // Red and blue one-pixel stripes: drawn at a quarter size, the levels blend them; a missing or
+    // incomplete level would sample black, and level 0 alone would alias to one of the two colours.
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "loaded on a worker" : "loaded at once");
+        const std::string file = async ? "stripes-async.png" : "stripes.png";
+        writeImage(file, 32, 32, [](int x, int) { return x % 2 ? kBlue : kRed; });
+        Texture2D* texture = nullptr;
+        if (async) {
+            cache().addImageAsync(file, [&](Texture2D* t) { texture = t; });
+            ASSERT_TRUE(runFramesUntil([&] { return texture != nullptr; }));
+        } else {
+            texture = cache().addImage(file);
+        }
+        ASSERT_TRUE(texture);
+        Ref<Sprite> sprite = Sprite::createWithTexture(texture);
+        sprite->setScale(0.25f);
+        sprite->setPosition(32, 32);
+        Image frame = drawFrame(sprite);
+        EXPECT_TRUE(near(pixel(frame, 32, 32), Color4B{128, 0, 128, 255}, 8))
+            << int(pixel(frame, 32, 32).r) << "," << int(pixel(frame, 32, 32).b);
+    }
 }
 
 TEST_F(TextureCacheTest, RequestsForOneFileWhileItLoadsEachGetTheirCallback) {
