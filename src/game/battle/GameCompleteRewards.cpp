@@ -36,7 +36,7 @@ constexpr int kStageCoinOffset = 49, kStageCoinsPerStage = 4, kStageCoinCap = 10
 constexpr int kFortHpPerCoin = 200, kFortCoinCap = 500;
 constexpr int kSweepFortCoins = 50;
 constexpr int kNormalCoinCap = 1200, kHardCoinCap = 1500;
-constexpr float kVipCoinSharePerLevel = 0.1f;
+constexpr int kVipTenthsBase = 10;
 
 // Diamonds.
 constexpr int kFirstEndlessRecordDiamonds = 10;
@@ -150,9 +150,9 @@ int GameCompleteLayer::calculateCoinReward(int stars) {
 
     int total = base + killCoins + fortBonus;
     total = std::min(total, Chapter::s_gameDifficulty == Chapter::NORMAL ? kNormalCoinCap : kHardCoinCap);
+    // A tenth more a VIP level, in whole numbers: in single precision 350 at level 3 came to 454.
     if (const int vip = VipLayer::getCurVipLv(); vip > 0)
-        total = static_cast<int>(static_cast<float>(total) *
-                                 (1.0f + kVipCoinSharePerLevel * static_cast<float>(vip)));
+        total = total * (kVipTenthsBase + vip) / kVipTenthsBase;
     return total;
 }
 

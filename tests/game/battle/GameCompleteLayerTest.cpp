@@ -227,6 +227,9 @@ TEST_F(GameCompleteTest, CoinCapsByDifficultyAndVipBonus) {
     EXPECT_EQ(layer(Type::GAME_COMPLETE_PVE_CLEAR)->calculateCoinReward(1), 787);
     // A loss: the kills alone, without cap or bonus.
     EXPECT_EQ(layer(Type::GAME_COMPLETE_PVE_FAILED, facts(100, 0, 200))->calculateCoinReward(3), 1600);
+    // Stage 26's sweep pays 350, which the bonus makes exactly 455.
+    playStage(Chapter::NORMAL, 2, 11);
+    EXPECT_EQ(layer(Type::GAME_COMPLETE_PVE_CLEAR)->calculateCoinReward(1), 455);
 }
 
 TEST_F(GameCompleteTest, LostStagePaysOnlyItsKills) {
