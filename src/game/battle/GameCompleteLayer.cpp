@@ -179,8 +179,11 @@ void GameCompleteLayer::evaluateResult() {
         player->FirstTimeLost = false;
     saveData(m_coins, m_diamonds, m_stars);
 
-    if (type == GAME_COMPLETE_PVE_CLEAR && MainMenuScene::s_ptrMainMenu)
+    if (type == GAME_COMPLETE_PVE_CLEAR && MainMenuScene::s_ptrMainMenu) {
         MainMenuScene::s_ptrMainMenu->refreshUI();
+        // The sweep's experience can reach a new level: the hub points at what it unlocked.
+        MainMenuScene::s_ptrMainMenu->showUnlockTip();
+    }
     if (type == GAME_COMPLETE_PVE_SUCCESS || type == GAME_COMPLETE_PVP_SUCCESS ||
         type == GAME_COMPLETE_TRIAL_SUCCESS) {
         for (int line : {PrimeMission::NORMAL_STAGES, PrimeMission::HARD_STAGES,

@@ -145,7 +145,14 @@ TEST_F(StagePanelTest, SweepIsRefusedEarlyAndOtherwiseChargesAndShowsTheResultTh
     ASSERT_NE(gained, nullptr);
     const int stamina = player().Stamina;
     const int screens = hub->getLayerCount();
+    // The team level that the hub's arena tip waits for, reached since the hub opened: the sweep's result
+    // has the hub show its first-time tips.
+    eng::ui::Button* arena = hub->getMapButton(MainMenuScene::ARENA);
+    ASSERT_EQ(arena->getChildByTag(Tutorial::kUnlockTipTag), nullptr);
+    player().Rank = 3;
+    player().ShowPvPTip = false;
     ASSERT_EQ(tap("Button_clear"), "");
+    EXPECT_NE(arena->getChildByTag(Tutorial::kUnlockTipTag), nullptr);
     EXPECT_EQ(player().getDiamond(), 8);
     EXPECT_EQ(player().Stamina, stamina - Chapter::getCurStageStaminaCost());
     EXPECT_EQ(hub->getTopKind(), Screen::SweepResult);
