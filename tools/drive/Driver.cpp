@@ -375,6 +375,10 @@ std::string startLocalCloud(const std::string& folder, std::unique_ptr<cloud::Cl
 
 }  // namespace
 
+cloud::CloudService* Driver::localCloud() const {
+    return state_->cloud.get();
+}
+
 Driver::Driver(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
 
 Driver::~Driver() {

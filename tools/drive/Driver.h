@@ -15,6 +15,10 @@ class Node;
 class GLView;
 }  // namespace eng
 
+namespace cloud {
+class CloudService;
+}
+
 namespace drive {
 
 /// The driver's command line. Defaults are what a run without options uses.
@@ -81,6 +85,8 @@ class Driver {
     /// with `error()` saying why.
     [[nodiscard]] bool start();
     [[nodiscard]] const std::string& error() const { return error_; }
+    /// The service of `--cloud local` while the run lasts, else null.
+    [[nodiscard]] cloud::CloudService* localCloud() const;
 
     /// Runs a whole script (checked first: a bad line runs nothing). Output lines go to `out`, the failure
     /// (naming the script's line) to `err`. Returns the exit status: 0, or `kExitScript`.

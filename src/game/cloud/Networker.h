@@ -245,21 +245,21 @@ class Networker {
     /// Whether a successful reply is fit for its handler: a JSON object or array that is no error object
     /// and carries what the request type and the tag's handler read (see the source for the rules).
     static bool isUsableReply(const Json& reply, int type, const std::string& tag);
-    void createPlayerReply(const Json& reply);
+    void handleCreatePlayer(const Json& reply);
     void recordUpdateReply(const Json& reply);
-    void getPvPEnemyReply(const Json& reply);
+    void handleGetPvPEnemyFromCloud(const Json& reply);
     void rankReply(const Json& reply);
-    void rankListReply(const Json& reply, RankListType board);
-    void totalRankListReply(const Json& reply);
-    void weeklyRankListReply(const Json& reply);
-    void surviveRankListReply(const Json& reply);
-    void cloudLoginReply(const Json& reply);
-    void exchangeGiftCodeReply(const Json& reply);
+    void handleGetRankList(const Json& reply, RankListType board);
+    void handleGetTotalRankList(const Json& reply);
+    void handleGetWeeklyRankList(const Json& reply);
+    void handleGetSurviveRankList(const Json& reply);
+    void handleCloudLogin(const Json& reply);
+    void handleExchangeGiftCode(const Json& reply);
     /// A rank request of the board, counting records whose `field` is at least `value`.
     void getRank(RankListType board, Callback callback, eng::Node* node);
     void updateNameReply(const Json& reply);
-    void monthPayReply(const Json& reply);
-    void getMonthPayReply(const Json& reply);
+    void handleMonthPay(const Json& reply);
+    void handleGetMonthPay(const Json& reply);
     /// Runs the reply handler of the tag; false when the tag has none.
     bool runReplyHandler(const Json& reply, const std::string& tag);
 

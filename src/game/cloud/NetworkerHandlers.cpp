@@ -18,21 +18,21 @@ bool Networker::runReplyHandler(const Json& reply, const std::string& tag) {
     // here. A tag that is not listed ends its exchange without a call of the callback: a deletion's
     // success has nothing to report.
     static constexpr std::array<ReplyHandler, 15> kReplyHandlers{{
-        {"createPlayer", &Networker::createPlayerReply},
+        {"createPlayer", &Networker::handleCreatePlayer},
         {"sendSurviveTime", &Networker::recordUpdateReply},
         {"sendPvPResult", &Networker::recordUpdateReply},
-        {"getPvPEnemyFromCloud", &Networker::getPvPEnemyReply},
+        {"getPvPEnemyFromCloud", &Networker::handleGetPvPEnemyFromCloud},
         {"getPvPRank", &Networker::rankReply},
         {"getWeeklyRank", &Networker::rankReply},
         {"getSurviveRank", &Networker::rankReply},
-        {"getTotalRankList", &Networker::totalRankListReply},
-        {"getWeeklyRankList", &Networker::weeklyRankListReply},
-        {"getSurviveRankList", &Networker::surviveRankListReply},
-        {"cloudLogin", &Networker::cloudLoginReply},
-        {"exchangeGiftCode", &Networker::exchangeGiftCodeReply},
+        {"getTotalRankList", &Networker::handleGetTotalRankList},
+        {"getWeeklyRankList", &Networker::handleGetWeeklyRankList},
+        {"getSurviveRankList", &Networker::handleGetSurviveRankList},
+        {"cloudLogin", &Networker::handleCloudLogin},
+        {"exchangeGiftCode", &Networker::handleExchangeGiftCode},
         {"updateName", &Networker::updateNameReply},
-        {"monthPay", &Networker::monthPayReply},
-        {"getMonthPay", &Networker::getMonthPayReply},
+        {"monthPay", &Networker::handleMonthPay},
+        {"getMonthPay", &Networker::handleGetMonthPay},
     }};
     for (const ReplyHandler& handler : kReplyHandlers) {
         if (tag == handler.tag) {

@@ -29,7 +29,7 @@ void Networker::cloudLogin(Callback callback, eng::Node* node) {
         sendCloudCommand(PUT, "/" + me.LoginID, body.dump(), kCloudLoginTag, std::move(callback), node);
 }
 
-void Networker::cloudLoginReply(const Json& reply) {
+void Networker::handleCloudLogin(const Json& reply) {
     Player& me = *Player::getInstance();
     // Only a reply that counts a day makes a new sign-in day: an earlier one is spent with its claim.
     me.isNewLoginDay = false;
@@ -66,7 +66,7 @@ void Networker::exchangeGiftCode(const std::string& code, Callback callback, eng
                      std::move(callback), node);
 }
 
-void Networker::exchangeGiftCodeReply(const Json& reply) {
+void Networker::handleExchangeGiftCode(const Json& reply) {
     ExchangeResult result;
     std::string recordId;
     const Json& results = cloudArray(reply, "results");

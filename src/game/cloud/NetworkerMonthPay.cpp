@@ -51,7 +51,7 @@ bool Networker::isLaterLocalDay(std::time_t since, std::time_t now) {
     return localDayNumber(now) > localDayNumber(since);
 }
 
-void Networker::monthPayReply(const Json& reply) {
+void Networker::handleMonthPay(const Json& reply) {
     Player& me = *Player::getInstance();
     // The service's clock dates the purchase: an update by "updatedAt", a creation by "createdAt".
     std::time_t bought = cloudDate(reply, "updatedAt");
@@ -65,7 +65,7 @@ void Networker::monthPayReply(const Json& reply) {
     callPendingCallback(true, nullptr);
 }
 
-void Networker::getMonthPayReply(const Json& reply) {
+void Networker::handleGetMonthPay(const Json& reply) {
     Player& me = *Player::getInstance();
     std::time_t now = cloudDate(reply, "updatedAt");
     if (replyRequestType() == POST) {

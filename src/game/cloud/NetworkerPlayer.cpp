@@ -105,7 +105,7 @@ void Networker::createPlayer(const std::vector<Card*>& cards, int gearScore, Cal
     sendCloudCommand(POST, "", body.dump(), kCreatePlayerTag, std::move(callback), node);
 }
 
-void Networker::createPlayerReply(const Json& reply) {
+void Networker::handleCreatePlayer(const Json& reply) {
     Player& me = *Player::getInstance();
     me.ID = cloudText(reply, "objectId");
     me.save2Flash();
@@ -177,7 +177,7 @@ void Networker::getPvPEnemyFromCloud(int result, int gearScore, Callback callbac
     sendCloudCommand(GET, query, "", kGetPvPEnemyTag, std::move(callback), node);
 }
 
-void Networker::getPvPEnemyReply(const Json& reply) {
+void Networker::handleGetPvPEnemyFromCloud(const Json& reply) {
     Player& me = *Player::getInstance();
     const Json& results = cloudArray(reply, "results");
     if (!results.empty()) {

@@ -159,20 +159,20 @@ void Networker::rankReply(const Json& reply) {
     callPendingCallback(true, &count);
 }
 
-void Networker::totalRankListReply(const Json& reply) {
+void Networker::handleGetTotalRankList(const Json& reply) {
     s_timeStamp = currentSeconds();
-    rankListReply(reply, RANK_LIST_TOTAL);
+    handleGetRankList(reply, RANK_LIST_TOTAL);
 }
 
-void Networker::weeklyRankListReply(const Json& reply) {
-    rankListReply(reply, RANK_LIST_WEEKLY);
+void Networker::handleGetWeeklyRankList(const Json& reply) {
+    handleGetRankList(reply, RANK_LIST_WEEKLY);
 }
 
-void Networker::surviveRankListReply(const Json& reply) {
-    rankListReply(reply, RANK_LIST_SURVIVE);
+void Networker::handleGetSurviveRankList(const Json& reply) {
+    handleGetRankList(reply, RANK_LIST_SURVIVE);
 }
 
-void Networker::rankListReply(const Json& reply, RankListType board) {
+void Networker::handleGetRankList(const Json& reply, RankListType board) {
     const Json& results = cloudArray(reply, "results");
     std::vector<std::string> ids;
     if (!results.empty()) {

@@ -350,6 +350,8 @@ void Player::buildFirstRunProfile() {
     createFreshDailyMissions(0);
     createFreshPrimeMissions();
     save2Flash();
+    // The first login registers the profile with the cloud; nobody waits for it.
+    cloudLogin([](bool, void*) {}, nullptr);
 }
 
 void Player::DeserializeBasicInfo(const json& doc) {
@@ -376,6 +378,9 @@ void Player::DeserializeBasicInfo(const json& doc) {
         }
     }
     applyLoadedLimits();
+    // A profile that never heard back from its first login registers again; nobody waits for it.
+    if (LoginCounter < 1)
+        cloudLogin([](bool, void*) {}, nullptr);
     if (MonthPay)
         STAMINA_RECOVER_INTERVAL = kMonthCardRecoverInterval;
 }

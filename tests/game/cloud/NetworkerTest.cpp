@@ -147,6 +147,9 @@ TEST(NetworkerSettings, CloudParametersAreTheTunedConstants) {
 
 // ----- Exchanges against a loopback service -----
 
+/// A reply body that the stand-in cuts off after a few bytes.
+const std::string kCutOff = "<cut off>";
+
 /// What the service saw of one request.
 struct Seen {
     std::string method, target, body;
@@ -175,6 +178,16 @@ class LoopbackCloud {
                 return;
             }
             res.status = it->second.status;
+            if (it->second.body == kCutOff) {
+                // Promises a longer body than it sends, then drops the connection.
+                res.set_content_provider(4096, "application/json",
+                                         [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                             const std::string part = R"({"results":[{"Team":"26378)";
+                                             sink.write(part.data(), part.size());
+                                             return false;
+                                         });
+                return;
+            }
             res.set_content(it->second.body, "application/json");
         };
         server_.Get(".*", handler);
@@ -344,6 +357,13 @@ TEST_F(NetworkerExchange, UnusableRepliesReachTheCallerAsFailures) {
          R"({"updatedAt":"yesterday"})"},
         {"login creation without date", Networker::POST, "monthPay", "", 201, R"({"objectId":"L9"})"},
         {"gift deletion refused", Networker::DELETE, "deleteGiftCode", "/G1", 200, R"({"error":"gone"})"},
+        {"creation whose id is a path", Networker::POST, "createPlayer", "", 201,
+         R"({"objectId":"../Login/L1","createdAt":"2015-06-01T12:34:56.789Z"})"},
+        {"login update whose id is a path", Networker::PUT, "cloudLogin", "/L5", 200,
+         R"({"objectId":"L5/x","updatedAt":"2015-06-01T12:34:56.789Z"})"},
+        {"cut off mid-reply", Networker::GET, "getPvPEnemyFromCloud", "?cut", 200, kCutOff},
+        {"rank cut off mid-reply", Networker::GET, "getWeeklyRank", "?cut", 200, kCutOff},
+        {"gift code cut off mid-reply", Networker::GET, "exchangeGiftCode", "?cut", 200, kCutOff},
     };
     for (const auto& c : cases) {
         const char* method = c.type == Networker::GET    ? "GET"

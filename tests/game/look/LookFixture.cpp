@@ -75,7 +75,7 @@ void LookTest::stop() {
     before_.reset();
 }
 
-void LookTest::start(const std::string& language, int width, int height) {
+void LookTest::start(const std::string& language, int width, int height, const std::string& cloud) {
     // An earlier game ends first and gives back what it changed.
     stop();
     before_ = Settings::current();
@@ -91,6 +91,7 @@ void LookTest::start(const std::string& language, int width, int height) {
     options.language = language;
     options.width = width;
     options.height = height;
+    options.cloud = cloud;
     language_ = language;
     driver_ = std::make_unique<drive::Driver>(options);
     ASSERT_TRUE(driver_->start()) << driver_->error();

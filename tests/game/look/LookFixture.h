@@ -43,8 +43,9 @@ class LookTest : public ::testing::Test {
     static constexpr float kDesignHeight = 640;
 
     /// Launches the game ("en" or "zh") with a fresh profile, as a new process would, and runs an empty scene
-    /// of the design resolution.
-    void start(const std::string& language, int width = 1136, int height = 640);
+    /// of the design resolution. `cloud` is the driver's `--cloud`.
+    void start(const std::string& language, int width = 1136, int height = 640,
+               const std::string& cloud = "off");
     void TearDown() override;
 
     [[nodiscard]] eng::Scene* scene() const;
