@@ -44,6 +44,14 @@ class CardShopLayerTest : public HubLookTest {
                    ? dynamic_cast<CardShopLayer*>(*hub->getScreenSlot(Screen::CardShop))
                    : nullptr;
     }
+    /// The pack that the store opened by a shortfall asks to confirm; -1 when the store is not open.
+    [[nodiscard]] static int storeChoice() {
+        MainMenuScene* menu = MainMenuScene::s_ptrMainMenu;
+        auto* store = menu && menu->isOpen(Screen::Shop)
+                          ? dynamic_cast<ShopLayer*>(*menu->getScreenSlot(Screen::Shop))
+                          : nullptr;
+        return store ? store->getChosenIndex() : -1;
+    }
     void closeShop() {
         hub->hideLayer(hub->getScreenSlot(Screen::CardShop));
         run(1);
@@ -176,14 +184,16 @@ TEST_F(CardShopLayerTest, AFreeRefreshCostsNothingAndTheNextCostsFiftyDiamonds) 
     press(shop, shop->getRefreshButton());
     run(0.3f);
     EXPECT_EQ(player().getDiamond(), 20);
-    // 20 diamonds do not pay a third: nothing is spent and the store is asked for the 30 missing.
+    // 20 diamonds do not pay a third: nothing is spent and the store is asked for the 30 missing, which it
+    // offers with the 200-diamond pack.
     ShopLayer::s_nDirectPayNum = -1;
     const Card* kept = shop->getBoard().front().get();
     press(shop, shop->getRefreshButton());
+    EXPECT_EQ(ShopLayer::s_nDirectPayNum, 30);
     run(0.3f);
     EXPECT_EQ(player().getDiamond(), 20);
     EXPECT_EQ(shop->getBoard().front().get(), kept);
-    EXPECT_EQ(ShopLayer::s_nDirectPayNum, 30);
+    EXPECT_EQ(storeChoice(), ShopLayer::kFirstDiamondPack);
 }
 
 TEST_F(CardShopLayerTest, RecommendMarksTheHighestLevelOfAStarClass) {
@@ -224,12 +234,15 @@ TEST_F(CardShopLayerTest, WithTheCollectionOpenThePackIsChargedOnceAndRevealsTen
     const std::size_t owned = player().CardInBox.size();
     ShopLayer::s_nDirectPayNum = -1;
     press(shop, shop->getPackBuyButton());
+    EXPECT_EQ(ShopLayer::s_tDirectPayType, ShopLayer::ShopPopDilogType::DIAMOND);
+    EXPECT_EQ(ShopLayer::s_nDirectPayNum, 1);
     run(0.2f);
     EXPECT_EQ(player().getDiamond(), 999);
     EXPECT_EQ(player().CardInBox.size(), owned);
-    EXPECT_EQ(ShopLayer::s_tDirectPayType, ShopLayer::ShopPopDilogType::DIAMOND);
-    EXPECT_EQ(ShopLayer::s_nDirectPayNum, 1);
+    EXPECT_EQ(storeChoice(), ShopLayer::kFirstDiamondPack) << "the store confirms the 200 diamonds";
     EXPECT_EQ(hub->getCardRevealLayer(), nullptr);
+    hub->hideShopLayer();
+    run(1);
 
     // The store's first purchase of 200 doubled brings 1399: the pack leaves 399 and ten cards.
     player().updateDiamond(400);
