@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CloudRecords.h"
@@ -451,6 +453,55 @@ TEST_F(CloudClientTest, AGiftCodePaysOnceAndEachSequenceOnlyFiveTimes) {
     EXPECT_TRUE(record(cloud::giftCodeClass(), fifth).is_null());
     EXPECT_FALSE(record(cloud::giftCodeClass(), sixth).is_null());
     (void)odd;
+}
+
+/// The game without a service (`--cloud off`): every request fails at once.
+class CloudAbsentTest : public CloudClientTest {
+  protected:
+    void SetUp() override {
+        start("en", 1136, 640, "off");
+        settle();
+    }
+};
+
+TEST_F(CloudAbsentTest, EveryRequestReportsAFailureOnceAndLeavesTheProfileAlone) {
+    me().ID = "Own0000001";
+    me().LoginID = "Login00001";
+    me().LoginCounter = 4;
+    me().PvPRank = 3;
+    me().ExchangedGiftCodeType = "7";
+    me().GearScore = 100;
+    me().PvPScore = me().PvPWeeklyScore = 20;
+    eng::Ref<Card> card = Card::createMyCard(Unit::UNIT_CAMP_RIDER, 1, 5, 2);
+    const std::vector<Card*> team{card.get()};
+    const std::string before = me().Serialize();
+
+    using Send = std::function<void(Networker::Callback)>;
+    Player& p = me();
+    const std::pair<const char*, Send> requests[] = {
+        {"createPlayer", [&](Networker::Callback c) { p.createPlayer(team, 100, std::move(c), nullptr); }},
+        {"sendSurviveTime", [&](Networker::Callback c) { p.sendSurviveTime(60, std::move(c), nullptr); }},
+        {"getPvPEnemyFromCloud",
+         [&](Networker::Callback c) { p.getPvPEnemyFromCloud(0, 100, std::move(c), nullptr); }},
+        {"sendPvPResult", [&](Networker::Callback c) { p.sendPvPResult(team, 1, std::move(c), nullptr); }},
+        {"getPvPRank", [&](Networker::Callback c) { p.getPvPRank(std::move(c), nullptr); }},
+        {"getWeeklyRankList", [&](Networker::Callback c) { p.getWeeklyRankList(std::move(c), nullptr); }},
+        {"cloudLogin", [&](Networker::Callback c) { p.cloudLogin(std::move(c), nullptr); }},
+        {"monthPay", [&](Networker::Callback c) { p.monthPay(std::move(c), nullptr, true); }},
+        {"exchangeGiftCode",
+         [&](Networker::Callback c) { p.exchangeGiftCode("ANY", std::move(c), nullptr); }},
+        {"deleteGiftCode", [&](Networker::Callback c) { p.deleteGiftCode("Gift000001", std::move(c)); }},
+    };
+    for (const auto& [name, send] : requests) {
+        Heard heard;
+        send(listen(heard));
+        settle();
+        EXPECT_EQ(heard.calls, 1) << name;
+        EXPECT_FALSE(heard.ok) << name;
+        EXPECT_EQ(me().Serialize(), before) << name;
+        EXPECT_TRUE(me().opponentCards.empty()) << name;
+        EXPECT_EQ(me().PvPRank, 3) << name;
+    }
 }
 
 }  // namespace
