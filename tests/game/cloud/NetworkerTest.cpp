@@ -136,6 +136,21 @@ TEST(NetworkerSettings, KeysTravelOnlyOverHttpsOrToTheLoopback) {
     for (const auto& c : cases) EXPECT_EQ(Networker::isAllowedBaseUrl(c.url), c.allowed) << c.url;
 }
 
+TEST(NetworkerNames, NoRefusedWordIsEmptyOrStandsInsideAGeneratedName) {
+    ASSERT_FALSE(Networker::CANNOT_USE_NAME.empty());
+    for (const std::wstring& word : Networker::CANNOT_USE_NAME) EXPECT_FALSE(word.empty());
+    const std::pair<const std::vector<std::wstring>*, const std::vector<std::wstring>*> languages[] = {
+        {&Networker::PREFIX_NAME, &Networker::SUFFIX_NAME},
+        {&Networker::PREFIX_NAME_EN, &Networker::SUFFIX_NAME_EN},
+    };
+    for (const auto& [prefixes, suffixes] : languages)
+        for (const std::wstring& prefix : *prefixes)
+            for (const std::wstring& suffix : *suffixes)
+                for (const std::wstring& word : Networker::CANNOT_USE_NAME)
+                    EXPECT_EQ((prefix + suffix).find(word), std::wstring::npos)
+                        << Util::ws2Utf8(prefix + suffix) << " holds " << Util::ws2Utf8(word);
+}
+
 TEST(NetworkerSettings, CloudParametersAreTheTunedConstants) {
     EXPECT_EQ(Networker::s_CloudParam.PvPWinCounter, 10);
     EXPECT_EQ(Networker::s_CloudParam.PvPLoseCounter, -5);
