@@ -10,6 +10,7 @@
 #include "cards/BagLayer.h"
 #include "cards/CardView.h"
 #include "cards/DrawCardEffectLayer.h"
+#include "cards/TouchBinding.h"
 #include "data/Card.h"
 #include "data/Player.h"
 #include "engine/actions/Actions.h"
@@ -237,12 +238,7 @@ bool CardDisplayLayer::bindWidgets(eng::ui::Widget* root) {
         !m_pRange || !m_pGearScore || !m_pLevel || !m_pCurrentExp || !m_pNextExp || !m_pExpBar || !m_pClose ||
         !m_pUpgrade || !m_pEvolve || !m_pSell || !m_pFigureButton || !m_pPrevious || !m_pNext)
         return false;
-    using Callback = void (CardDisplayLayer::*)(eng::Object*, TouchEventType);
-    const auto on = [this](eng::ui::Button* b, Callback callback) {
-        b->addTouchEventListener([this, callback](eng::ui::Widget* sender, TouchEventType type) {
-            (this->*callback)(sender, type);
-        });
-    };
+    const auto on = [this](eng::ui::Button* b, auto handler) { bindTouch(b, this, handler); };
     on(m_pClose, &CardDisplayLayer::closeButtonCallback);
     on(m_pUpgrade, &CardDisplayLayer::upgradeButtonCallback);
     on(m_pEvolve, &CardDisplayLayer::evolveButtonCallback);

@@ -7,6 +7,7 @@
 #include "cards/BagLayer.h"
 #include "cards/CardUpgradeLayer.h"
 #include "cards/CardView.h"
+#include "cards/TouchBinding.h"
 #include "data/DailyMission.h"
 #include "data/Player.h"
 #include "engine/actions/Actions.h"
@@ -253,12 +254,7 @@ bool CardEvolveLayer::initWidgets() {
     addChild(m_pRoot);
     setContentSize(m_pRoot->getContentSize());
 
-    using Callback = void (CardEvolveLayer::*)(eng::Object*, TouchEventType);
-    const auto on = [this](eng::ui::Button* b, Callback callback) {
-        b->addTouchEventListener([this, callback](eng::ui::Widget* sender, TouchEventType type) {
-            (this->*callback)(sender, type);
-        });
-    };
+    const auto on = [this](eng::ui::Button* b, auto handler) { bindTouch(b, this, handler); };
     on(m_pCancel, &CardEvolveLayer::closeEvolveButtonCallBack);
     on(m_pEvolve, &CardEvolveLayer::evolveButtonCallBack);
     on(m_pDiamond, &CardEvolveLayer::useDiamondEvolveButtonCallBack);

@@ -8,6 +8,7 @@
 #include "battle/Unit.h"
 #include "cards/CardDisplayLayer.h"
 #include "cards/CardView.h"
+#include "cards/TouchBinding.h"
 #include "data/Card.h"
 #include "data/Player.h"
 #include "engine/actions/Actions.h"
@@ -238,12 +239,7 @@ bool CardUpgradeLayer::initWidgets() {
     addChild(m_pRoot);
     setContentSize(m_pRoot->getContentSize());
 
-    using Callback = void (CardUpgradeLayer::*)(eng::Object*, TouchEventType);
-    const auto on = [this](eng::ui::Button* b, Callback callback) {
-        b->addTouchEventListener([this, callback](eng::ui::Widget* sender, TouchEventType type) {
-            (this->*callback)(sender, type);
-        });
-    };
+    const auto on = [this](eng::ui::Button* b, auto handler) { bindTouch(b, this, handler); };
     on(m_pOneKey, &CardUpgradeLayer::oneKeyUpgradeButtonCallBack);
     on(m_pCancel, &CardUpgradeLayer::closeCardUpgradeLayerButtonCallBack);
     on(m_pOk, &CardUpgradeLayer::upgradeButtonCallBack);

@@ -17,6 +17,7 @@
 #include "data/Player.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/cards/CardScreenHelpers.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "menu/TheTrialLayer.h"
@@ -25,17 +26,11 @@
 
 namespace {
 
+using card_screens::grant;
 using look::worldRect;
 using Screen = MainMenuScene::Screen;
 
 constexpr float kSettle = 0.6f;
-
-/// Grants a card of the kind; its registered widget joins the box's widgets.
-Card* grant(int camp, int index, int level, int stars) {
-    eng::Ref<Card> card = Card::createMyCard(camp, index, level, stars);
-    Card::addCardToPlayer(card);
-    return card.get();
-}
 
 int gear(const CardView* view) {
     return view->getCard()->prototype->getGearScore();

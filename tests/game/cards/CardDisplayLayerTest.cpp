@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/cards/CardScreenHelpers.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparingLayer.h"
@@ -23,21 +24,13 @@
 
 namespace {
 
+using card_screens::grant;
+using card_screens::player;
 using Screen = MainMenuScene::Screen;
 
 constexpr float kSettle = 0.6f;
 constexpr int kKnight = 1;
 constexpr int kPumpkin = 4;
-
-Player& player() {
-    return *Player::getInstance();
-}
-
-Card* grant(int camp, int index, int level, int stars) {
-    eng::Ref<Card> card = Card::createMyCard(camp, index, level, stars);
-    Card::addCardToPlayer(card);
-    return card.get();
-}
 
 class CardDisplayLayerTest : public HubLookTest {
   protected:

@@ -19,12 +19,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/cards/CardScreenHelpers.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "ui/common/ToastLayer.h"
 
 namespace {
 
+using card_screens::grant;
+using card_screens::player;
+using card_screens::setMoney;
 using look::inside;
 using look::overlap;
 using look::worldRect;
@@ -36,21 +40,6 @@ constexpr float kSettle = 0.6f;
 constexpr float kNoticeGone = 3.2f;
 constexpr int kKnight = 1;
 constexpr int kDragon = 6;
-
-Player& player() {
-    return *Player::getInstance();
-}
-
-void setMoney(int coins, int diamonds) {
-    player().updateCoin(coins - player().getCoin());
-    player().updateDiamond(diamonds - player().getDiamond());
-}
-
-Card* grant(int camp, int index, int level, int stars) {
-    eng::Ref<Card> card = Card::createMyCard(camp, index, level, stars);
-    Card::addCardToPlayer(card);
-    return card.get();
-}
 
 std::size_t boxCount(int camp, int index, int stars) {
     std::size_t n = 0;

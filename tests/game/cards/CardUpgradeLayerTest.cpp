@@ -12,6 +12,7 @@
 #include "data/Player.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/cards/CardScreenHelpers.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "ui/common/PopDialogLayer.h"
@@ -19,26 +20,14 @@
 
 namespace {
 
+using card_screens::grant;
+using card_screens::player;
+using card_screens::setMoney;
 using look::worldRect;
 using Screen = MainMenuScene::Screen;
 using eng::ui::TouchEventType;
 
 constexpr float kSettle = 0.6f;
-
-Player& player() {
-    return *Player::getInstance();
-}
-
-void setMoney(int coins, int diamonds) {
-    player().updateCoin(coins - player().getCoin());
-    player().updateDiamond(diamonds - player().getDiamond());
-}
-
-Card* grant(int camp, int index, int level, int stars) {
-    eng::Ref<Card> card = Card::createMyCard(camp, index, level, stars);
-    Card::addCardToPlayer(card);
-    return card.get();
-}
 
 class CardUpgradeLayerTest : public HubLookTest {
   protected:
