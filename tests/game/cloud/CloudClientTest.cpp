@@ -16,10 +16,14 @@
 #include "battle/Unit.h"
 #include "cloud/Networker.h"
 #include "data/Card.h"
+#include "data/DailyMission.h"
 #include "data/Player.h"
 #include "engine/system/Clock.h"
+#include "engine/ui/Button.h"
 #include "game/menu/HubLookTest.h"
+#include "menu/MissionLayer.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "util/Util.h"
 
 namespace {
 
@@ -453,6 +457,45 @@ TEST_F(CloudClientTest, AGiftCodePaysOnceAndEachSequenceOnlyFiveTimes) {
     EXPECT_TRUE(record(cloud::giftCodeClass(), fifth).is_null());
     EXPECT_FALSE(record(cloud::giftCodeClass(), sixth).is_null());
     (void)odd;
+}
+
+TEST_F(CloudClientTest, TheMissionsScreenPaysTheMonthCardByTheServicesDays) {
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    me().FirstDayMonthReward = false;  // what buying a card does
+    me().MonthPay = true;
+    Heard bought;
+    me().monthPay(listen(bought), nullptr, true);
+    settle();
+    ASSERT_TRUE(bought.ok);
+
+    // One claim on the missions screen, after the day's reset: the diamonds it paid.
+    const auto claim = [&] {
+        Util::refreshDaily();
+        hub->showMissionLayer(false);
+        run(1);
+        auto* screen = dynamic_cast<MissionLayer*>(*hub->getScreenSlot(MainMenuScene::Screen::Mission));
+        EXPECT_NE(screen, nullptr);
+        if (!screen)
+            return -1;
+        const int before = me().getDiamond();
+        const auto& listed = screen->getListedDailyMissions();
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (listed[i]->type == DailyMission::MONTH_CARD)
+                screen->missionButtonCallBack(screen->getDailyClaimButtons()[i],
+                                              eng::ui::TouchEventType::Ended);
+        run(1);
+        const int paid = me().getDiamond() - before;
+        while (hub->isOpen(MainMenuScene::Screen::Mission) && backKey().empty()) run(0.5f);
+        return paid;
+    };
+    EXPECT_EQ(claim(), 100) << "day 0";
+    EXPECT_EQ(claim(), 0) << "day 0 again";
+    later(29 * kDay);
+    EXPECT_EQ(claim(), 100) << "day 29";
+    later(kDay);
+    EXPECT_EQ(claim(), 0) << "day 30";
+    EXPECT_FALSE(me().MonthPay) << "the card ends on its thirtieth day";
 }
 
 /// The game without a service (`--cloud off`): every request fails at once.
