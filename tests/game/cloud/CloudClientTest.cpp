@@ -158,6 +158,56 @@ TEST_F(CloudClientTest, ANewRecordCarriesTheTeamAndAnOpponentWithNoOtherRecordMi
     EXPECT_EQ(hub->getChildByTag(Networker::WAITING_PANEL_TAG), nullptr);
 }
 
+TEST_F(CloudClientTest, TwoProfilesOnOneServiceMeetInTheArenaAndShareTheBoard) {
+    // Two players' games, one after the other on the same service.
+    const auto join = [this](const std::string& name, int camp, int level, int score) {
+        Player::resetInstance();
+        me().Name = name;
+        me().Rank = 10;
+        me().PvPScore = me().PvPWeeklyScore = score;
+        eng::Ref<Card> card = Card::createMyCard(camp, 1, level, 3);
+        card->arenaSlot = 1;
+        me().CardInBox.push_back(card);
+        const std::vector<Card*> team{card.get()};
+        Heard created;
+        me().createPlayer(team, Networker::getTeamGearScore(team), listen(created), nullptr);
+        settle();
+        EXPECT_TRUE(created.ok) << name;
+        me().GearScore = Networker::getTeamGearScore(team);
+        return me().GearScore;
+    };
+    const int strong = join("Alpha", Unit::UNIT_CAMP_RIDER, 30, 0);
+    const int weak = join("Bravo", Unit::UNIT_CAMP_SHOOTER, 12, 50);
+    ASSERT_GT(strong, weak * 3) << "a search from twice the weak team reaches 10 to 30 per cent above that";
+
+    // Bravo, expecting to lose, meets the weakest record above its team: Alpha's.
+    Heard found;
+    me().getPvPEnemyFromCloud(Networker::PVP_LOSE, weak * 2, listen(found), nullptr);
+    settle();
+    ASSERT_TRUE(found.ok);
+    ASSERT_EQ(me().opponentCards.size(), 1u);
+    EXPECT_EQ(me().opponentName, "Alpha");
+    EXPECT_EQ(me().opponentLevel, 10);
+    EXPECT_EQ(me().opponentCards[0]->prototype->getCamp(), Unit::UNIT_CAMP_RIDER);
+    EXPECT_EQ(me().opponentCards[0]->level, 30);
+    EXPECT_EQ(me().opponentCards[0]->stars, 3);
+    me().opponentCards.clear();
+
+    // Bravo wins; the board lists Bravo first, then Alpha.
+    Heard won, listed;
+    std::vector<Card*> team;
+    for (const eng::Ref<Card>& card : me().CardInBox) team.push_back(card.get());
+    me().sendPvPResult(team, Networker::PVP_WIN, listen(won), nullptr);
+    me().getTotalRankList(listen(listed), nullptr);
+    settle();
+    ASSERT_TRUE(listed.ok);
+    ASSERT_EQ(me().totalRankList.size(), 2u);
+    EXPECT_EQ(me().totalRankList[0].Name, "Bravo");
+    EXPECT_EQ(me().totalRankList[0].PvPScore, 60) << "created with its 50, and the win's 10";
+    EXPECT_EQ(me().totalRankList[1].Name, "Alpha");
+    EXPECT_EQ(me().totalRankList[1].leaderCamp, Unit::UNIT_CAMP_RIDER);
+}
+
 TEST_F(CloudClientTest, TheRecordGuardAndTheLossRuleSendNothingAndNeverCallBack) {
     struct Case {
         int rank, gearScore;
