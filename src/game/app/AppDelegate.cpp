@@ -32,6 +32,10 @@
 #include "preparation/BattlePreparingLayer.h"
 #include "preparation/BuySkillLayer.h"
 #include "progress/StageSelectLayer.h"
+#include "rewards/ActiveStatusLayer.h"
+#include "rewards/LuckyDrawLayer.h"
+#include "rewards/RateLayer.h"
+#include "rewards/VideoLayer.h"
 #include "shop/CardShopLayer.h"
 #include "shop/CastleLayer.h"
 #include "shop/DiskLuckyDrawLayer.h"
@@ -130,6 +134,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CastleLayer::registerScreen();
     DiskLuckyDrawLayer::registerScreen();
     CardShopLayer::registerScreen();
+    VideoLayer::registerScreen();
+    ActiveStatusLayer::registerScreen();
+    LuckyDrawLayer::registerPopup();
+    RateLayer::registerPopup();
     ShopLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
     return true;

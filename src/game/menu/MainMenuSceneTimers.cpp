@@ -16,6 +16,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/TextAtlas.h"
 #include "menu/MainMenuScene.h"
+#include "rewards/ActiveStatusLayer.h"
 #include "rewards/SignInLayer.h"
 #include "rewards/VideoLayer.h"
 #include "shop/CardShopLayer.h"
@@ -41,18 +42,6 @@ constexpr float kSecondsPerMinute = 60;
 
 /// The daily mission kind that the offer wall's currency counts for.
 constexpr int kOfferwallMissionKind = 10;
-
-/// The online-time rewards: the profile's claimed flag and the seconds online it needs.
-struct ActiveReward {
-    bool Player::*claimed;
-    float seconds;
-};
-constexpr std::array<ActiveReward, 4> kActiveRewards = {{
-    {&Player::ActiveCoinGet, 300},
-    {&Player::ActivePumpkinCardGet, 900},
-    {&Player::ActiveDiamond20Get, 1800},
-    {&Player::ActiveDiamond30Get, 3600},
-}};
 
 /// The sky turns more slowly than the map: the clouds by 1/8, the mountains by 1/4.
 constexpr float kCloudTurn = 1.0f / 8;
@@ -212,10 +201,10 @@ void MainMenuScene::takeOfferwallReward() {
 
 void MainMenuScene::updateActiveTime() {
     const float online = player().ActiveTime;
-    const auto next =
-        std::ranges::find_if(kActiveRewards, [](const ActiveReward& r) { return !(player().*r.claimed); });
+    const auto next = std::ranges::find_if(
+        ActiveStatusLayer::kRows, [](const ActiveStatusLayer::Row& r) { return !(player().*r.claimed); });
     eng::Sprite* spot = m_spots[ACTIVE_SPOT];
-    if (next != kActiveRewards.end() && online < next->seconds) {
+    if (next != ActiveStatusLayer::kRows.end() && online < next->seconds) {
         m_pActiveTimeLabel->setVisible(true);
         m_pActiveTimeLabel->setString(minutesAndSeconds(next->seconds - online));
         if (spot)
