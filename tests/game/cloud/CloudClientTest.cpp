@@ -178,11 +178,11 @@ TEST_F(CloudClientTest, TwoProfilesOnOneServiceMeetInTheArenaAndShareTheBoard) {
     };
     const int strong = join("Alpha", Unit::UNIT_CAMP_RIDER, 30, 0);
     const int weak = join("Bravo", Unit::UNIT_CAMP_SHOOTER, 12, 50);
-    ASSERT_GT(strong, weak * 3) << "a search from twice the weak team reaches 10 to 30 per cent above that";
+    ASSERT_GT(strong * 10, weak * 13) << "a search reaches 10 to 30 per cent above the player's team";
 
     // Bravo, expecting to lose, meets the weakest record above its team: Alpha's.
     Heard found;
-    me().getPvPEnemyFromCloud(Networker::PVP_LOSE, weak * 2, listen(found), nullptr);
+    me().getPvPEnemyFromCloud(Networker::PVP_LOSE, weak, listen(found), nullptr);
     settle();
     ASSERT_TRUE(found.ok);
     ASSERT_EQ(me().opponentCards.size(), 1u);
@@ -198,6 +198,8 @@ TEST_F(CloudClientTest, TwoProfilesOnOneServiceMeetInTheArenaAndShareTheBoard) {
     std::vector<Card*> team;
     for (const eng::Ref<Card>& card : me().CardInBox) team.push_back(card.get());
     me().sendPvPResult(team, Networker::PVP_WIN, listen(won), nullptr);
+    settle();
+    ASSERT_TRUE(won.ok);
     me().getTotalRankList(listen(listed), nullptr);
     settle();
     ASSERT_TRUE(listed.ok);
