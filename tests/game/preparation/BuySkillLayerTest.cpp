@@ -136,6 +136,7 @@ TEST_F(BuySkillLayerTest, TooFewCoinsOrDiamondsBuyNothingAndOpenTheStoreOnTheSho
         setCoins(799);
         setDiamonds(7);
         ShopLayer::s_nDirectPayNum = -1;
+        const StoreStandIn store;
         BuySkillLayer* shop = openShop(1, 2, c.step);
         ASSERT_NE(shop, nullptr);
         press(shop->getBuyButton(c.goods));

@@ -1,5 +1,6 @@
 // The stage panel of team preparation: attempts, their purchase, the sweep and its result.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,12 @@ TEST_F(StagePanelTest, HardStageAttemptsAreBoughtForTwentyDiamondsOrTheStoreOpen
     shot("stage_panel_hard_no_attempts");
 
     // Too few diamonds: the store opens and nothing is bought.
+    std::optional<StoreStandIn> store;
+    store.emplace();
     ASSERT_EQ(tap("Button_buy"), "");
     run(kSettle);
     EXPECT_EQ(ShopLayer::s_nDirectPayNum, 5) << "the store asks for the shortfall";
+    store.reset();
     EXPECT_EQ(player().ClearChance[1], 0);
     EXPECT_EQ(player().getDiamond(), 15);
     run(3);
