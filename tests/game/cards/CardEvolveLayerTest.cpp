@@ -371,4 +371,29 @@ TEST_F(CardEvolveLayerTest, TheBackKeyClosesTheScreenDuringTheEffectAndTheDetail
     EXPECT_EQ(stars, 3);
 }
 
+TEST_F(CardEvolveLayerTest, ADetailOpenedOverACardRevealCannotEvolve) {
+    MainMenuScene* hub = enterWithEmptyBox("en");
+    ASSERT_NE(hub, nullptr);
+    Card* knight = grant(Unit::UNIT_CAMP_RIDER, kKnight, 20, 2);
+    for (int n = 0; n < 3; ++n) grant(Unit::UNIT_CAMP_RIDER, kKnight, 1, 2);
+    hub->showBagLayer();
+    run(kSettle);
+    auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
+    ASSERT_NE(bag, nullptr);
+    eng::Ref<eng::Layer> reveal = eng::Layer::create();
+    hub->setCardRevealLayer(reveal.get());
+    for (CardView* view : bag->getCardViews())
+        if (view->getCard() == knight)
+            bag->handleCardViewPressed(view, false);
+    run(kSettle);
+    ASSERT_TRUE(hub->isOpen(Screen::CardDisplay));
+    auto* evolve = dynamic_cast<eng::ui::Button*>(find("CardDisplay_EvolveButton"));
+    ASSERT_NE(evolve, nullptr);
+    EXPECT_FALSE(evolve->isTouchEnabled());
+    (void)tapNode(evolve);
+    run(kSettle);
+    EXPECT_FALSE(hub->isOpen(Screen::CardEvolve));
+    hub->setCardRevealLayer(nullptr);
+}
+
 }  // namespace
