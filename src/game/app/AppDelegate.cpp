@@ -27,10 +27,13 @@
 #include "menu/MainMenuScene.h"
 #include "menu/MissionLayer.h"
 #include "menu/PickUpNameLayer.h"
+#include "menu/TheTrialLayer.h"
 #include "platform/FmodAudioEngine.h"
 #include "platform/JniUtil.h"
+#include "preparation/BattlePreparePvPInfoLayer.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "preparation/BuySkillLayer.h"
+#include "progress/SettingLayer.h"
 #include "progress/StageSelectLayer.h"
 #include "rewards/ActiveStatusLayer.h"
 #include "rewards/LuckyDrawLayer.h"
@@ -132,6 +135,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MissionLayer::registerScreen();
     DropCardLayer::registerScreen();
     CastleLayer::registerScreen();
+    TheTrialLayer::registerScreen();
+    SettingLayer::registerScreen();
     DiskLuckyDrawLayer::registerScreen();
     CardShopLayer::registerScreen();
     VideoLayer::registerScreen();
@@ -161,12 +166,14 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     Player::getInstance()->restoreCurrentStamina();
-    // The hub's countdown and label show what was regained while away. (The arena panel's count of
-    // chances is refreshed here too once the arena exists.)
+    // The hub's countdown and label, and an open arena panel's attempts, show what was regained while away.
     if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu) {
         hub->updateStaminaTimeCountDown();
         hub->updateStaminaOnUI(0);
     }
+    if (const BattlePreparingLayer* preparation = BattlePreparingLayer::openOnHub())
+        if (BattlePreparePvPInfoLayer* arena = preparation->getPvPInfoLayer())
+            arena->refreshPvPChanceNum();
     // A battle stays paused until the player resumes it from its pause dialog.
     if (!MainGame::s_ptrMainGame) {
         eng::Director::getInstance()->startAnimation();

@@ -31,7 +31,7 @@ class CoverScene : public eng::Layer {
     /// The menus' design resolution: 1136 x 640 keeping the height, or 960 x 640 shown whole when the
     /// visible width would be below 960. The loading screen sets it too.
     static void applyDesignResolution();
-
-  private:
+    /// Sets the music and effects volumes from the profile's switches (on every launch, and when the
+    /// settings screen flips one).
     static void applyVolumes();
 };

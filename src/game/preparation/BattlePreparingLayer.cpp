@@ -269,6 +269,7 @@ void BattlePreparingLayer::onExit() {
     if (changed)
         player().save2Flash();
     m_pInfoLayer = nullptr;
+    m_pPvPInfoLayer = nullptr;
     for (CardView* view : CardView::s_lCardViews) view->m_bChosen = false;
     BackkeyInterface::onExit();
 }

@@ -24,6 +24,7 @@ enum class TouchEventType;
 
 class BagLayer;
 class BattlePreparePvEInfoLayer;
+class BattlePreparePvPInfoLayer;
 class Card;
 class CardView;
 class MainMenuScene;
@@ -102,6 +103,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     /// The stage panel's enemy team, leader first (empty without the panel).
     [[nodiscard]] std::vector<Card*> getPvEEnemyCards() const;
     [[nodiscard]] BattlePreparePvEInfoLayer* getInfoLayer() const { return m_pInfoLayer; }
+    /// The arena panel, shown instead of the stage panel for an arena match.
+    [[nodiscard]] BattlePreparePvPInfoLayer* getPvPInfoLayer() const { return m_pPvPInfoLayer; }
     /// Whether a sweep result can open now: not while the last one is still closing.
     [[nodiscard]] bool canShowGameCompleteLayer() const;
     /// The sweep result over this screen, on the hub's stack; it grants the swept stage's rewards.
@@ -175,6 +178,7 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     eng::Layer* m_pCardDisplayLayer = nullptr;
     BagLayer* m_pBagLayer = nullptr;
     BattlePreparePvEInfoLayer* m_pInfoLayer = nullptr;
+    BattlePreparePvPInfoLayer* m_pPvPInfoLayer = nullptr;
     /// The sweep result on the hub's stack; the hub clears it when it has closed.
     eng::Layer* m_pGameCompleteLayer = nullptr;
 

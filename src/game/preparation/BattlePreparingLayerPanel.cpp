@@ -8,6 +8,7 @@
 #include "engine/scene/EventListener.h"
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparePvEInfoLayer.h"
+#include "preparation/BattlePreparePvPInfoLayer.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "util/Util.h"
 
@@ -42,6 +43,14 @@ BattlePreparingLayer* BattlePreparingLayer::openOnHub() {
 }
 
 void BattlePreparingLayer::initBattleInfoLayer() {
+    if (m_kind == ARENA) {
+        m_pPvPInfoLayer = BattlePreparePvPInfoLayer::create(this);
+        if (!m_pPvPInfoLayer)
+            return;
+        m_pPvPInfoLayer->setPosition(kInfoPosition);
+        addChild(m_pPvPInfoLayer, kInfoZ);
+        return;
+    }
     if (m_kind != STAGE && m_kind != TRIAL)
         return;
     m_pInfoLayer = BattlePreparePvEInfoLayer::create(this);

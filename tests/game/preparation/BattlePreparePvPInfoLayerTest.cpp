@@ -1,0 +1,164 @@
+// The arena panel of team preparation: attempts regained every half hour up to a maximum, their countdown,
+// the purchase of five, and the prediction the opponent search aims at.
+#include <string>
+
+#include "data/Player.h"
+#include "engine/system/Clock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/menu/HubLookTest.h"
+#include "menu/MainMenuScene.h"
+#include "preparation/BattlePreparePvPInfoLayer.h"
+#include "preparation/BattlePreparingLayer.h"
+#include "shop/ShopLayer.h"
+#include "shop/VipLayer.h"
+
+namespace {
+
+using Screen = MainMenuScene::Screen;
+using Panel = BattlePreparePvPInfoLayer;
+
+constexpr int kMinute = 60;
+constexpr float kSettle = 0.6f;
+
+Player& player() {
+    return *Player::getInstance();
+}
+
+class BattlePreparePvPInfoLayerTest : public HubLookTest {
+  protected:
+    void TearDown() override {
+        Panel::MAX_PVP_CHANCE_NUM = Panel::kBaseMaximum;
+        ShopLayer::s_nDirectPayNum = -1;
+        HubLookTest::TearDown();
+    }
+    /// The arena's team preparation opened on the hub with `attempts` left, their recovery having started
+    /// `ago` seconds before now (or at 0 for `fromEpoch`).
+    Panel* open(const std::string& language, int attempts, int ago, bool fromEpoch = false) {
+        start(language);
+        hub = enterHub();
+        if (!hub)
+            return nullptr;
+        player().Rank = 10;
+        player().VIPPoint = vipPoints;
+        player().PvPChanceNum = attempts;
+        player().PvPRcvStartTime = fromEpoch ? 0 : static_cast<int>(eng::wallclock::seconds()) - ago;
+        hub->showBattlePreparingLayer(BattlePreparingLayer::ARENA);
+        run(kSettle);
+        auto* preparation = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        return preparation ? preparation->getPvPInfoLayer() : nullptr;
+    }
+    static std::string countdown(const Panel& panel) {
+        return panel.getMinuteLabel()->getString() + ":" + panel.getSecondLabel()->getString();
+    }
+
+    MainMenuScene* hub = nullptr;
+    int vipPoints = 0;
+};
+
+TEST_F(BattlePreparePvPInfoLayerTest, OpeningCountsTheWholeHalfHoursThatPassed) {
+    struct Case {
+        const char* what;
+        int attempts;
+        int ago;
+        bool fromEpoch;
+        int shown;
+        int startMoved;  ///< seconds the recovery start moved forward
+        const char* countdown;
+    };
+    const Case cases[] = {
+        {"no recovery yet", 2, 0, true, 5, 0, "30:00"},
+        {"two periods reach the maximum", 3, 65 * kMinute, false, 5, 0, "30:00"},
+        {"one period passed", 2, 40 * kMinute, false, 3, 30 * kMinute, "19:59"},
+        {"the clock was set back", 2, -60 * kMinute, false, 2, 0, "89:59"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel* panel = open("en", c.attempts, c.ago, c.fromEpoch);
+        ASSERT_NE(panel, nullptr);
+        const int start = c.fromEpoch ? 0 : static_cast<int>(eng::wallclock::seconds()) - c.ago;
+        EXPECT_EQ(panel->getPvPChanceNum(), c.shown);
+        EXPECT_EQ(panel->getChanceLabel()->getString(), std::to_string(c.shown));
+        EXPECT_EQ(player().PvPChanceNum, c.shown);
+        EXPECT_NEAR(player().PvPRcvStartTime, start + c.startMoved, 1);
+        EXPECT_EQ(countdown(*panel), c.countdown);
+        TearDown();
+    }
+}
+
+TEST_F(BattlePreparePvPInfoLayerTest,
+       TheCountdownRegainsAnAttemptAndMovesTheStartSoReopeningDoesNotCountItAgain) {
+    Panel* panel = open("en", 2, 40 * kMinute);
+    ASSERT_NE(panel, nullptr);
+    const int start = player().PvPRcvStartTime;
+    shot("arena_panel");
+    run(20 * kMinute);
+    EXPECT_EQ(panel->getPvPChanceNum(), 4);
+    EXPECT_EQ(player().PvPChanceNum, 4);
+    EXPECT_EQ(player().PvPRcvStartTime, start + 30 * kMinute);
+    EXPECT_EQ(countdown(*panel), "29:59");
+    panel->refreshPvPChanceNum();
+    EXPECT_EQ(panel->getPvPChanceNum(), 4) << "the period already counted is not counted again";
+}
+
+TEST_F(BattlePreparePvPInfoLayerTest, SpendingTheFirstOfAFullCountStartsTheRecoveryNowAndBuyingFillsIt) {
+    Panel* panel = open("zh", 5, 0, true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->getBuyButton()->isVisible());
+    panel->setPvPChanceNum(4);
+    const int now = static_cast<int>(eng::wallclock::seconds());
+    EXPECT_NEAR(player().PvPRcvStartTime, now, 1);
+    EXPECT_EQ(countdown(*panel), "29:59");
+    run(10 * kMinute);
+    panel->setPvPChanceNum(0);
+    EXPECT_NEAR(player().PvPRcvStartTime, now, 1) << "only the first attempt spent restarts the recovery";
+    EXPECT_TRUE(panel->getBuyButton()->isVisible());
+    shot("arena_panel_no_attempts");
+
+    player().updateDiamond(30 - player().getDiamond());
+    ASSERT_EQ(tap("Button_buy"), "");
+    run(kSettle);
+    EXPECT_EQ(panel->getPvPChanceNum(), 0);
+    EXPECT_TRUE(hub->isOpen(Screen::Shop)) << "the store opens for the shortfall";
+    EXPECT_EQ(player().getDiamond(), 30);
+    hub->hideLayer(hub->getScreenSlot(Screen::Shop));
+    run(kSettle);
+
+    player().updateDiamond(120 - player().getDiamond());
+    panel->buyButtonClicked(nullptr, eng::ui::TouchEventType::Ended);
+    EXPECT_EQ(panel->getPvPChanceNum(), 5);
+    EXPECT_EQ(player().getDiamond(), 70);
+    EXPECT_FALSE(panel->getBuyButton()->isVisible());
+}
+
+TEST_F(BattlePreparePvPInfoLayerTest, TheMaximumGrowsOnceWithTheVipLevelAndTheMonthCard) {
+    vipPoints = VipLayer::VIP_PRICE[2];  // VIP 3
+    Panel* panel = open("en", 5, 0, true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Panel::MAX_PVP_CHANCE_NUM, 7);
+    EXPECT_EQ(panel->getTotalChanceLabel()->getString(), "7");
+    player().VIPPoint = VipLayer::VIP_PRICE[8];
+    panel->refreshPvPChanceNum();
+    EXPECT_EQ(Panel::MAX_PVP_CHANCE_NUM, 7) << "a later VIP level waits for the next run";
+    player().MonthPay = true;
+    panel->refreshPvPChanceNum();
+    EXPECT_EQ(Panel::MAX_PVP_CHANCE_NUM, 10);
+}
+
+TEST(BattlePreparePvPPrediction, TheWinChanceFollowsTheTeamAgainstItsLevelAndTheRank) {
+    struct Case {
+        int rank, gearScore, pvpRank, bound;
+    };
+    const Case cases[] = {
+        {20, 20000, 0, 30},   // 54, less 25 for an unranked player, held to 30
+        {30, 60000, 10, 39},  // 59, less 20
+        {20, 23000, 60, 60},  // as expected, no rank bonus
+        {5, 0, 60, 40},       // low levels never drop below 40
+        {40, 400000, 60, 85},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Panel::predictionBound(c.rank, c.gearScore, c.pvpRank), c.bound)
+            << "level " << c.rank << ", gear score " << c.gearScore;
+}
+
+}  // namespace
