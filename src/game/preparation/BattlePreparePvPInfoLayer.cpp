@@ -41,6 +41,9 @@ constexpr int kPanelNoticeZ = 1;
 constexpr int kHubNoticeZ = 10000;
 constexpr int kSecondsPerMinute = 60;
 constexpr const char* kClickSound = "Audio/MainMenu/button_click";
+/// Like the stage panel's, the board reaches down this far below the panel's origin, to the collection's
+/// lower edge.
+constexpr float kBoardBelowOrigin = 131;
 
 // The prediction's figures.
 constexpr int kNewcomerScore = 30;
@@ -233,6 +236,7 @@ bool BattlePreparePvPInfoLayer::initWidgets() {
     m_pRoot = eng::ui::LayoutReader::widgetFromFile(kLayoutFile);
     if (!m_pRoot || !bindWidgets())
         return false;
+    m_pRoot->setPosition({0, -kBoardBelowOrigin});
     addChild(m_pRoot);
     setContentSize(m_pRoot->getContentSize());
     showRecord();
