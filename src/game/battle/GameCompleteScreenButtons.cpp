@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "arena/PvPLayer.h"
 #include "battle/GameCompleteLayer.h"
 #include "battle/MainGame.h"
 #include "data/Chapter.h"
@@ -87,6 +88,8 @@ void GameCompleteLayer::continueButtonClicked() {
     }
     Util::playSound(kClickSound);
     if (isInBattlePvP(m_type)) {
+        if (PvPLayer* arena = PvPLayer::s_ptrPvPLayer)
+            arena->clearFirework();
         leave(MainMenuScene::REOPEN_ARENA, kLoadingArenaToHub);
         return;
     }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/Fireworks.h"
 #include "data/Card.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -76,7 +77,7 @@ class MainGame : public eng::Layer {
     /// Below this x of the battlefield the player's fortress counts as off screen.
     static constexpr int kWarningThreshold = -80;
     /// Fireworks carry tags from this one up.
-    static constexpr int kFirstFireworkTag = 20141130;
+    static constexpr int kFirstFireworkTag = Fireworks::kFirstTag;
     /// z orders on the scene.
     static constexpr int kBattleLayerZ = 1;
     static constexpr int kDashBoardZ = 2;
@@ -363,9 +364,7 @@ class MainGame : public eng::Layer {
     int m_nWarningThreshold = kWarningThreshold;
     bool m_bWarningSoundBlocked = false;
     bool m_bUnitsReleased = false;
-    int m_nFireworkCount = 0;
-    int m_nNextFireworkTag = kFirstFireworkTag;
-    bool m_bFireworksOn = true;
+    Fireworks m_fireworks;
     bool m_bDragging = false;
     eng::Vec2 m_dragPosition;
     bool m_bStep8TipShown = false;

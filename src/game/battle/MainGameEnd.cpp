@@ -241,28 +241,9 @@ void MainGame::showGreyLayer() {
 // ----- Fireworks -----
 
 void MainGame::playFireworks() {
-    if (!m_bFireworksOn)
-        return;
-    if (eng::ParticleSystem* firework = eng::ParticleSystem::create(kFireworkFile)) {
-        const auto channel = [](int low) {
-            return static_cast<float>(Util::random(low, kColourMax)) / kColourMax;
-        };
-        firework->setStartColor({channel(kFireworkMinRed), channel(0), channel(0), 1.0f});
-        firework->setAutoRemoveOnFinish(true);
-        const auto& base = kFireworkBases[static_cast<std::size_t>(m_nFireworkCount) % kFireworkBases.size()];
-        firework->setPosition(
-            base[0] + static_cast<float>(Util::random(-kFireworkSpreadX, kFireworkSpreadX)),
-            base[1] + static_cast<float>(Util::random(-kFireworkSpreadY, kFireworkSpreadY)));
-        addChild(firework, kFireworkZ, m_nNextFireworkTag++);
-    }
-    ++m_nFireworkCount;
-    const float pause = kFireworkPause + static_cast<float>(Util::random(-kFireworkJitter, kFireworkJitter)) /
-                                             kFireworkJitterUnit;
-    runAction(eng::Sequence::create(eng::DelayTime::create(pause),
-                                    eng::CallFunc::create([this] { playFireworks(); })));
+    m_fireworks.play(this, kFireworkZ);
 }
 
 void MainGame::clearFirework() {
-    m_bFireworksOn = false;
-    for (int tag = kFirstFireworkTag; tag < m_nNextFireworkTag; ++tag) removeChildByTag(tag);
+    m_fireworks.clear(this);
 }

@@ -143,19 +143,6 @@ inline constexpr float kComingWarningStartScale = 2.0f;
 inline constexpr float kComingWarningShrinkTime = 0.5f;
 inline constexpr float kComingWarningHold = 2.0f;
 
-// ----- Fireworks -----
-inline constexpr const char* kFireworkFile = "Game/skill_effect/celebration.plist";
-inline constexpr std::array<std::array<float, 2>, 3> kFireworkBases{{{200, 400}, {500, 500}, {720, 400}}};
-inline constexpr int kFireworkSpreadX = 150;
-inline constexpr int kFireworkSpreadY = 100;
-/// The start colour: red 128-255, green and blue 0-255, of 255.
-inline constexpr int kFireworkMinRed = 128;
-inline constexpr int kColourMax = 255;
-/// The next firework follows after kFireworkPause + r / 10 s, r drawn from -3..3.
-inline constexpr float kFireworkPause = 0.4f;
-inline constexpr int kFireworkJitter = 3;
-inline constexpr float kFireworkJitterUnit = 10;
-
 /// The picture of that name in the game's language: English ones carry the prefix "en_".
 [[nodiscard]] inline std::string localisedImage(const char* name) {
     return Util::sUseEnglish ? std::string("en_") + name : std::string(name);

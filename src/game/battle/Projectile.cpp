@@ -60,6 +60,8 @@ constexpr float kFanOffset = 5.0f;
 constexpr float kFanTilt = 5.0f;
 constexpr float kFanSpread = 0.05f;
 constexpr float kArenaFanShorten = 0.1f;
+/// An arena shot aims this far in front of its target's centre.
+constexpr float kArenaAimLead = 15.0f;
 
 /// The camel's boomerang: the ease-in rate per second of flight, the pause at the turn and the pierce on
 /// the way back.
@@ -334,7 +336,10 @@ void Projectile::launchThreeArrows() {
             // In the arena the side arrows fly as part of this one and only spread.
             extra->setPosition(getContentSize().width / 2, getContentSize().height / 2 + kFanOffset * side);
             addChild(extra);
-            extra->runAction(eng::MoveBy::create(time - kArenaFanShorten, {0, range * kFanSpread * side}));
+            ++pendingSideArrows;
+            extra->runAction(eng::Sequence::create(
+                eng::MoveBy::create(time - kArenaFanShorten, {0, range * kFanSpread * side}),
+                eng::CallFunc::create([extra] { extra->sideArrowLanded(); })));
             continue;
         }
         if (!getParent())
@@ -368,6 +373,65 @@ void Projectile::launchSword() {
     });
     runAction(eng::Sequence::create(out, eng::DelayTime::create(kSwordPause), turn, back, eng::Hide::create(),
                                     eng::CallFunc::create([this] { dismiss(); })));
+    if (shooter && shooter->arena)
+        scheduleArenaSwordHits(time);
+}
+
+void Projectile::scheduleArenaSwordHits(float time) {
+    const Unit* target = getArenaTarget();
+    if (!target || flyRange <= 0)
+        return;
+    const auto td = static_cast<float>(target->direction);
+    const auto aim = static_cast<float>(
+        truncated(target->getPositionX() + target->getContentSize().width / 2 * td - td * kArenaAimLead));
+    const float speed = static_cast<float>(flyRange) / time;
+    const float out = std::fabs(getPositionX() - aim) / speed;
+    // The blade strikes on its way out and again on its way back.
+    auto strike = eng::CallFunc::create([this] { arenaSwordStrike(); });
+    runAction(eng::Sequence::create(eng::DelayTime::create(out), strike,
+                                    eng::DelayTime::create(2 * std::fabs(time - out)),
+                                    eng::CallFunc::create([this] { arenaSwordStrike(); })));
+}
+
+void Projectile::arenaSwordStrike() {
+    Unit* target = getArenaTarget();
+    if (!target)
+        return;
+    target->beAttackedInPVP(damage, false, false);
+    float y = target->getContentSize().height / 2;
+    if (getParent())
+        y = target->convertToNodeSpace(getParent()->convertToWorldSpace(getPosition())).y;
+    Unit::playUnitBeAttackedEffect(target, shooter.get(), y);
+}
+
+Unit* Projectile::getArenaTarget() const {
+    if (!shooter || shooter->targets.empty())
+        return nullptr;
+    return shooter->targets.back().get();
+}
+
+void Projectile::sideArrowLanded() {
+    auto* main = dynamic_cast<Projectile*>(getParent());
+    if (Unit* target = getArenaTarget()) {
+        const bool counter = target->isMortalEnemy(shooter.get());
+        const float factor = counter ? Unit::MORTAL_RATIO : 1.0f;
+        target->beAttackedInPVP(truncated(static_cast<float>(damage) * factor), counter, false);
+    }
+    setVisible(false);
+    if (!main)
+        return;
+    --main->pendingSideArrows;
+    if (main->pendingSideArrows <= 0 && main->removeWhenLanded)
+        main->removeFromParent();
+}
+
+void Projectile::removeInArena() {
+    // The side arrows are children of this one: it goes only once they have struck.
+    if (pendingSideArrows > 0) {
+        removeWhenLanded = true;
+        return;
+    }
+    removeFromParent();
 }
 
 // ----- Hit tests -----
@@ -472,14 +536,27 @@ void Projectile::stoneBlastAttack() {
     host->addChild(burst, BURST_Z_ORDER);
     auto* frames = Util::CreateAnimationAction(kBurstFrames, kBurstPrefix, kFrameDelay, false);
     auto* animation = dynamic_cast<eng::FiniteTimeAction*>(frames);
+    if (arena) {
+        // The target takes the blow as the burst starts; the shell stays until the burst is over.
+        if (Unit* target = getArenaTarget())
+            target->beAttackedInPVP(damage, false, false);
+        const eng::Ref<Projectile> shell(this);
+        auto* done = eng::CallFunc::create([shell] {
+            shell->setVisible(false);
+            shell->removeFromParent();
+        });
+        if (animation) {
+            burst->runAction(eng::Sequence::create(animation, done, eng::RemoveSelf::create()));
+        } else {
+            burst->removeFromParent();
+            setVisible(false);
+        }
+        return;
+    }
     if (animation)
         burst->runAction(eng::Sequence::create(animation, eng::RemoveSelf::create()));
     else
         burst->removeFromParent();
-    if (arena) {
-        setVisible(false);
-        return;
-    }
 
     Lane* lane = getLane();
     const int x = truncated(getPositionX());

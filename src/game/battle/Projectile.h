@@ -84,6 +84,16 @@ class Projectile : public eng::Node {
     /// Strikes `fort` when its attack x lies within [left, right].
     void bombAttackFort(int left, int right, Fort* fort);
 
+    // ----- Arena -----
+    /// The unit an arena shot is meant for: the last of its shooter's targets, or null.
+    [[nodiscard]] Unit* getArenaTarget() const;
+    /// A side arrow of an arena fan has arrived: it strikes the target and, when it is the last and the
+    /// shooter has already let go of the fan, removes the fan.
+    void sideArrowLanded();
+    /// Removes an arena shot once its side arrows have struck (at once when it has none).
+    void removeInArena();
+    [[nodiscard]] int getPendingSideArrows() const { return pendingSideArrows; }
+
     // ----- Accessors -----
     [[nodiscard]] int getKind() const { return kind; }
     [[nodiscard]] int getDamage() const { return damage; }
@@ -113,6 +123,11 @@ class Projectile : public eng::Node {
     std::vector<eng::WeakRef<Unit>> struckUnits;
 
   private:
+    /// The camel's blade in the arena strikes its target on the way out and on the way back.
+    void scheduleArenaSwordHits(float time);
+    void arenaSwordStrike();
+    int pendingSideArrows = 0;
+    bool removeWhenLanded = false;
     /// The lane the projectile flies in: its parent, when that is a lane.
     [[nodiscard]] Lane* getLane() const;
     /// The gate step of the hit test; true when the gate was struck.

@@ -13,6 +13,7 @@
 
 class Card;
 class Lane;
+class Projectile;
 namespace eng {
 class Armature;
 class Bone;
@@ -252,6 +253,29 @@ class Unit : public eng::Node {
     [[nodiscard]] static int getLevelCap(int stars);
     /// The coins for a killed enemy: min(current stage / 25 + 5, 100).
     [[nodiscard]] static int getEnemyKillCoin();
+
+    // ----- Arena (UnitArena.cpp) -----
+    /// In the arena a turn chooses the skill with this chance in 1000, whatever the unit's own chance.
+    static constexpr int ARENA_SKILL_CHANCE = 350;
+    /// Poison and burn take this share of the maximum hit points at the end of each of the unit's turns.
+    static constexpr float ARENA_DEBUFF_DAMAGE_RATIO = 0.05f;
+
+    /// Chooses the normal or the skill attack of an arena turn.
+    void setAttackStateInPvP();
+    /// One arena turn against `target`: the run to it, the attack, the run back, the end of the turn and
+    /// the arena's next attack.
+    void attackUnitInPvP(Unit* target);
+    /// The end of an arena turn: the arena's check for the end, then the unit's own poison or burn.
+    void endTurnInPvP();
+    /// An arena shot; the shots that burst or come back strike by themselves, the others strike when
+    /// this unit's timer says they have arrived.
+    void remoteAttackInPVP();
+    /// The arrival of one of this unit's arena shots at `victim`.
+    void arenaProjectileArrived(Projectile* projectile, Unit* victim);
+    /// The monk's arena skill: heals the most wounded unit of its side, wherever it stands.
+    void healUnitInPVP();
+    /// Applies an amount to an arena unit, twice over (negative heals): the number, the flinch, death.
+    void beAttackedInPVP(int amount, bool counter, bool noHitAnimation);
 
     // ----- Construction and stats -----
     [[nodiscard]] static Unit* create();

@@ -35,6 +35,11 @@ void payKillOre(const Unit& unit) {
 }  // namespace
 
 void Unit::beAttacked(int damage, bool counter, float barTime) {
+    if (mode == 2) {
+        // Arena amounts count twice and have their own flinch and death.
+        beAttackedInPVP(damage, counter, false);
+        return;
+    }
     if (requestedState == UNIT_STATE_DEAD || hp <= 0)
         return;
     hp -= damage;

@@ -70,7 +70,9 @@ void sortNearestFirst(Lane::UnitList& list, const Unit& attacker) {
 
 /// The spark on the victim, then the blow.
 void hit(Unit& victim, Unit& attacker, bool isSkill) {
-    Unit::playUnitBeAttackedEffect(&victim, &attacker, -1);
+    // An arena unit shows its own spark when it flinches.
+    if (!victim.arena)
+        Unit::playUnitBeAttackedEffect(&victim, &attacker, -1);
     victim.beAttacked(&attacker, isSkill);
 }
 
@@ -101,7 +103,9 @@ bool Unit::isRemoteAttackUnit() const {
 }
 
 void Unit::normalATK() {
-    if (isRemoteAttackUnit())
+    if (isRemoteAttackUnit() && arena)
+        remoteAttackInPVP();
+    else if (isRemoteAttackUnit())
         remoteAttack();
     else
         meelAttack();
@@ -173,7 +177,15 @@ void Unit::skillMeelATK() {
 }
 
 void Unit::skillRemoteATK() {
-    if (!isKind(*this, UNIT_CAMP_FOOTMAN, kMonkIndex)) {
+    const bool monk = isKind(*this, UNIT_CAMP_FOOTMAN, kMonkIndex);
+    if (arena) {
+        if (monk)
+            healUnitInPVP();
+        else
+            remoteAttackInPVP();
+        return;
+    }
+    if (!monk) {
         remoteAttack();
         return;
     }

@@ -126,6 +126,10 @@ class Card : public eng::Node {
     /// hit points (× 1.5) and range (± 10); a big wave makes it faster. A player's unit counts among the
     /// card's living units. Defined with the lanes.
     [[nodiscard]] Unit* createUnitInBattle(Lane* lane, bool bigWave) const;
+    /// The card's arena unit, with its body and the arena's skill attack: the leader card's bonus applies,
+    /// and a player's unit also takes the castle's troop bonus and counts among the card's living units.
+    /// Defined with the arena's units.
+    [[nodiscard]] Unit* createUnitInPvP(const Card* leader);
 
     // ----- Codes -----
     /// The 47-bit save code, as the decimal text of a JSON string.

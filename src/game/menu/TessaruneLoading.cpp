@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "arena/PvPLayer.h"
+
 #include "battle/MainGame.h"
 #include "battle/Unit.h"
 #include "cards/CardView.h"
@@ -507,7 +509,9 @@ void TessaruneLoading::switchScene(LoadingArmature kind) {
             director->replaceScene(MainGame::createScene());
             break;
         case Kind::Arena:
-            // No arena scene to go to yet (see the class comment).
+            m_done[index(kind)] = true;
+            m_loaded[index(kind)] = 0;
+            director->replaceScene(eng::TransitionSlideInR::create(kSlideSeconds, PvPLayer::createScene()));
             break;
     }
 }

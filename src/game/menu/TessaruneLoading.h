@@ -28,9 +28,7 @@ class LoadingBar;
 /// unit of the player's (or of the coming enemy's) walks and a tip shows, then replaces the running scene.
 /// It swallows every touch while it exists, and the back key is ignored on every screen as long as
 /// `s_ptrLoading` is set. It lives on its parent until the scene switch it issued has finished.
-///
-/// An arena battle is not part of the game yet: a load of type `HubToArena` loads what the arena needs and
-/// then stays on display.
+
 class TessaruneLoading : public eng::LayerColor {
   public:
     /// The loading type: where the game goes.

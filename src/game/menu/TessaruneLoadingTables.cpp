@@ -32,6 +32,7 @@ const std::vector<std::string> TessaruneLoading::s_vBattleFieldResource = {
 const std::vector<std::string> TessaruneLoading::s_vPvPBattleFieldResource = {
     "UnitArmature/Debuff_BeAttacked.png",
     "UnitArmature/RemoteAttackEffects.png",
+    "Game/PvPLayer/PvPLayer.png",
 };
 
 const std::vector<std::wstring> TessaruneLoading::s_strGameTips = {
