@@ -1,6 +1,7 @@
 #include "menu/TheTrialLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "data/Player.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "preparation/RankingLayer.h"
 #include "shop/VipLayer.h"
 #include "ui/common/Effect.h"
 #include "ui/common/ShaderSprite.h"
@@ -551,6 +553,8 @@ void TheTrialLayer::normalButtonClicked(Widget* sender, TouchEventType type) {
     if (sender->getName() == "Button_trial_fight") {
         if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
             hub->showBattlePreparingLayer(BattlePreparingLayer::TRIAL);
+    } else {
+        requestSurviveRank();
     }
     Util::playSound(kClickSound);
 }
@@ -570,4 +574,46 @@ void TheTrialLayer::showNotice(const std::string& key, const std::string& suffix
     const eng::Vec2 centre =
         convertToNodeSpace({origin.x + visible.width / 2, origin.y + visible.height / 2});
     Util::showToastLayer(this, kNoticeZ, centre, key, false, suffix);
+}
+
+// ----- The endless trial's leaderboard -----
+
+void TheTrialLayer::requestSurviveRank() {
+    getSurviveRank([this](bool success, void* payload) { getTrialRankCallBack(success, payload); },
+                   MainMenuScene::s_ptrMainMenu);
+}
+
+void TheTrialLayer::getTrialRankCallBack(bool success, void* payload) {
+    if (!success || !payload) {
+        showNotice(ToastLayer::CONNECT_TO_NET_FAILED);
+        return;
+    }
+    player().surviveRank = *static_cast<const std::int32_t*>(payload);
+    getSurviveRankList([this](bool ok, void* list) { getSurviveRankListCallback(ok, list); },
+                       MainMenuScene::s_ptrMainMenu);
+}
+
+void TheTrialLayer::getSurviveRankListCallback(bool success, void* /*payload*/) {
+    if (!success) {
+        showNotice(ToastLayer::CONNECT_TO_NET_FAILED);
+        return;
+    }
+    showRankingLayer();
+}
+
+void TheTrialLayer::showRankingLayer() {
+    if (m_ranking.board)
+        return;
+    RankingLayer* board = RankingLayer::create(RankingLayer::TRIAL);
+    if (!board)
+        return;
+    board->setCloser([this] { hideRankingLayer(); });
+    m_ranking = LeaderboardPopup::show(getParent(), this, board);
+}
+
+void TheTrialLayer::hideRankingLayer() {
+    if (!m_ranking.board)
+        return;
+    Util::hideLayer(m_ranking.board, m_ranking.grey);
+    m_ranking = {};
 }

@@ -125,6 +125,7 @@ class TheTrialLayer : public BackkeyInterface, public Networker {
     void showSelectDifficultyTip();
     void setNoEndTrialTimeString();
     void chooseTrial(int kind, eng::ui::Button* button);
+    void requestSurviveRank();
     void showNotice(const std::string& key, const std::string& suffix = "");
     [[nodiscard]] int kindOf(const eng::ui::Widget* button) const;
 

@@ -17,6 +17,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "preparation/RankingLayer.h"
 #include "shop/ShopLayer.h"
 #include "shop/VipLayer.h"
 #include "ui/common/ToastLayer.h"
@@ -331,7 +332,41 @@ void BattlePreparePvPInfoLayer::showNotice(const std::string& key) {
 void BattlePreparePvPInfoLayer::rankButtonClicked(eng::Object* /*sender*/, TouchEventType type) {
     if (type != TouchEventType::Ended)
         return;
+    m_pRankButton->setTouchEnabled(false);
+    getPvPRank([this](bool success, void* payload) { getPvPRankCallback(success, payload); },
+               MainMenuScene::s_ptrMainMenu);
     Util::playSound(kClickSound);
+}
+
+void BattlePreparePvPInfoLayer::getPvPRankCallback(bool success, void* payload) {
+    if (!success || !payload) {
+        m_pRankButton->setTouchEnabled(true);
+        showNotice(ToastLayer::CONNECT_TO_NET_FAILED);
+        return;
+    }
+    player().PvPRank = *static_cast<const std::int32_t*>(payload);
+    getTotalRankList([this](bool ok, void* list) { getTotalRankListCallback(ok, list); },
+                     MainMenuScene::s_ptrMainMenu);
+}
+
+void BattlePreparePvPInfoLayer::getTotalRankListCallback(bool success, void* /*payload*/) {
+    m_pRankButton->setTouchEnabled(true);
+    if (!success) {
+        showNotice(ToastLayer::CONNECT_TO_NET_FAILED);
+        return;
+    }
+    showRankingLayer();
+}
+
+void BattlePreparePvPInfoLayer::showRankingLayer() {
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    if (!hub || m_ranking.board)
+        return;
+    RankingLayer* board = RankingLayer::create(RankingLayer::TOTAL);
+    if (!board)
+        return;
+    board->setCloser([this] { hideRankingLayer(); });
+    m_ranking = LeaderboardPopup::show(hub, this, board);
 }
 
 void BattlePreparePvPInfoLayer::hideRankingLayer() {

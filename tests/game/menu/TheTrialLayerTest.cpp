@@ -15,6 +15,7 @@
 #include "menu/TheTrialLayer.h"
 #include "preparation/BattlePreparePvEInfoLayer.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "preparation/RankingLayer.h"
 #include "ui/common/ToastLayer.h"
 
 namespace {
@@ -38,8 +39,9 @@ class TheTrialLayerTest : public HubLookTest {
         HubLookTest::TearDown();
     }
     /// The hub on the given day, with the trials screen opened at a rank level and a stored kind.
-    TheTrialLayer* openTrials(const std::string& language, std::int64_t day, int rank, int storedKind) {
-        start(language);
+    TheTrialLayer* openTrials(const std::string& language, std::int64_t day, int rank, int storedKind,
+                              const std::string& cloud = "off") {
+        start(language, 1136, 640, cloud);
         hub = enterHub();
         if (!hub)
             return nullptr;
@@ -179,6 +181,32 @@ TEST_F(TheTrialLayerTest, EachDayOpensItsOwnTrialsAndAStoredKindThatIsClosedIsCh
         EXPECT_EQ(greyTrials(*screen), c.grey);
         EXPECT_TRUE(TheTrialLayer::isMarked(screen->getTrialButton(c.chosen)));
         EXPECT_FALSE(screen->getNameLabel()->getString().empty());
+        TearDown();
+    }
+}
+
+TEST_F(TheTrialLayerTest, TheRankingButtonOpensTheEndlessBoardFromTheCloudOrSaysTheNetworkFailed) {
+    for (const char* cloud : {"local", "off"}) {
+        SCOPED_TRACE(cloud);
+        TheTrialLayer* screen = openTrials("en", kMonday, 20, TheTrialLayer::kNoTrial, cloud);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(tap("Button_trial_rank"), "");
+        run(2);
+        auto* board = dynamic_cast<RankingLayer*>(find("RankingLayer"));
+        if (std::string(cloud) == "off") {
+            EXPECT_EQ(board, nullptr);
+            EXPECT_EQ(notice(), "Cannot reach the network. Please try again later.");
+        } else {
+            ASSERT_NE(board, nullptr);
+            EXPECT_EQ(board->getParent(), hub);
+            EXPECT_EQ(board->getBoard(), RankingLayer::TRIAL);
+            EXPECT_GE(board->getLocalZOrder(), screen->getLocalZOrder() + 3);
+            shot("trials_ranking");
+            ASSERT_EQ(tap("Button_close"), "");
+            run(1);
+            EXPECT_EQ(find("RankingLayer"), nullptr);
+            EXPECT_TRUE(hub->isOpen(Screen::Trial));
+        }
         TearDown();
     }
 }

@@ -10,8 +10,10 @@
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparePvPInfoLayer.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "preparation/RankingLayer.h"
 #include "shop/ShopLayer.h"
 #include "shop/VipLayer.h"
+#include "ui/common/ToastLayer.h"
 
 namespace {
 
@@ -34,8 +36,9 @@ class BattlePreparePvPInfoLayerTest : public HubLookTest {
     }
     /// The arena's team preparation opened on the hub with `attempts` left, their recovery having started
     /// `ago` seconds before now (or at 0 for `fromEpoch`).
-    Panel* open(const std::string& language, int attempts, int ago, bool fromEpoch = false) {
-        start(language);
+    Panel* open(const std::string& language, int attempts, int ago, bool fromEpoch = false,
+                const std::string& cloud = "off") {
+        start(language, 1136, 640, cloud);
         hub = enterHub();
         if (!hub)
             return nullptr;
@@ -143,6 +146,32 @@ TEST_F(BattlePreparePvPInfoLayerTest, TheMaximumGrowsOnceWithTheVipLevelAndTheMo
     player().MonthPay = true;
     panel->refreshPvPChanceNum();
     EXPECT_EQ(Panel::MAX_PVP_CHANCE_NUM, 10);
+}
+
+TEST_F(BattlePreparePvPInfoLayerTest, TheRankingButtonOpensTheTotalBoardOrShowsTheNoticeAndWorksAgain) {
+    for (const char* cloud : {"local", "off"}) {
+        SCOPED_TRACE(cloud);
+        Panel* panel = open("en", 5, 0, true, cloud);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(tap("Button_rank"), "");
+        run(2);
+        EXPECT_TRUE(panel->getRankButton()->isTouchEnabled());
+        auto* board = dynamic_cast<RankingLayer*>(find("RankingLayer"));
+        if (std::string(cloud) == "off") {
+            EXPECT_EQ(board, nullptr);
+            auto* toast = dynamic_cast<ToastLayer*>(find("ToastLayer"));
+            ASSERT_NE(toast, nullptr);
+            EXPECT_EQ(toast->getParent(), panel);
+        } else {
+            ASSERT_NE(board, nullptr);
+            EXPECT_EQ(board->getBoard(), RankingLayer::TOTAL);
+            EXPECT_GE(board->getLocalZOrder(), LeaderboardPopup::kBoardZ);
+            ASSERT_EQ(tap("Button_close"), "");
+            run(1);
+            EXPECT_EQ(find("RankingLayer"), nullptr);
+        }
+        TearDown();
+    }
 }
 
 TEST(BattlePreparePvPPrediction, TheWinChanceFollowsTheTeamAgainstItsLevelAndTheRank) {
