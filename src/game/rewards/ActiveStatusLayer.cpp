@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "menu/MainMenuScene.h"
+#include "ui/common/ButtonLook.h"
 #include "ui/common/DialogBackdrop.h"
 #include "util/Util.h"
 
@@ -108,7 +109,7 @@ void ActiveStatusLayer::initWedgets() {
         return;
     m_pRoot = root;
     for (std::size_t i = 0; i < kRows.size(); ++i) {
-        setUsable(m_buttons[i], false);
+        setButtonUsable(m_buttons[i], false);
         m_claimed[i]->setVisible(false);
     }
     for (eng::ui::Button* button : m_buttons)
@@ -142,12 +143,6 @@ void ActiveStatusLayer::addBackdrops() {
         }
 }
 
-void ActiveStatusLayer::setUsable(eng::ui::Button* button, bool usable) {
-    button->setCascadeColorEnabled(true);
-    button->setTouchEnabled(usable);
-    button->setColor(usable ? eng::Color3B::WHITE : eng::Color3B::GRAY);
-}
-
 void ActiveStatusLayer::update(float /*dt*/) {
     const float online = player().ActiveTime;
     m_pBar->setPercent(progressPercent(online));
@@ -155,7 +150,7 @@ void ActiveStatusLayer::update(float /*dt*/) {
         if (online < kRows[i].seconds)
             continue;
         const bool claimed = player().*kRows[i].claimed;
-        setUsable(m_buttons[i], !claimed);
+        setButtonUsable(m_buttons[i], !claimed);
         m_claimed[i]->setVisible(claimed);
     }
 }

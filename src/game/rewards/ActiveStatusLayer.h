@@ -70,7 +70,6 @@ class ActiveStatusLayer : public BackkeyInterface {
     void useEnglishImages();
     void addBackdrops();
     void claim(std::size_t row);
-    static void setUsable(eng::ui::Button* button, bool usable);
 
     eng::ui::Widget* m_pRoot = nullptr;
     std::array<eng::ui::Button*, kRows.size()> m_buttons{};

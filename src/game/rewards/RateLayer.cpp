@@ -9,6 +9,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "platform/JniUtil.h"
+#include "ui/common/ButtonLook.h"
 #include "util/Util.h"
 
 namespace {
@@ -17,12 +18,6 @@ using eng::ui::Helper;
 using eng::ui::TouchEventType;
 
 constexpr const char* kClickSound = "Audio/MainMenu/button_click";
-
-void setUsable(eng::ui::Button* button, bool usable) {
-    button->setCascadeColorEnabled(true);
-    button->setTouchEnabled(usable);
-    button->setColor(usable ? eng::Color3B::WHITE : eng::Color3B::GRAY);
-}
 
 }  // namespace
 
@@ -74,7 +69,7 @@ void RateLayer::initWidgets() {
         m_starButtons[static_cast<std::size_t>(i)] = star;
         m_litStars[static_cast<std::size_t>(i)] = lit;
     }
-    setUsable(m_pOk, false);
+    setButtonUsable(m_pOk, false);
     m_bReady = true;
 }
 
@@ -84,7 +79,7 @@ void RateLayer::chooseStars(int stars) {
     // Once offered, feedback stays: a player who first chose few stars may still want to write.
     if (stars < kRatingStars)
         m_pFeedback->setVisible(true);
-    setUsable(m_pOk, true);
+    setButtonUsable(m_pOk, true);
 }
 
 void RateLayer::close() {

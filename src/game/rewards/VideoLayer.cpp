@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "menu/MainMenuScene.h"
 #include "platform/JniUtil.h"
+#include "ui/common/ButtonLook.h"
 #include "ui/common/DialogBackdrop.h"
 #include "util/Util.h"
 
@@ -140,9 +141,7 @@ void VideoLayer::initWedgets() {
 }
 
 void VideoLayer::setButtonEnable(eng::ui::Button* button, bool enable) {
-    button->setCascadeColorEnabled(true);
-    button->setTouchEnabled(enable);
-    button->setColor(enable ? eng::Color3B::WHITE : eng::Color3B::GRAY);
+    setButtonUsable(button, enable);
     if (button == m_pDiamond) {
         m_pDiamondReady->setVisible(enable);
         m_pTips->setVisible(!enable && m_nRemaining != kCoolDownSeconds);

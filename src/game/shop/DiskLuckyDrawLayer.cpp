@@ -20,6 +20,7 @@
 #include "menu/MainMenuScene.h"
 #include "platform/JniUtil.h"
 #include "shop/ShopLayer.h"
+#include "ui/common/ButtonLook.h"
 #include "ui/common/ToastLayer.h"
 #include "util/Util.h"
 
@@ -120,13 +121,6 @@ void refreshHub() {
         hub->refreshUI();
 }
 
-void setUsable(eng::ui::Button* button, bool usable) {
-    // The tint reaches the button's pictures only when it cascades.
-    button->setCascadeColorEnabled(true);
-    button->setTouchEnabled(usable);
-    button->setColor(usable ? eng::Color3B::WHITE : eng::Color3B::GRAY);
-}
-
 }  // namespace
 
 void DiskLuckyDrawLayer::registerScreen() {
@@ -224,7 +218,7 @@ void DiskLuckyDrawLayer::initWidgets() {
     for (eng::ui::Button* button : {m_pClose, m_pExchange, m_pDraw, m_pDrawFree})
         button->addTouchEventListener(
             [this](eng::ui::Widget* sender, TouchEventType type) { buttonClicked(sender, type); });
-    setUsable(m_pExchange, false);
+    setButtonUsable(m_pExchange, false);
     m_pExchangeContent->setVisible(false);
     setPropImage(m_pPropA, m_nItemKindA);
     setPropImage(m_pPropB, m_nItemKindB);
@@ -238,7 +232,7 @@ void DiskLuckyDrawLayer::initWidgets() {
         m_pRoot->addChild(inset);
     }
     if (m_nLuckyStarNum > 0) {
-        setUsable(m_pExchange, true);
+        setButtonUsable(m_pExchange, true);
         placeStars();
         showStarCard(m_nLuckyStarNum);
     }
@@ -410,8 +404,8 @@ void DiskLuckyDrawLayer::releaseSpin() {
         return;
     m_bReleased = true;
     refreshUI();
-    setUsable(m_pDraw, false);
-    setUsable(m_pDrawFree, false);
+    setButtonUsable(m_pDraw, false);
+    setButtonUsable(m_pDrawFree, false);
     if (m_pRewardImage) {
         m_pRewardImage->removeFromParent();
         m_pRewardImage = nullptr;
@@ -478,7 +472,7 @@ void DiskLuckyDrawLayer::stopSpin() {
         m_stars[slot] = star;
     }
     showStarCard(m_nLuckyStarNum);
-    setUsable(m_pExchange, true);
+    setButtonUsable(m_pExchange, true);
 }
 
 void DiskLuckyDrawLayer::handelGetReward(int sector) {
@@ -551,7 +545,7 @@ void DiskLuckyDrawLayer::exchangeStars() {
     const int stars = m_nLuckyStarNum;
     if (stars < 1)
         return;
-    setUsable(m_pExchange, false);
+    setButtonUsable(m_pExchange, false);
     m_pExchangeContent->setVisible(false);
     m_nLuckyStarNum = 0;
     placeStars();
