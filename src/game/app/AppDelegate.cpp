@@ -42,7 +42,9 @@
 #include "shop/CardShopLayer.h"
 #include "shop/CastleLayer.h"
 #include "shop/DiskLuckyDrawLayer.h"
+#include "shop/GiftBagLayer.h"
 #include "shop/ShopLayer.h"
+#include "shop/VipLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -139,6 +141,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SettingLayer::registerScreen();
     DiskLuckyDrawLayer::registerScreen();
     CardShopLayer::registerScreen();
+    GiftBagLayer::registerScreen();
+    VipLayer::registerScreen();
     VideoLayer::registerScreen();
     ActiveStatusLayer::registerScreen();
     LuckyDrawLayer::registerPopup();
