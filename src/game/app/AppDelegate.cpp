@@ -38,6 +38,7 @@
 #include "rewards/ActiveStatusLayer.h"
 #include "rewards/LuckyDrawLayer.h"
 #include "rewards/RateLayer.h"
+#include "rewards/SignInLayer.h"
 #include "rewards/VideoLayer.h"
 #include "shop/CardShopLayer.h"
 #include "shop/CastleLayer.h"
@@ -141,6 +142,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SettingLayer::registerScreen();
     DiskLuckyDrawLayer::registerScreen();
     CardShopLayer::registerScreen();
+    SignInLayer::registerScreen();
     GiftBagLayer::registerScreen();
     VipLayer::registerScreen();
     VideoLayer::registerScreen();

@@ -304,6 +304,8 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     void hideDiskLuckyDrawLayer();
     /// Takes the unlock marker off the wheel button and lets the hub show it again on a later visit.
     void clearLuckyDrawTip();
+    /// Removes the unlock marker from the sign-in icon and lets the next visit's tips put it back.
+    void clearSignInTip();
     void showSignInLayer(bool signedToday);
     void hideSignInLayer();
     void showVideoLayer();

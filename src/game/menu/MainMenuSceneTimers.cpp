@@ -324,6 +324,11 @@ void MainMenuScene::clearLuckyDrawTip() {
     m_bLuckyDrawTipShown = false;
 }
 
+void MainMenuScene::clearSignInTip() {
+    Tutorial::hideUnlockClickTip(m_pSignInButton);
+    m_bSignInTipShown = false;
+}
+
 void MainMenuScene::openSignInByItself() {
     if (player().FuncIcon <= kFunctionIconCount || s_bHasShowSignInLayer ||
         player().GetSignInRewardDay == Util::getCurrentDay())
