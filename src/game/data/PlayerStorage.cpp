@@ -20,6 +20,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/system/Clock.h"
 #include "shop/CardShopLayer.h"
+#include "shop/ShopLayer.h"
 #include "util/JSONHelper.h"
 
 using json = nlohmann::ordered_json;
@@ -119,6 +120,29 @@ std::string withZeroByte(const std::string& text) {
     return eng::base64Encode(bytes);
 }
 
+// The purchases the host reported and no screen has granted yet. A member added after the numbered ones, so
+// profiles written before it read as holding none.
+constexpr const char* kWaitingPaymentsKey = "WaitingPayments";
+
+void writeWaitingPayments(json& doc) {
+    const std::vector<int> waiting = ShopLayer::s_paymentsDone.toSave();
+    if (!waiting.empty())
+        doc[kWaitingPaymentsKey] = waiting;
+}
+
+void readWaitingPayments(const json& doc) {
+    std::vector<int> waiting;
+    const auto it = doc.find(kWaitingPaymentsKey);
+    if (it != doc.end() && it->is_array()) {
+        for (const json& element : *it) {
+            const auto value = numberOf(element);
+            if (value && *value >= 0 && *value <= std::numeric_limits<int>::max())
+                waiting.push_back(static_cast<int>(*value));
+        }
+    }
+    ShopLayer::s_paymentsDone.restore(waiting);
+}
+
 }  // namespace
 
 // --- Keys and digest ---
@@ -168,6 +192,7 @@ std::string Player::Serialize() {
     SerializeCards(doc);
     SerializeCardsInShop(doc);
     SerializeResearchState(doc);
+    writeWaitingPayments(doc);
     return doc.dump();
 }
 
@@ -327,6 +352,7 @@ void Player::Deserialize() {
             DeserializeCards(doc);
             DeserializeCardsInShop(doc);
             DeserializeResearchState(doc);
+            readWaitingPayments(doc);
             readSeparateKeys();
         }
     }

@@ -43,6 +43,14 @@ void applyOfferwallReward() {
     MainMenuScene::s_bGotOfferwallReward = true;
 }
 
+/// Engine thread: saves the profile with the purchase reports that arrived, so that one reported and not yet
+/// granted survives a quit or a kill. Before the profile is read, reading it keeps them (`restore`).
+void saveWaitingPayments() {
+    Player* player = Player::getInstance();
+    if (player->isLoaded())
+        player->save2Flash();
+}
+
 bool parseInt(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
     auto [at, error] = std::from_chars(text.data(), end, value);
@@ -67,6 +75,8 @@ void JniUtil::onAddPayment(int doneIndex) {
     // The report waits before the flag falls, so a new request cannot overtake its grant.
     ShopLayer::s_paymentsDone.push(doneIndex);
     s_bPaymentOngoing.store(false);
+    if (doneIndex >= 0)
+        eng::runOnEngineThread(saveWaitingPayments);
 }
 
 void JniUtil::onAddCrystal(int amount) {

@@ -27,7 +27,9 @@ enum class TouchEventType;
 /// Purchases the host reported finished and no screen has granted yet, oldest first. The host's entry adds
 /// to it from its own thread; the screens on display take from it on the engine's thread. A report waits
 /// until a screen that grants its product takes it, so a report that one screen cannot grant is neither lost
-/// nor overwritten by a later one.
+/// nor overwritten by a later one. The waiting reports are part of the saved profile (`Player::Serialize`):
+/// the host's entry has the profile saved as soon as a report arrives, and the save that grants a taken
+/// report is the one that drops it, so a quit or a kill neither loses one nor lets it be granted twice.
 class PaymentReports {
   public:
     static constexpr int kNone = -1;
@@ -37,7 +39,7 @@ class PaymentReports {
         if (index < 0)
             return;
         std::lock_guard lock(m_mutex);
-        m_waiting.push_back(index);
+        m_waiting.push_back({index, false});
     }
 
     /// Takes the oldest waiting report whose index lies in [first, last], passing over the others; kNone
@@ -45,8 +47,8 @@ class PaymentReports {
     int take(int first, int last) {
         std::lock_guard lock(m_mutex);
         for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-            if (*it >= first && *it <= last) {
-                const int index = *it;
+            if (it->index >= first && it->index <= last) {
+                const int index = it->index;
                 m_waiting.erase(it);
                 return index;
             }
@@ -57,7 +59,32 @@ class PaymentReports {
     /// The oldest waiting report, kNone when none waits.
     [[nodiscard]] int oldest() const {
         std::lock_guard lock(m_mutex);
-        return m_waiting.empty() ? kNone : m_waiting.front();
+        return m_waiting.empty() ? kNone : m_waiting.front().index;
+    }
+
+    /// The waiting reports, oldest first, for the profile being saved; from then on they count as saved.
+    [[nodiscard]] std::vector<int> toSave() {
+        std::lock_guard lock(m_mutex);
+        std::vector<int> indices;
+        for (Waiting& report : m_waiting) {
+            report.saved = true;
+            indices.push_back(report.index);
+        }
+        return indices;
+    }
+
+    /// The reports of the profile just read, in front of those that arrived since its last save; the saved
+    /// ones held before are replaced by them, so reading a profile twice doubles none.
+    void restore(const std::vector<int>& saved) {
+        std::lock_guard lock(m_mutex);
+        std::deque<Waiting> waiting;
+        for (const int index : saved)
+            if (index >= 0)
+                waiting.push_back({index, true});
+        for (const Waiting& report : m_waiting)
+            if (!report.saved)
+                waiting.push_back(report);
+        m_waiting = std::move(waiting);
     }
 
     [[nodiscard]] std::size_t size() const {
@@ -71,8 +98,12 @@ class PaymentReports {
     }
 
   private:
+    struct Waiting {
+        int index;
+        bool saved;  // in the profile as last saved or read
+    };
     mutable std::mutex m_mutex;
-    std::deque<int> m_waiting;
+    std::deque<Waiting> m_waiting;
 };
 
 /// What a granted product gave, for the screen that granted it to show: the product index (kNone when

@@ -1,9 +1,14 @@
 // The purchase road: what the host reports finished waits until a screen that grants it takes it, and each
 // coin or diamond pack is granted once, doubled on the first purchase, and kept across a relaunch.
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <tuple>
+
 #include "PlayerTestSupport.h"
 
 #include "battle/Unit.h"
+#include "engine/system/MainThreadQueue.h"
 #include "platform/JniUtil.h"
 #include "shop/ShopLayer.h"
 
@@ -19,10 +24,46 @@ class ShopPayment : public ProfileTest {
         player().Deserialize();
     }
     void TearDown() override {
+        eng::MainThreadQueue::instance().drain();
         ShopLayer::s_paymentsDone.clear();
         ProfileTest::TearDown();
     }
+    /// The process is killed: what is not on disk is gone, memory with it; a new process reads the store.
+    /// `beforeReading` runs in the new process before its profile is read.
+    static void killAndRelaunch(const std::function<void()>& beforeReading = {}) {
+        ASSERT_FALSE(store().hasPendingWrites()) << "a kill now would lose writes";
+        const std::string folder = std::filesystem::path(store().filePath()).parent_path().string();
+        eng::KeyValueStore::close();
+        ASSERT_TRUE(eng::KeyValueStore::open(folder).ok);
+        ShopLayer::s_paymentsDone.clear();
+        Player::resetInstance();
+        if (beforeReading)
+            beforeReading();
+        player().Deserialize();
+    }
 };
+
+TEST_F(ShopPayment, AWaitingReportIsOnDiskFromItsArrivalUntilTheSaveThatGrantsIt) {
+    const int coins = player().getCoin();
+    JniUtil::onAddPayment(3);
+    JniUtil::onAddPayment(12);
+    eng::MainThreadQueue::instance().drain();  // the engine thread's next frame stores them
+    killAndRelaunch();
+    EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 2u);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.oldest(), 3);
+
+    ShopLayer::addPaidCoinOrDiamond();
+    EXPECT_EQ(player().getCoin(), coins + 2 * 70000);
+    // A report that arrives before the new process has read its profile waits behind the stored ones.
+    killAndRelaunch([] {
+        JniUtil::onAddPayment(5);
+        eng::MainThreadQueue::instance().drain();
+    });
+    EXPECT_EQ(player().getCoin(), coins + 2 * 70000);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.take(0, 7), 5) << "the granted pack does not wait again";
+    EXPECT_EQ(ShopLayer::s_paymentsDone.take(0, 99), 12);
+    EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 0u);
+}
 
 TEST_F(ShopPayment, ReportsWaitInOrderAndEachPackIsGrantedOnceAndKept) {
     const int coins = player().getCoin();

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "menu/MainMenuScene.h"
 #include "menu/TessaruneLoading.h"
+#include "shop/ShopLayer.h"
 #include "support/BattleStart.h"
 #include "ui/common/Tutorial.h"
 #include "util/GameConstants.h"
@@ -36,9 +37,10 @@ void JourneyTest::TearDown() {
 }
 
 void JourneyTest::launch() {
-    // A new process starts with no profile in memory, no armature file loaded, stage 1-1 chosen and no
-    // screen to reopen.
+    // A new process starts with no profile in memory, no purchase report waiting in memory, no armature
+    // file loaded, stage 1-1 chosen and no screen to reopen.
     Player::resetInstance();
+    ShopLayer::s_paymentsDone.clear();
     TessaruneLoading::s_LoadedArmatureFiles.clear();
     TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
     battlestart::forgetChoice();

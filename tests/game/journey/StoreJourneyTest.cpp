@@ -191,6 +191,28 @@ TEST_F(StoreJourneyTest, EachProductIsGrantedOnceByTheScreenThatTakesItNowOrWhen
     }
 }
 
+TEST_F(StoreJourneyTest, AReportWaitingAtAQuitIsGrantedOnceAfterTheRelaunch) {
+    enterHub();
+    const json start = profile();
+    const int coins = start["Coin"];
+    const int first = start["ShopFirstPurchase"].get<bool>() ? 2 : 1;
+    // Reported over the bare hub, where no screen takes it, and the game ends before any screen does.
+    ASSERT_EQ(run("host addPayment 1"), "");
+    ASSERT_EQ(run("host addPayment -1"), "");
+    wait(0.2f);
+    relaunch();
+    pastTheTutorial(6);
+    EXPECT_EQ(profile()["Coin"], coins);
+    openStore();
+    wait(1);
+    EXPECT_EQ(profile()["Coin"], coins + first * 12000) << "the report waited in the profile";
+    relaunch();
+    pastTheTutorial(6);
+    openStore();
+    wait(1);
+    EXPECT_EQ(profile()["Coin"], coins + first * 12000) << "granted once";
+}
+
 TEST_F(StoreJourneyTest, TheTenCardPackShortOfOneDiamondIsPaidThroughTheStore) {
     enterHub();
     ASSERT_EQ(run("set Diamond 999"), "");

@@ -101,6 +101,7 @@ TEST_F(EntriesTest, FlagEntriesWriteTheirStatics) {
 TEST_F(EntriesTest, TheDriversHostCommandNamesAnEntryAndItsArgument) {
     EXPECT_EQ(JniUtil::runEntry("addPayment", "3"), "");
     EXPECT_EQ(ShopLayer::s_paymentsDone.oldest(), 3);
+    EXPECT_EQ(eng::MainThreadQueue::instance().drain(), 1u) << "the profile is saved with it";
     EXPECT_EQ(JniUtil::runEntry("setVideoState", "true"), "");
     EXPECT_TRUE(VideoLayer::s_bVideoReady);
     EXPECT_EQ(JniUtil::runEntry("addVideoReward", ""), "");
