@@ -186,9 +186,7 @@ std::pair<bool, std::string> TheTrialLayer::isTrialOpen(const Button* button) co
 void TheTrialLayer::registerScreen() {
     MainMenuScene::ScreenFactory factory;
     factory.create = [](const MainMenuScene::ScreenArgs&) -> eng::Layer* { return create(); };
-    factory.back = [](eng::Layer* layer) {
-        static_cast<TheTrialLayer*>(layer)->backButtonClicked(nullptr, TouchEventType::Ended);
-    };
+    // The hub's back actions (the bar's button and the back key) close the screen with their own sound.
     MainMenuScene::setScreenFactory(MainMenuScene::Screen::Trial, std::move(factory));
 }
 
@@ -479,7 +477,7 @@ void TheTrialLayer::trialButtonClicked(Widget* sender, TouchEventType type) {
                 showMark(button, true);
             return;
         case TouchEventType::Canceled:
-            if (isMarked(button) && kind != s_trailType)
+            if (isMarked(button))
                 showMark(button, false);
             return;
         case TouchEventType::Moved:
