@@ -350,10 +350,10 @@ struct Launcher {
 const Launcher kLaunchers[] = {
     {"UnitArmature/Foot/Monk/senglv",                          0.45f, {35, -8},  {10, -10}, "weapon",    {0, 136}, "normal"},
     {"UnitArmature/Shooter/CrossBowMan/nubing",                0.5f,  {3, -7},   {10, -2},  "weapon",    {56, 0}},
-    {"UnitArmature/Shooter/Skirmisher/zhimaobing",             0.5f,  {0, 10},   {0, 20},   "fore_near", {0, -26}, "both", "the release lies a javelin's length ahead of the throwing hand"},
+    {"UnitArmature/Shooter/Skirmisher/zhimaobing",             0.5f,  {0, 10},   {0, 20},   "fore_near", {0, -26}},
     {"UnitArmature/Shooter/Archer/gongjianshou",               0.5f,  {0, -6},   {10, 2},   "weapon",    {22, 0}},
     {"UnitArmature/Shooter/Musketeer/xibanyahuoqiangshou",     0.5f,  {6, -1},   {6, 15},   "weapon",    {118, 5.5f}},
-    {"UnitArmature/Shooter/Grenadier/zhidanbing",              0.5f,  {-10, 0},  {-20, 30}, "fore_near", {0, -26}, "both", "the release lies beyond the reach of the throwing arm"},
+    {"UnitArmature/Shooter/Grenadier/zhidanbing",              0.5f,  {-10, 0},  {-20, 30}, "grenade",   {0, -10}},
     {"UnitArmature/Shooter/Zhuge/zhugenu",                     0.5f,  {12, -20}, {10, -9},  "weapon",    {56, 0}},
     {"UnitArmature/Rider/CavalryArcher/qibingsheshou",         0.5f,  {6, -2},   {6, 10},   "weapon",    {22, 0}, "both", "the horse's length puts the release far ahead of the bow"},
     {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", 0.48f, {15, 15},  {15, 25},  "weapon",    {86, 5.5f}},
