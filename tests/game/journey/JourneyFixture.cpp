@@ -45,8 +45,11 @@ void JourneyTest::launch() {
     TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
     battlestart::forgetChoice();
     MainMenuScene::s_showLayerType = MainMenuScene::REOPEN_NONE;
+    // The tutorial, too, starts at its first step until the loaded profile says otherwise.
+    Tutorial::s_tutorialStep = Tutorial::kFirstStep;
     drive::Options options;
     options.dataFolder = dataFolder_;
+    options.language = language_;
     driver_ = std::make_unique<drive::Driver>(options);
     ASSERT_TRUE(driver_->start()) << driver_->error();
 }

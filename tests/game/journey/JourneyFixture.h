@@ -53,5 +53,7 @@ class JourneyTest : public ::testing::Test {
     [[nodiscard]] std::string visibleNames() const;
 
     std::string dataFolder_;
+    /// The language every launch of the test starts in ("en" or "zh"); set it before `SetUp` launches.
+    std::string language_ = "en";
     std::unique_ptr<drive::Driver> driver_;
 };
