@@ -133,6 +133,16 @@ CardView* CardView::registerNextCardInBox() {
     return view;
 }
 
+CardView* CardView::registeredViewOf(const Card* card) {
+    for (CardView* view : s_lCardViews)
+        if (view->card == card)
+            return view;
+    while (CardView* view = registerNextCardInBox())
+        if (view->card == card)
+            return view;
+    return nullptr;
+}
+
 void CardView::unregisterCard(const Card* card) {
     std::vector<CardView*> gone;
     std::erase_if(s_lCardViews, [&](CardView* view) {

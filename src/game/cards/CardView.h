@@ -59,6 +59,9 @@ class CardView : public eng::Node {
     /// Makes and appends the registered widget (kind 1) of the card-box card at the list's length, so that
     /// widgets follow the box's order. Null when every card has its widget, or when the widget failed.
     static CardView* registerNextCardInBox();
+    /// The registered widget of a card of the card box, registering the widgets of the box's cards that have
+    /// none yet, in order, up to it; null when the card is not in the box.
+    static CardView* registeredViewOf(const Card* card);
     /// Unlinks every registered widget of the card and releases its extra reference. The widget stays in
     /// whatever grid holds it; taking it out is the grid's business.
     static void unregisterCard(const Card* card);

@@ -375,7 +375,7 @@ void GiftBagLayer::revealCard(const eng::Ref<Card>& card, GameCompleteLayer* res
         ShopLayer::revealGrantedCard(card);
         return;
     }
-    CardView* view = CardView::registerNextCardInBox();
+    CardView* view = CardView::registeredViewOf(card.get());
     if (!view)
         return;
     DrawCardEffectLayer::s_CardView.push_back(view);

@@ -522,7 +522,7 @@ void ShopLayer::revealGrantedCard(const eng::Ref<Card>& card) {
     MainMenuScene* menu = hub();
     if (!card || !menu)
         return;
-    CardView* view = CardView::registerNextCardInBox();
+    CardView* view = CardView::registeredViewOf(card.get());
     menu->createCacheArmature(card->prototype.get());
     if (!view)
         return;

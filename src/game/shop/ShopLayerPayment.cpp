@@ -10,6 +10,8 @@
 #include "menu/MainMenuScene.h"
 #include "platform/JniUtil.h"
 #include "shop/ShopLayer.h"
+
+#include "cards/CardView.h"
 #include "ui/common/ToastLayer.h"
 #include "util/Util.h"
 
@@ -164,8 +166,11 @@ eng::Ref<Card> ShopLayer::grantGiftPack(int index) {
     }
     if (big)
         player.HasBoughtGiftBag = true;
-    if (card)
+    if (card) {
         player.CardInBox.emplace_back(card);
+        // The card's widget joins the registered ones at once, whichever screen shows the card, if any.
+        (void)CardView::registeredViewOf(card.get());
+    }
     // The price is recorded before the save, so that it is stored with the pack.
     (void)player.addShopSpendMoney(pack.cost);
     player.save2Flash();

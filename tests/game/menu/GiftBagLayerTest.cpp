@@ -7,7 +7,9 @@
 #include "battle/GameCompleteLayer.h"
 #include "battle/MainGame.h"
 #include "battle/Unit.h"
+#include "cards/CardView.h"
 #include "cards/DrawCardEffectLayer.h"
+#include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "engine/ui/Button.h"
@@ -151,6 +153,27 @@ TEST_F(GiftBagLayerTest, ALaterBigPackRevealsTheDragonOnTheHub) {
     EXPECT_NE(revealOn(hub), nullptr);
     EXPECT_EQ(hub->getCardRevealLayer(), revealOn(hub));
     EXPECT_FALSE(hub->isOpen(Screen::GiftBag));
+}
+
+TEST_F(GiftBagLayerTest, APackGrantedWhereNoScreenRevealsItsCardStillGivesTheCardItsWidget) {
+    start("en");
+    hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    player().HasBoughtGiftBag = true;
+    ASSERT_EQ(CardView::s_lCardViews.size(), player().CardInBox.size());
+    // As the lucky draw does: it takes the report through the shared grant and shows no card.
+    JniUtil::onAddPayment(ShopLayer::kBigPack);
+    run(0.1f);
+    const PaidGrant grant = ShopLayer::takePaidProduct(nullptr, nullptr);
+    ASSERT_EQ(grant.index, ShopLayer::kBigPack);
+    ASSERT_TRUE(grant.card);
+    ASSERT_EQ(CardView::s_lCardViews.size(), player().CardInBox.size());
+    EXPECT_EQ(CardView::s_lCardViews.back()->getCard(), grant.card.get());
+    // The next card gained gets a widget of its own, not the pack's.
+    player().CardInBox.push_back(Card::createMyCard(0, 0, 1, 1));
+    CardView* next = CardView::registerNextCardInBox();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getCard(), player().CardInBox.back().get());
 }
 
 TEST_F(GiftBagLayerTest, TheMonthCardsPanelClosesAlsoWhenTheStoreBeneathGrantsIt) {
