@@ -311,10 +311,15 @@ class TutorialStepsTest : public JourneyTest {
                 tapPointed(
                     step, [&] { return firstMissionGoTo(); }, "the first go-to");
                 break;
-            case 19:
+            case 19: {
+                // A first battle left half way (a relaunch at step 10) leaves stage 2 locked: the pointer
+                // then shows stage 1, and the tutorial goes on through it.
+                const bool secondLocked = Player::getInstance()->getNormalStage() < 2;
                 tapPointed(
-                    step, [&] { return nthOfClass("StageIcon", 1); }, "the second stage");
+                    step, [&] { return nthOfClass("StageIcon", secondLocked ? 0 : 1); },
+                    secondLocked ? "the first stage" : "the second stage");
                 break;
+            }
             case 20:
                 tapPointed(
                     step, [&] { return named("Button_overcome"); }, "Button_overcome");
@@ -379,9 +384,6 @@ const std::map<int, const char*> kResumeFaults{
     {3, "resumed at 2 with the first card already in the team, its tap takes it out and the step stays"},
     {4, "resumed at 2 with the first cards already in the team, the tap on card 1 takes it out"},
     {5, "resumed at 2 with the three cards already in the team, the tap on card 1 takes it out"},
-    {10,
-     "step 10 is reached inside the first battle; relaunched there, 1-1 stays unwon and step 19 "
-     "points at stage 2, which is locked"},
 };
 
 class TutorialRelaunchedAtEachStep : public TutorialStepsTest, public ::testing::WithParamInterface<int> {};
