@@ -484,13 +484,13 @@ std::string MissionLayer::primeDescription(const PrimeMission* mission) {
 
 int MissionLayer::GetDiamond(const PrimeMission* mission) {
     constexpr int kLineDiamonds = 10;
-    constexpr int kPerfectDiamonds = 20;
+    constexpr int kPurchaseDiamonds = 20;
     switch (mission->type) {
         case PrimeMission::NORMAL_FULL_STAR_CHAPTERS:
         case PrimeMission::HARD_FULL_STAR_CHAPTERS:
-            return kPerfectDiamonds;
+            return kPerfectChapterDiamonds;
         case PrimeMission::TOTAL_PURCHASE:
-            return kPerfectDiamonds * (mission->level + 1);
+            return kPurchaseDiamonds * (mission->level + 1);
         default:
             return mission->type >= PrimeMission::KILLS_IN_ONE_BATTLE ? kBattleLineDiamonds : kLineDiamonds;
     }

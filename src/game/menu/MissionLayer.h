@@ -45,6 +45,8 @@ class MissionLayer : public BackkeyInterface, public PopDialogParent, public Net
     static constexpr int kNoticeZ = 20;
     /// The diamonds of achievement lines 10 to 14, as their row, dialog and payment all read them.
     static constexpr int kBattleLineDiamonds = 10;
+    /// The diamonds of the perfect-chapter lines (7 and 8), as their row, dialog and payment all read them.
+    static constexpr int kPerfectChapterDiamonds = 20;
 
     /// Opened on the achievement tab (the VIP screen); set by the hub before it builds the screen.
     static inline bool s_bEnterQuests = false;
@@ -100,6 +102,8 @@ class MissionLayer : public BackkeyInterface, public PopDialogParent, public Net
     void getMissionReword(int diamonds, int vipPoints);
     eng::Ref<eng::Node> createPopDialogContent() override;
     void popDialogOkButtonClicked() override;
+    /// The back key closes a reward dialog as its OK does: the VIP level dialog still follows.
+    void popDialogCancelButtonClicked() override;
 
     /// Whether a daily mission goes before the others: done, or of type 7 to 11.
     [[nodiscard]] static bool isDailyMissionListedFirst(DailyMission* mission);

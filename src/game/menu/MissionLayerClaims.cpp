@@ -187,3 +187,7 @@ void MissionLayer::popDialogOkButtonClicked() {
     showRewardDialog();
     m_bVipLevelRose = false;
 }
+
+void MissionLayer::popDialogCancelButtonClicked() {
+    popDialogOkButtonClicked();
+}

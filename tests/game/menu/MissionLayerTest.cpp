@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "data/Player.h"
 #include "data/PrimeMission.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "game/menu/HubLookTest.h"
@@ -13,6 +15,7 @@
 #include "menu/MissionLayer.h"
 #include "menu/RankLevelUpLayer.h"
 #include "ui/common/PopDialogLayer.h"
+#include "util/TextTable.h"
 
 namespace {
 
@@ -155,6 +158,57 @@ TEST_F(MissionLayerTest, ALineClaimPaysItsLevelAdvancesAndTheVipLevelDialogFollo
 
     relaunchProfile();
     EXPECT_EQ(player().PrimeMission[PrimeMission::KILLS_IN_ONE_BATTLE]->level, 1);
+}
+
+TEST_F(MissionLayerTest, TheBackKeyOnALineRewardStillBringsTheVipDialogAndTheNextRewardIsItsOwn) {
+    start("en");
+    ASSERT_NE(hub = enterHub(), nullptr);
+    player().VIPPoint = 9;
+    auto& lines = player().PrimeMission;
+    while (lines.size() < PrimeMission::kTypeCount)
+        lines.push_back(std::make_shared<PrimeMission>(static_cast<int>(lines.size())));
+    lines[PrimeMission::KILLS_IN_ONE_BATTLE]->progress = 50;
+    lines[PrimeMission::DRAGONS]->progress = 100000;
+    MissionLayer* screen = openMissions(true);
+    ASSERT_NE(screen, nullptr);
+    const auto claim = [&](int type) {
+        const auto& listed = screen->getListedPrimeMissions();
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (listed[i]->type == type) {
+                screen->primeDetailButtonCallBack(screen->getPrimeClaimButtons()[i],
+                                                  eng::ui::TouchEventType::Ended);
+                break;
+            }
+        run(0.5f);
+    };
+    const auto dialogTexts = [&] {
+        std::vector<std::string> texts;
+        std::function<void(eng::Node*)> walk = [&](eng::Node* node) {
+            if (auto* label = dynamic_cast<eng::Label*>(node))
+                texts.push_back(label->getString());
+            for (const auto& child : node->getChildren()) walk(child.get());
+        };
+        if (eng::Node* dialog = screen->getChildByTag(MissionLayer::kDialogZ))
+            walk(dialog);
+        return texts;
+    };
+    const auto shows = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+
+    claim(PrimeMission::KILLS_IN_ONE_BATTLE);  // 10 VIP points: level 1
+    ASSERT_TRUE(shows(dialogTexts(), TextTable::text("pop_dialog_prime_kill_enemies")));
+    EXPECT_EQ(backKey(), "");
+    run(0.5f);
+    EXPECT_FALSE(shows(dialogTexts(), TextTable::text("pop_dialog_prime_kill_enemies")));
+    EXPECT_NE(screen->getChildByTag(MissionLayer::kDialogZ), nullptr) << "the VIP level dialog follows";
+    EXPECT_EQ(backKey(), "");
+    run(0.5f);
+    EXPECT_EQ(screen->getChildByTag(MissionLayer::kDialogZ), nullptr) << "and nothing after it";
+
+    claim(PrimeMission::DRAGONS);  // the VIP level stays
+    EXPECT_TRUE(shows(dialogTexts(), TextTable::text("pop_dialog_prime_dragon")))
+        << "its own reward, not the VIP dialog";
 }
 
 TEST_F(MissionLayerTest, TheMonthCardBonusWithoutTheCloudShowsItsErrorAndStaysClaimable) {

@@ -117,10 +117,16 @@ TEST_F(PopDialogContentFactoryTest, EachKindShowsItsTextsAndAmounts) {
              return std::vector{T("pop_dialog_prime_kill_enemy"),
                                 T("pop_dialog_diamond_bonus") + "10" + gapB + "30"};
          }},
+        // A perfect chapter pays what its row shows and its claim grants.
         {F::PRIME_PERFECT_PASS_HARD, 0, nothing,
          [&] {
              return std::vector{T("pop_dialog_prime_perfect_pass"),
-                                T("pop_dialog_diamond_bonus") + "10" + gapB + "1"};
+                                T("pop_dialog_diamond_bonus") + "20" + gapB + "1"};
+         }},
+        {F::PRIME_PERFECT_PASS_NORMAL, 5, nothing,
+         [&] {
+             return std::vector{T("pop_dialog_prime_perfect_pass"),
+                                T("pop_dialog_diamond_bonus") + "20" + gapB + "5"};
          }},
         {F::MISSION_WATCH_VIDEO, 0, nothing,
          [&] {

@@ -8,6 +8,7 @@
 #include "data/Player.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "menu/MissionLayer.h"
 #include "progress/SettingLayer.h"
 #include "shop/ShopLayer.h"
 #include "shop/VipLayer.h"
@@ -163,6 +164,9 @@ void primeMission(Content& content, int kind, int number) {
     if (kind == PopDialogContentFactory::PRIME_TOTAL_PURCHASE)
         rewardLineB(content, (number + 1) * dc::kPurchaseDiamondsPerLevel,
                     (number + 1) * dc::kPurchaseVipPointsPerLevel);
+    else if (kind == PopDialogContentFactory::PRIME_PERFECT_PASS_NORMAL ||
+             kind == PopDialogContentFactory::PRIME_PERFECT_PASS_HARD)
+        rewardLineB(content, MissionLayer::kPerfectChapterDiamonds, number);
     else
         rewardLineB(content, dc::kRewardDiamonds, number);
 }
