@@ -2,6 +2,7 @@
 // relaunch, refusals that charge nothing, the confirmation for a rare material, and the material grid.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cards/BagLayer.h"
@@ -15,6 +16,7 @@
 #include "game/cards/CardScreenHelpers.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
+#include "preparation/BattlePreparingLayer.h"
 #include "ui/common/PopDialogLayer.h"
 #include "ui/common/Tutorial.h"
 
@@ -67,6 +69,15 @@ class CardUpgradeLayerTest : public HubLookTest {
     static void relaunchProfile() {
         player().CardInBox.clear();
         player().Deserialize();
+    }
+    /// The "diamondUpgrade" purchase reports since the last look.
+    nlohmann::json diamondUpgradeReports() {
+        nlohmann::json reports = nlohmann::json::array();
+        for (const auto& call : nlohmann::json::parse(driver().takeCallsJson()))
+            if (call["kind"] == "analytics" && call["report"] == "buy" &&
+                call["fields"]["item"] == "diamondUpgrade")
+                reports.push_back(call["fields"]);
+        return reports;
     }
     static const Card* storedKnight() {
         for (const auto& card : player().CardInBox)
@@ -237,6 +248,92 @@ TEST_F(CardUpgradeLayerTest, TheBackKeyClosesTheGridAloneAndAOneKeyPickThatFinds
     EXPECT_TRUE(screen->getFedViews().empty());
     EXPECT_EQ(screen->getMaterialCount(), 0);
     EXPECT_EQ(screen->getAtlas("AtlasLabel_Diamond_Price")->getString(), "0");
+}
+
+TEST_F(CardUpgradeLayerTest, TheDiamondRoadIsReportedOnlyWhenCarriedOutAndWithThePricePaid) {
+    start("zh");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    Card* knight = newPlayersBox();
+    Card* rare = grant(Unit::UNIT_CAMP_RIDER, 0, 10, 3);
+    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    ASSERT_NE(screen, nullptr);
+    screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
+    screen->slotClickCallBack(screen->getSlot(0), TouchEventType::Ended);
+    run(kSettle);
+    ASSERT_NE(screen->getMaterialGrid(), nullptr);
+    for (CardView* view : screen->getMaterialGrid()->getCardViews())
+        if (view->getCard() == rare)
+            screen->getMaterialGrid()->handleCardViewPressed(view, false);
+    screen->bagLayer4UpgradeConfirmButtonCallBack(nullptr, TouchEventType::Ended);
+    run(kSettle);
+    ASSERT_EQ(screen->getFedViews().size(), 2U);
+    (void)diamondUpgradeReports();
+
+    // Refused for want of diamonds, then asked about the rare material and cancelled: nothing is reported.
+    setMoney(5000, 19);
+    screen->diamondUpgradeCallBack(nullptr, TouchEventType::Ended);
+    run(kSettle);
+    setMoney(5000, 100);
+    screen->diamondUpgradeCallBack(nullptr, TouchEventType::Ended);
+    run(kSettle);
+    ASSERT_NE(screen->getChildByTag(CardUpgradeLayer::kConfirmDialogZ), nullptr);
+    EXPECT_EQ(tap("pop_dialog_cancel.png"), "");
+    run(kSettle);
+    EXPECT_EQ(diamondUpgradeReports(), nlohmann::json::array());
+
+    screen->diamondUpgradeCallBack(nullptr, TouchEventType::Ended);
+    run(kSettle);
+    EXPECT_EQ(tap("pop_dialog_ok.png"), "");
+    run(3);
+    EXPECT_EQ(player().getDiamond(), 80);
+    const nlohmann::json reports = diamondUpgradeReports();
+    ASSERT_EQ(reports.size(), 1U) << reports.dump();
+    EXPECT_EQ(reports[0]["count"], 1);
+    EXPECT_EQ(reports[0]["price"], 20) << "two materials at 10 diamonds";
+}
+
+TEST_F(CardUpgradeLayerTest, AFedMemberOfTheOpenArenaOrTrialTeamLeavesThatTeamFirst) {
+    for (const int kind : {BattlePreparingLayer::ARENA, BattlePreparingLayer::TRIAL}) {
+        SCOPED_TRACE(kind);
+        start("en");
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        Card* knight = newPlayersBox();
+        setMoney(1000, 50);
+        hub->showBattlePreparingLayer(kind);
+        run(kSettle);
+        auto* prep = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        ASSERT_NE(prep, nullptr);
+        Card* cavalry = nullptr;
+        for (CardView* view : prep->getBagLayer()->getCardViews())
+            if (view->getCard()->prototype->getCamp() == Unit::UNIT_CAMP_RIDER &&
+                view->getCard()->prototype->getIndex() == 0) {
+                cavalry = view->getCard();
+                prep->handleCardViewPressed(view, false);  // into the team
+            }
+        run(kSettle);
+        ASSERT_NE(cavalry, nullptr);
+        const auto inTeam = [&](const Card* card) {
+            for (const CardView* slot : prep->getSlotViews())
+                if (slot->getCard() == card)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(inTeam(cavalry));
+        const std::size_t members = prep->getSlotViews().size();
+
+        CardUpgradeLayer* screen = openUpgrade(hub, knight);
+        ASSERT_NE(screen, nullptr);
+        screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
+        ASSERT_EQ(screen->getFedViews().size(), 1U);
+        ASSERT_EQ(screen->getFedViews().front()->getCard(), cavalry);
+        screen->upgradeButtonCallBack(screen->getButton("CardUpgrade_OKButton"), TouchEventType::Ended);
+        run(3);
+        EXPECT_EQ(knight->level, 12);
+        EXPECT_FALSE(inTeam(cavalry)) << "no slot keeps the fed card";
+        EXPECT_EQ(prep->getSlotViews().size(), members - 1);
+    }
 }
 
 }  // namespace
