@@ -16,6 +16,9 @@
 
 namespace {
 
+// The stamina interval a process starts with; a month card granted or loaded by an earlier test shortens it.
+const int kStartStaminaInterval = Player::STAMINA_RECOVER_INTERVAL;
+
 std::filesystem::path lookFolder() {
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
     return program.parent_path().parent_path() / "look";
@@ -84,6 +87,7 @@ void LookTest::start(const std::string& language, int width, int height, const s
     GameConstants::s_ttfConifg.fontFilePath = GameConstants::DEFAULT_FONT;
     GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
     Player::resetInstance();
+    Player::STAMINA_RECOVER_INTERVAL = kStartStaminaInterval;
     // A new process has added no armature file yet: the engine's cache is empty too.
     TessaruneLoading::s_LoadedArmatureFiles.clear();
     TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
