@@ -40,6 +40,15 @@ class MissionLayerTest : public HubLookTest {
                    ? dynamic_cast<MissionLayer*>(*hub->getScreenSlot(Screen::Mission))
                    : nullptr;
     }
+    /// A profile one VIP point short of level 1 with every achievement line, the one-battle kills line done.
+    static auto& oneVipPointShortWithTheKillsLineDone() {
+        player().VIPPoint = 9;
+        auto& lines = player().PrimeMission;
+        while (lines.size() < PrimeMission::kTypeCount)
+            lines.push_back(std::make_shared<PrimeMission>(static_cast<int>(lines.size())));
+        lines[PrimeMission::KILLS_IN_ONE_BATTLE]->progress = 50;
+        return lines;
+    }
     /// Reads the stored missions back as a new process would.
     static void relaunchProfile() {
         player().Mission.clear();
@@ -132,11 +141,7 @@ TEST_F(MissionLayerTest, ADailyClaimPaysOnceSavesAndTheMissionStaysPaidAfterARel
 TEST_F(MissionLayerTest, ALineClaimPaysItsLevelAdvancesAndTheVipLevelDialogFollows) {
     start("en");
     ASSERT_NE(hub = enterHub(), nullptr);
-    player().VIPPoint = 9;
-    auto& lines = player().PrimeMission;
-    while (lines.size() < PrimeMission::kTypeCount)
-        lines.push_back(std::make_shared<PrimeMission>(static_cast<int>(lines.size())));
-    lines[PrimeMission::KILLS_IN_ONE_BATTLE]->progress = 50;
+    auto& lines = oneVipPointShortWithTheKillsLineDone();
     MissionLayer* screen = openMissions();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->isOnPrimeTab()) << "only a line is done";
@@ -163,11 +168,7 @@ TEST_F(MissionLayerTest, ALineClaimPaysItsLevelAdvancesAndTheVipLevelDialogFollo
 TEST_F(MissionLayerTest, TheBackKeyOnALineRewardStillBringsTheVipDialogAndTheNextRewardIsItsOwn) {
     start("en");
     ASSERT_NE(hub = enterHub(), nullptr);
-    player().VIPPoint = 9;
-    auto& lines = player().PrimeMission;
-    while (lines.size() < PrimeMission::kTypeCount)
-        lines.push_back(std::make_shared<PrimeMission>(static_cast<int>(lines.size())));
-    lines[PrimeMission::KILLS_IN_ONE_BATTLE]->progress = 50;
+    auto& lines = oneVipPointShortWithTheKillsLineDone();
     lines[PrimeMission::DRAGONS]->progress = 100000;
     MissionLayer* screen = openMissions(true);
     ASSERT_NE(screen, nullptr);
