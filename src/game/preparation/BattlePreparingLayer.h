@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/Networker.h"
 #include "engine/core/Math.h"
 #include "ui/common/BackkeyInterface.h"
 #include "ui/common/PopDialogParent.h"
@@ -34,7 +35,7 @@ class MainMenuScene;
 /// cards' slot numbers for the kind of battle (1 the leader, 0 not in the team); the screen shows the team's
 /// gear score, a line that alternates between the leader's bonus and a tip, rotates the leader, unlocks
 /// slots and hands over to the battle through its Fight button. Opened on the hub's stack, one per opening.
-class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
+class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent, public Networker {
   public:
     /// The kind of preparation, which is also the kind of a card's team slot.
     enum BattlePreparingType { STAGE = 0, ARENA = 1, TRIAL = 2 };
@@ -98,6 +99,13 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     void handleBuyStamina();
     /// One attempt of the current trial kind spent (not below 0), saved.
     static void refreshTrialChance();
+    /// The arena's matchmaking, once the player's cloud record exists: asks for an opponent near the
+    /// team's gear score (raised for small teams of a seasoned arena player).
+    void createPlayerCallback(bool ok, void* payload);
+    /// The opponent has arrived: one arena attempt is spent and the arena loads.
+    void getPvPEnemyCallback(bool ok, void* payload);
+    /// The gear score that the opponent search aims at for a team of `teamSize` cards.
+    [[nodiscard]] static int matchGearScore(int teamGearScore, std::size_t teamSize, int arenaScore);
 
     // ----- The stage panel and the sweep result -----
     /// The stage panel's enemy team, leader first (empty without the panel).
@@ -161,6 +169,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent {
     [[nodiscard]] int slotOf(const Card* card) const;
     void setSlotOf(Card* card, int slot) const;
     void fight();
+    /// The hub that the arena's cloud requests cover and the arena loads from.
+    [[nodiscard]] MainMenuScene* arenaHub() const;
 
     int m_kind = STAGE;
     MainMenuScene* m_pHub = nullptr;

@@ -12,6 +12,7 @@
 #include "menu/TessaruneLoading.h"
 #include "menu/TheTrialLayer.h"
 #include "platform/JniUtil.h"
+#include "preparation/BattlePreparePvPInfoLayer.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "shop/ShopLayer.h"
 #include "ui/common/PopDialogContentFactory.h"
@@ -31,6 +32,11 @@ constexpr int kNoticeZ = 305;
 constexpr int kDialogZ = 305;
 constexpr int kShopNoticeZ = 10000;
 constexpr int kSlotNoticeZ = 9999;
+constexpr int kCloudNoticeZ = 201;
+/// From this arena score on, a team of one or two cards is matched as if it were stronger.
+constexpr int kSeasonedArenaScore = 31;
+constexpr int kLoneCardFactor = 2;
+constexpr float kPairFactor = 1.5f;
 
 constexpr int kFightStep = 5;
 constexpr int kLastFightStep = 21;
@@ -105,8 +111,9 @@ void BattlePreparingLayer::fight() {
         toBattleField(campaignAttempts(), Chapter::getCurStageStaminaCost());
     } else if (m_kind == TRIAL) {
         toBattleField(TrialConfig::getTrialChanceLeft(), TheTrialLayer::getDifficulty() + kTrialCostBase);
+    } else if (m_kind == ARENA) {
+        toBattleField(m_pPvPInfoLayer ? m_pPvPInfoLayer->getPvPChanceNum() : 0, 0);
     }
-    // The arena's road needs the arena panel and its matchmaking, which this screen does not have yet.
 }
 
 bool BattlePreparingLayer::isStaminaEnough(int cost) {
@@ -124,6 +131,17 @@ void BattlePreparingLayer::toBattleField(int attempts, int staminaCost) {
                             PopDialogLayer::OK_AND_CANCEL);
         return;
     }
+    if (m_kind == ARENA) {
+        MainMenuScene* hub = arenaHub();
+        if (player().ID.empty())
+            createPlayer(
+                getCurrentChosenCards(), s_nTeamGS,
+                [this](bool ok, void* payload) { createPlayerCallback(ok, payload); }, hub);
+        else
+            createPlayerCallback(true, nullptr);
+        Util::playSound(kFightSound);
+        return;
+    }
     const bool earlyProgress = player().getNormalStage() <= kDirectRoadLastStage;
     if (m_kind == TRIAL) {
         if (earlyProgress)
@@ -138,6 +156,42 @@ void BattlePreparingLayer::toBattleField(int attempts, int staminaCost) {
         TessaruneLoading::LoadingLayer::HubToBattle,
         MainMenuScene::s_ptrMainMenu ? static_cast<eng::Node*>(MainMenuScene::s_ptrMainMenu) : getParent());
     Util::playSound(kFightSound);
+}
+
+MainMenuScene* BattlePreparingLayer::arenaHub() const {
+    return MainMenuScene::s_ptrMainMenu ? MainMenuScene::s_ptrMainMenu : m_pHub;
+}
+
+int BattlePreparingLayer::matchGearScore(int teamGearScore, std::size_t teamSize, int arenaScore) {
+    if (arenaScore < kSeasonedArenaScore)
+        return teamGearScore;
+    if (teamSize == 1)
+        return teamGearScore * kLoneCardFactor;
+    if (teamSize == 2)
+        return static_cast<int>(static_cast<float>(teamGearScore) * kPairFactor);
+    return teamGearScore;
+}
+
+void BattlePreparingLayer::createPlayerCallback(bool ok, void* /*payload*/) {
+    if (!ok) {
+        showNotice(this, kCloudNoticeZ, ToastLayer::CONNECT_TO_NET_FAILED);
+        return;
+    }
+    const int gearScore = matchGearScore(s_nTeamGS, m_chosenCards.size(), player().PvPScore);
+    getPvPEnemyFromCloud(
+        BattlePreparePvPInfoLayer::getPvpPrediction(), gearScore,
+        [this](bool found, void* payload) { getPvPEnemyCallback(found, payload); }, arenaHub());
+}
+
+void BattlePreparingLayer::getPvPEnemyCallback(bool ok, void* /*payload*/) {
+    if (!ok) {
+        showNotice(this, kCloudNoticeZ, ToastLayer::CONNECT_TO_NET_FAILED);
+        return;
+    }
+    if (m_pPvPInfoLayer)
+        m_pPvPInfoLayer->setPvPChanceNum(m_pPvPInfoLayer->getPvPChanceNum() - 1);
+    TessaruneLoading::loading(TessaruneLoading::LoadingLayer::HubToArena,
+                              arenaHub() ? static_cast<eng::Node*>(arenaHub()) : getParent());
 }
 
 void BattlePreparingLayer::showStaminaNotEnoughPopDialog() {
