@@ -343,10 +343,18 @@ void BattlePreparingLayer::showTutorialInBattlePrepare() {
     if (step >= kFirstPickStep && step <= kLastPickStep) {
         if (step == kFirstPickStep)
             eng::Analytics::startLevel(kTutorLevel);
-        const auto index = static_cast<std::size_t>(step - kFirstPickStep);
         const auto& views = m_pBagLayer ? m_pBagLayer->getCardViews() : std::vector<CardView*>{};
-        if (index < views.size())
+        // After a relaunch the team can already hold the cards picked since the last saved step: the lesson
+        // goes on at the first card not yet picked, or a tap on the pointed card would take it out again.
+        auto index = static_cast<std::size_t>(Tutorial::s_tutorialStep - kFirstPickStep);
+        while (Tutorial::s_tutorialStep <= kLastPickStep && index < views.size() && views[index]->m_bChosen) {
+            Tutorial::nextStep();
+            ++index;
+        }
+        if (Tutorial::s_tutorialStep <= kLastPickStep && index < views.size())
             target = views[index];
+        else if (Tutorial::s_tutorialStep == kFightStep)
+            target = m_pFightButton;
     } else if (step == kFightStep || step == kLastFightStep) {
         target = m_pFightButton;
     } else if (step == kOvercomeStep && m_pInfoLayer) {

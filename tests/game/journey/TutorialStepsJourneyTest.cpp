@@ -1,7 +1,6 @@
 #include "game/journey/JourneyFixture.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -379,20 +378,11 @@ TEST_P(TutorialInEachLanguage, EveryStepPointsAtItsControlAndTheWholeTutorialIsF
 
 INSTANTIATE_TEST_SUITE_P(Languages, TutorialInEachLanguage, ::testing::Values("en", "zh"));
 
-/// Steps at which a relaunch does not yet lead back through the tutorial, and what goes wrong.
-const std::map<int, const char*> kResumeFaults{
-    {3, "resumed at 2 with the first card already in the team, its tap takes it out and the step stays"},
-    {4, "resumed at 2 with the first cards already in the team, the tap on card 1 takes it out"},
-    {5, "resumed at 2 with the three cards already in the team, the tap on card 1 takes it out"},
-};
-
 class TutorialRelaunchedAtEachStep : public TutorialStepsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TutorialRelaunchedAtEachStep, ResumesAtTheLastSavedStepAndIsFinished) {
     // Step 0 lasts only while the game launches: the relaunch for it comes before any frame of play.
     const int stop = GetParam();
-    if (const auto known = kResumeFaults.find(stop); known != kResumeFaults.end())
-        GTEST_SKIP() << known->second;
     if (stop > 0)
         playUntil(stop);
     ASSERT_EQ(Tutorial::s_tutorialStep, stop);
