@@ -13,6 +13,8 @@
 #include "CloudService.h"
 #include "CloudStore.h"
 #include "Driver.h"
+#include "arena/PvPLayer.h"
+#include "battle/GameCompleteLayer.h"
 #include "battle/Unit.h"
 #include "cloud/Networker.h"
 #include "data/Card.h"
@@ -160,7 +162,7 @@ TEST_F(CloudClientTest, ANewRecordCarriesTheTeamAndAnOpponentWithNoOtherRecordMi
 
 TEST_F(CloudClientTest, TwoProfilesOnOneServiceMeetInTheArenaAndShareTheBoard) {
     // Two players' games, one after the other on the same service.
-    const auto join = [this](const std::string& name, int camp, int level, int score) {
+    const auto join = [](const std::string& name, int camp, int level, int score) {
         Player::resetInstance();
         me().Name = name;
         me().Rank = 10;
@@ -168,44 +170,56 @@ TEST_F(CloudClientTest, TwoProfilesOnOneServiceMeetInTheArenaAndShareTheBoard) {
         eng::Ref<Card> card = Card::createMyCard(camp, 1, level, 3);
         card->arenaSlot = 1;
         me().CardInBox.push_back(card);
-        const std::vector<Card*> team{card.get()};
-        Heard created;
-        me().createPlayer(team, Networker::getTeamGearScore(team), listen(created), nullptr);
-        settle();
-        EXPECT_TRUE(created.ok) << name;
-        me().GearScore = Networker::getTeamGearScore(team);
+        me().GearScore = Networker::getTeamGearScore({card.get()});
         return me().GearScore;
     };
     const int strong = join("Alpha", Unit::UNIT_CAMP_RIDER, 30, 0);
-    const int weak = join("Bravo", Unit::UNIT_CAMP_SHOOTER, 12, 50);
+    Heard created;
+    me().createPlayer({me().CardInBox.back().get()}, strong, listen(created), nullptr);
+    settle();
+    ASSERT_TRUE(created.ok);
+    const int weak = join("Bravo", Unit::UNIT_CAMP_SHOOTER, 12, 30);
     ASSERT_GT(strong * 10, weak * 13) << "a search reaches 10 to 30 per cent above the player's team";
 
-    // Bravo, expecting to lose, meets the weakest record above its team: Alpha's.
-    Heard found;
-    me().getPvPEnemyFromCloud(Networker::PVP_LOSE, weak, listen(found), nullptr);
-    settle();
-    ASSERT_TRUE(found.ok);
+    // Bravo fights from arena team preparation: its record is created, and with one card from an arena
+    // score of 30 it is expected to lose, so it meets the weakest record above its team: Alpha's.
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    const eng::Rect arenaButton = look::worldRect(hub->getMapButton(MainMenuScene::ARENA));
+    ASSERT_EQ(tap(arenaButton.getMidX(), arenaButton.getMidY()), "");
+    run(0.6f);
+    ASSERT_NE(BattlePreparingLayer::openOnHub(), nullptr);
+    ASSERT_EQ(tap("Button_fight"), "");
+    for (float t = 0; t < 40 && !(PvPLayer::s_ptrPvPLayer && PvPLayer::s_ptrPvPLayer->isRunning()); t += 0.1f)
+        run(0.1f);
+    ASSERT_NE(PvPLayer::s_ptrPvPLayer, nullptr) << "the arena is loaded";
+    ASSERT_TRUE(Networker::isRecordId(me().ID));
+    EXPECT_EQ(record(cloud::playerClass(), me().ID)["GearScore"], weak);
     ASSERT_EQ(me().opponentCards.size(), 1u);
     EXPECT_EQ(me().opponentName, "Alpha");
     EXPECT_EQ(me().opponentLevel, 10);
     EXPECT_EQ(me().opponentCards[0]->prototype->getCamp(), Unit::UNIT_CAMP_RIDER);
     EXPECT_EQ(me().opponentCards[0]->level, 30);
     EXPECT_EQ(me().opponentCards[0]->stars, 3);
-    me().opponentCards.clear();
 
-    // Bravo wins; the board lists Bravo first, then Alpha.
-    Heard won, listed;
-    std::vector<Card*> team;
-    for (const eng::Ref<Card>& card : me().CardInBox) team.push_back(card.get());
-    me().sendPvPResult(team, Networker::PVP_WIN, listen(won), nullptr);
-    settle();
-    ASSERT_TRUE(won.ok);
+    // Bravo fights; the result screen uploads the outcome, and the board lists Bravo first, then Alpha.
+    PvPLayer* arena = PvPLayer::s_ptrPvPLayer;
+    for (float t = 0; t < 40 && !arena->getFightButton()->isVisible(); t += 1.0f / 60) run(1.0f / 60);
+    run(1);
+    ASSERT_EQ(tap("Button_fight"), "");
+    for (float t = 0; t < 240 && !arena->getGameCompleteLayer(); t += 1.0f / 60) run(1.0f / 60);
+    ASSERT_NE(arena->getGameCompleteLayer(), nullptr);
+    const bool won = arena->getGameCompleteLayer()->getType() == GameCompleteLayer::GAME_COMPLETE_PVP_SUCCESS;
+    run(6);
+    const int score = won ? 40 : 25;
+    EXPECT_EQ(record(cloud::playerClass(), me().ID)["Score"], score) << "created with its 30, then +10 or -5";
+    Heard listed;
     me().getTotalRankList(listen(listed), nullptr);
     settle();
     ASSERT_TRUE(listed.ok);
     ASSERT_EQ(me().totalRankList.size(), 2u);
     EXPECT_EQ(me().totalRankList[0].Name, "Bravo");
-    EXPECT_EQ(me().totalRankList[0].PvPScore, 60) << "created with its 50, and the win's 10";
+    EXPECT_EQ(me().totalRankList[0].PvPScore, score);
     EXPECT_EQ(me().totalRankList[1].Name, "Alpha");
     EXPECT_EQ(me().totalRankList[1].leaderCamp, Unit::UNIT_CAMP_RIDER);
 }
