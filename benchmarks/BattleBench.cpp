@@ -5,7 +5,6 @@
 // against the floor, a bare GLES 2 loop drawing the quads of the engine's last frame from one prepared
 // buffer, the two alternating frame by frame on the wall clock. Growth is the logic with 300 more units,
 // packed into the same stretch of each lane so that they fight too, against the 100.
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -21,7 +20,6 @@
 #include "battle/Unit.h"
 #include "cards/CardView.h"
 #include "data/Player.h"
-#include "engine/render/GL.h"
 #include "engine/render/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -47,15 +45,6 @@ constexpr int kRowUnits = 10;
 constexpr float kUnitSpacing = 6;
 constexpr float kRowShift = 1.5f;
 constexpr int kUnkillable = 1 << 28;
-
-using Clock = std::chrono::steady_clock;
-
-double timed(const std::function<void()>& frame) {
-    const auto start = Clock::now();
-    frame();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 double threadMs() {
     timespec now{};
@@ -159,53 +148,27 @@ int runBattle(const std::function<bool(const std::string&)>& wanted) {
     const double logicMs = medianLogicFrame();
     const Engaged first = engaged(*game);
 
-    eng::Director* director = eng::Director::getInstance();
-    eng::GLView* view = driver.view();
-    director->setOpenGLView(view);
-    for (int i = 0; i < kWarmupFrames; ++i) director->mainLoop(drive::Driver::kFrameStep);
-    std::vector<double> engineTimes, floorTimes;
-    int drawCalls = 0;
-    std::size_t quads = 0, floorRuns = 0;
-    {
-        bench::QuadFloor floor(view->getRenderer(), director->getProjection());
-        drawCalls = view->getRenderer().getDrawCalls();
-        quads = view->getRenderer().getQuadCount();
-        floorRuns = floor.runCount();
-        for (int i = 0; i < kMeasuredFrames; ++i) {
-            // Alternate which side goes first, so that neither always follows the other.
-            auto engineFrame = [&] {
-                engineTimes.push_back(timed([director] { director->mainLoop(drive::Driver::kFrameStep); }));
-            };
-            auto floorFrame = [&] { floorTimes.push_back(timed([&] { floor.frame(*view); })); };
-            if (i % 2) {
-                engineFrame();
-                floorFrame();
-            } else {
-                floorFrame();
-                engineFrame();
-            }
-        }
-    }
-    director->setOpenGLView(nullptr);
+    const bench::FloorRace race =
+        bench::raceFloor(*eng::Director::getInstance(), *driver.view(), kWarmupFrames, kMeasuredFrames);
 
     raise(*game, kAddedUnits);
     const double grownMs = medianLogicFrame();
     const Engaged grown = engaged(*game);
     CardView::unregisterAll();
 
-    const double engineMs = bench::median(engineTimes), floorMs = bench::median(floorTimes);
+    const double engineMs = bench::median(race.engineMs), floorMs = bench::median(race.floorMs);
     std::fprintf(stderr,
                  "battle: logic %.3f ms with %d of %d units fighting, %.3f ms with %d of %d (medians of %d); "
                  "frame %.3f ms, floor %.3f ms (medians of %d) of %zu quads in %d draw calls, the floor's "
                  "%zu runs\n",
                  logicMs, first.fighting, first.units, grownMs, grown.fighting, grown.units, kLogicFrames,
-                 engineMs, floorMs, kMeasuredFrames, quads, drawCalls, floorRuns);
+                 engineMs, floorMs, kMeasuredFrames, race.quads, race.drawCalls, race.floorRuns);
     if (wanted("battle_logic_ms"))
         std::printf("battle_logic_ms %.3f\n", logicMs);
     if (wanted("battle_vs_floor"))
         std::printf("battle_vs_floor %.3f\n", floorMs > 0 ? engineMs / floorMs : 0.0);
     if (wanted("battle_draw_calls"))
-        std::printf("battle_draw_calls %d\n", drawCalls);
+        std::printf("battle_draw_calls %d\n", race.drawCalls);
     if (wanted("battle_growth"))
         std::printf("battle_growth %.3f\n", logicMs > 0 ? grownMs / logicMs : 0.0);
     return 0;

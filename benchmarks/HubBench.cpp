@@ -25,7 +25,6 @@
 #include "QuadFloor.h"
 #include "cards/CardView.h"
 #include "data/Player.h"
-#include "engine/render/GL.h"
 #include "engine/render/GLView.h"
 #include "engine/scene/Director.h"
 #include "menu/MainMenuScene.h"
@@ -192,13 +191,6 @@ int runStartToHub(const std::function<bool(const std::string&)>& wanted) {
     return status;
 }
 
-double timed(const std::function<void()>& frame) {
-    const auto start = Clock::now();
-    frame();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 int runHubFrame(const std::function<bool(const std::string&)>& wanted) {
     if (!wanted("hub_vs_floor"))
         return 0;
@@ -216,36 +208,12 @@ int runHubFrame(const std::function<bool(const std::string&)>& wanted) {
         std::fprintf(stderr, "hub: the hub did not show\n");
         return 1;
     }
-    eng::Director* director = eng::Director::getInstance();
-    eng::GLView* view = driver.view();
-    director->setOpenGLView(view);
-    for (int i = 0; i < kWarmupFrames; ++i) director->mainLoop(drive::Driver::kFrameStep);
-    std::vector<double> engineTimes, floorTimes;
-    int drawCalls = 0;
-    std::size_t quads = 0;
-    {
-        bench::QuadFloor floor(view->getRenderer(), director->getProjection());
-        drawCalls = view->getRenderer().getDrawCalls();
-        quads = view->getRenderer().getFrameQuads().size();
-        for (int i = 0; i < kMeasuredFrames; ++i) {
-            auto engineFrame = [&] {
-                engineTimes.push_back(timed([director] { director->mainLoop(drive::Driver::kFrameStep); }));
-            };
-            auto floorFrame = [&] { floorTimes.push_back(timed([&] { floor.frame(*view); })); };
-            if (i % 2) {
-                engineFrame();
-                floorFrame();
-            } else {
-                floorFrame();
-                engineFrame();
-            }
-        }
-    }
-    director->setOpenGLView(nullptr);
+    const bench::FloorRace race =
+        bench::raceFloor(*eng::Director::getInstance(), *driver.view(), kWarmupFrames, kMeasuredFrames);
     CardView::unregisterAll();
-    const double engineMs = bench::median(engineTimes), floorMs = bench::median(floorTimes);
+    const double engineMs = bench::median(race.engineMs), floorMs = bench::median(race.floorMs);
     std::fprintf(stderr, "hub: frame %.3f ms, floor %.3f ms, %zu quads in %d draw calls (medians of %d)\n",
-                 engineMs, floorMs, quads, drawCalls, kMeasuredFrames);
+                 engineMs, floorMs, race.quads, race.drawCalls, kMeasuredFrames);
     std::printf("hub_vs_floor %.3f\n", floorMs > 0 ? engineMs / floorMs : 0.0);
     return 0;
 }

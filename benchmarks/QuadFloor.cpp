@@ -1,13 +1,17 @@
 #include "QuadFloor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "Driver.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Types.h"
+#include "engine/scene/Director.h"
 
 namespace bench {
 
@@ -19,6 +23,14 @@ constexpr GLushort kVerticesPerQuad = 4;
 constexpr std::size_t kMaxQuadsPerDraw = 65536 / kVerticesPerQuad;
 // The corners bl, br, tl, tr as two triangles, as the engine draws a quad.
 constexpr GLushort kCorners[kIndicesPerQuad] = {0, 1, 2, 1, 3, 2};
+
+template <typename Frame>
+double timed(const Frame& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -80,6 +92,46 @@ void QuadFloor::frame(eng::GLView& view) {
         }
     }
     view.swapBuffers();
+}
+
+FloorRace raceFloor(eng::Director& director, eng::GLView& view, int warmup, int frames,
+                    const RaceOptions& options) {
+    director.setOpenGLView(&view);
+    for (int i = 0; i < warmup; ++i) director.mainLoop(drive::Driver::kFrameStep);
+    FloorRace race;
+    {
+        const eng::Renderer& renderer = view.getRenderer();
+        auto floor = std::make_unique<QuadFloor>(renderer, director.getProjection());
+        race.drawCalls = renderer.getDrawCalls();
+        race.quads = renderer.getFrameQuads().size();
+        race.floorRuns = floor->runCount();
+        bool taken = true;  // the floor holds the engine's last frame
+        const auto engineFrame = [&](int i) {
+            if (options.beforeFrame)
+                options.beforeFrame(i);
+            race.engineMs.push_back(timed([&] { director.mainLoop(drive::Driver::kFrameStep); }));
+            taken = false;
+        };
+        const auto floorFrame = [&] {
+            if (options.followFrames && !taken) {
+                floor.reset();
+                floor = std::make_unique<QuadFloor>(renderer, director.getProjection());
+                taken = true;
+            }
+            race.floorMs.push_back(timed([&] { floor->frame(view); }));
+        };
+        for (int i = 0; i < frames; ++i) {
+            if (i % 2) {
+                engineFrame(i);
+                floorFrame();
+            } else {
+                floorFrame();
+                engineFrame(i);
+            }
+        }
+    }
+    director.setOpenGLView(nullptr);
+    return race;
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,8 +12,9 @@
 #include "engine/render/Renderer.h"
 
 namespace eng {
+class Director;
 class GLView;
-}
+}  // namespace eng
 
 namespace bench {
 
@@ -45,5 +47,28 @@ class QuadFloor {
     glm::mat4 projection_;
     GLint viewport_[4] = {0, 0, 0, 0};
 };
+
+/// The running scene's frames timed against the floor's, on the wall clock up to `glFinish`.
+struct FloorRace {
+    std::vector<double> engineMs, floorMs;
+    /// Of the engine's frame that the first floor was taken from.
+    int drawCalls = 0;
+    std::size_t quads = 0, floorRuns = 0;
+};
+
+/// What a race does beyond drawing the scene at rest.
+struct RaceOptions {
+    /// Runs untimed before the engine's frame `i` (0-based), e.g. to move the scene.
+    std::function<void(int i)> beforeFrame;
+    /// Takes the floor anew, untimed, from the engine's last frame before each floor frame, for a scene that
+    /// changes; otherwise once, from the last warm-up frame.
+    bool followFrames = false;
+};
+
+/// Attaches `view` to the director, runs `warmup` frames, then `frames` pairs of an engine frame and a floor
+/// frame, alternating which of the two goes first so that neither always follows the other; detaches the
+/// view again.
+FloorRace raceFloor(eng::Director& director, eng::GLView& view, int warmup, int frames,
+                    const RaceOptions& options = {});
 
 }  // namespace bench
