@@ -4,11 +4,12 @@
 // prepared anew for each frame, the two alternating frame by frame.
 #include <cstdio>
 #include <functional>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "Driver.h"
 #include "Figures.h"
+#include "HubAtRest.h"
 #include "QuadFloor.h"
 #include "battle/Unit.h"
 #include "cards/BagLayer.h"
@@ -18,7 +19,6 @@
 #include "engine/render/GLView.h"
 #include "engine/scene/Director.h"
 #include "menu/MainMenuScene.h"
-#include "menu/TessaruneLoading.h"
 #include "ui/common/TScrollView.h"
 
 namespace {
@@ -27,20 +27,8 @@ constexpr std::size_t kCards = 300;
 constexpr int kWarmupFrames = 30;
 /// Down the whole grid in half of them and back up in the other half.
 constexpr int kMeasuredFrames = 480;
-constexpr float kSettleSeconds = 3;
 /// The collection's opening slide.
 constexpr float kOpenSeconds = 1;
-
-const char* const kProfile[] = {"set TutorialStep 22", "set normalMission 3"};
-
-std::string runLine(drive::Driver& driver, const std::string& line) {
-    std::istringstream text(line);
-    drive::Script script = drive::parseScript(text);
-    if (!script.errors.empty())
-        return script.errors.front().message;
-    std::ostringstream out;
-    return driver.execute(script.commands.front(), out);
-}
 
 /// Fills the box up to `kCards` with cards of every kind in turn, each at a star count and level of its own,
 /// each registering its widget as a card gained in play does.
@@ -68,24 +56,13 @@ float scrolledPercent(int i) {
 int runCollection(const std::function<bool(const std::string&)>& wanted) {
     if (!wanted("collection_vs_floor"))
         return 0;
-    Player::resetInstance();
-    TessaruneLoading::s_LoadedArmatureFiles.clear();
-    drive::Driver driver{drive::Options{}};
-    if (!driver.start()) {
-        std::fprintf(stderr, "collection: %s\n", driver.error().c_str());
+    const std::unique_ptr<drive::Driver> driver = bench::startAtRestingHub("collection");
+    if (!driver)
         return 1;
-    }
-    for (const char* line : kProfile) (void)runLine(driver, line);
-    for (float t = 0; t < 10 && !driver.findVisible("Button_player_icon"); t += 0.1f) driver.runFor(0.1f);
-    driver.runFor(kSettleSeconds);
     MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
-    if (!hub || !driver.findVisible("Button_player_icon")) {
-        std::fprintf(stderr, "collection: the hub did not show\n");
-        return 1;
-    }
     fillBox();
     hub->showBagLayer();
-    driver.runFor(kOpenSeconds);
+    driver->runFor(kOpenSeconds);
     auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(MainMenuScene::Screen::Bag));
     if (!bag || bag->getCardViews().size() != kCards) {
         std::fprintf(stderr, "collection: the collection did not open with %zu cards\n", kCards);
@@ -102,7 +79,7 @@ int runCollection(const std::function<bool(const std::string&)>& wanted) {
         if (i == kMeasuredFrames / 2)
             bottomY = grid->getInnerContainerPosition().y;
     };
-    const bench::FloorRace race = bench::raceFloor(*eng::Director::getInstance(), *driver.view(),
+    const bench::FloorRace race = bench::raceFloor(*eng::Director::getInstance(), *driver->view(),
                                                    kWarmupFrames, kMeasuredFrames, options);
     CardView::unregisterAll();
     if (bottomY == topY) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,13 +23,12 @@
 
 #include "Driver.h"
 #include "Figures.h"
+#include "HubAtRest.h"
 #include "QuadFloor.h"
 #include "cards/CardView.h"
 #include "data/Player.h"
 #include "engine/render/GLView.h"
 #include "engine/scene/Director.h"
-#include "menu/MainMenuScene.h"
-#include "menu/TessaruneLoading.h"
 
 extern char** environ;
 
@@ -41,22 +41,6 @@ constexpr int kLaunches = 5;
 constexpr double kLaunchLimitSeconds = 30;
 constexpr int kWarmupFrames = 30;
 constexpr int kMeasuredFrames = 240;
-/// The hub is at rest once its slide and the first tick are over.
-constexpr float kSettleSeconds = 3;
-
-/// The profile that the hub opens on: the tutorial finished, far enough in the campaign for the hub's
-/// promotion, which it asks of the host as soon as it takes input.
-const char* const kProfile[] = {"set TutorialStep 22", "set normalMission 3"};
-
-std::string runLine(drive::Driver& driver, const std::string& line) {
-    std::istringstream text(line);
-    drive::Script script = drive::parseScript(text);
-    if (!script.errors.empty())
-        return script.errors.front().message;
-    std::ostringstream out;
-    return driver.execute(script.commands.front(), out);
-}
-
 /// Writes the profile into `folder` through the driven game, which it leaves again.
 bool prepareProfile(const fs::path& folder) {
     Player::resetInstance();
@@ -67,12 +51,12 @@ bool prepareProfile(const fs::path& folder) {
         std::fprintf(stderr, "start_to_hub: %s\n", driver.error().c_str());
         return false;
     }
-    for (const char* line : kProfile)
-        if (std::string problem = runLine(driver, line); !problem.empty()) {
+    for (const char* line : bench::kHubProfile)
+        if (std::string problem = bench::runLine(driver, line); !problem.empty()) {
             std::fprintf(stderr, "start_to_hub: %s: %s\n", line, problem.c_str());
             return false;
         }
-    const bool saved = runLine(driver, "background").empty();
+    const bool saved = bench::runLine(driver, "background").empty();
     CardView::unregisterAll();
     return saved;
 }
@@ -194,22 +178,11 @@ int runStartToHub(const std::function<bool(const std::string&)>& wanted) {
 int runHubFrame(const std::function<bool(const std::string&)>& wanted) {
     if (!wanted("hub_vs_floor"))
         return 0;
-    Player::resetInstance();
-    TessaruneLoading::s_LoadedArmatureFiles.clear();
-    drive::Driver driver{drive::Options{}};
-    if (!driver.start()) {
-        std::fprintf(stderr, "hub: %s\n", driver.error().c_str());
+    const std::unique_ptr<drive::Driver> driver = bench::startAtRestingHub("hub");
+    if (!driver)
         return 1;
-    }
-    for (const char* line : kProfile) (void)runLine(driver, line);
-    for (float t = 0; t < 10 && !driver.findVisible("Button_player_icon"); t += 0.1f) driver.runFor(0.1f);
-    driver.runFor(kSettleSeconds);
-    if (!MainMenuScene::s_ptrMainMenu || !driver.findVisible("Button_player_icon")) {
-        std::fprintf(stderr, "hub: the hub did not show\n");
-        return 1;
-    }
     const bench::FloorRace race =
-        bench::raceFloor(*eng::Director::getInstance(), *driver.view(), kWarmupFrames, kMeasuredFrames);
+        bench::raceFloor(*eng::Director::getInstance(), *driver->view(), kWarmupFrames, kMeasuredFrames);
     CardView::unregisterAll();
     const double engineMs = bench::median(race.engineMs), floorMs = bench::median(race.floorMs);
     std::fprintf(stderr, "hub: frame %.3f ms, floor %.3f ms, %zu quads in %d draw calls (medians of %d)\n",
