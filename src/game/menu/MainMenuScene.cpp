@@ -234,6 +234,9 @@ void MainMenuScene::refreshUI() {
     setDiamondEnough4MineUpgradeSpot();
     if (isOpen(Screen::Vip))
         refreshScreen(Screen::Vip, *getScreenSlot(Screen::Vip));
+    // A grant made by a panel over the store changes the balances and markers the store shows beneath it.
+    if (isOpen(Screen::Shop))
+        refreshScreen(Screen::Shop, *getScreenSlot(Screen::Shop));
 }
 
 void MainMenuScene::refreshRankBar() {

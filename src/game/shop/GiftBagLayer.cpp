@@ -323,7 +323,12 @@ GameCompleteLayer* GiftBagLayer::resultScreen() const {
 eng::Node* GiftBagLayer::grantHost() const {
     if (GameCompleteLayer* result = resultScreen())
         return result;
-    return MainMenuScene::s_ptrMainMenu;
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    // The month card's notice goes on the store when the panel was opened from it, or the store would
+    // cover it; the panel itself closes with the grant.
+    if (hub && hub->isOpen(MainMenuScene::Screen::Shop))
+        return *hub->getScreenSlot(MainMenuScene::Screen::Shop);
+    return hub;
 }
 
 Networker* GiftBagLayer::grantCloud() const {

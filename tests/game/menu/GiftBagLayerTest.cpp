@@ -13,6 +13,7 @@
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/GameCompleteScreenFixture.h"
 #include "game/menu/HubLookTest.h"
@@ -21,6 +22,8 @@
 #include "platform/JniUtil.h"
 #include "shop/GiftBagLayer.h"
 #include "shop/ShopLayer.h"
+#include "ui/common/ToastLayer.h"
+#include "util/TextTable.h"
 
 namespace {
 
@@ -190,6 +193,41 @@ TEST_F(GiftBagLayerTest, TheMonthCardsPanelClosesAlsoWhenTheStoreBeneathGrantsIt
     EXPECT_FALSE(hub->isOpen(Screen::GiftBag));
     EXPECT_TRUE(player().MonthPay);
     EXPECT_EQ(player().getDiamond(), diamonds + 600);
+}
+
+TEST_F(GiftBagLayerTest, AMonthCardBoughtFromTheStoresPanelShowsItsNoticeOnTheStoreAndRefreshesIt) {
+    start("en");
+    hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    player().ShopFirstPurchase = true;
+    player().MonthPay = false;
+    hub->showShopLayer();
+    run(1);
+    ASSERT_TRUE(hub->isOpen(Screen::Shop));
+    eng::Layer* store = *hub->getScreenSlot(Screen::Shop);
+    ASSERT_TRUE(find("Shop_double1") && find("Shop_MonthDouble")) << "the first purchase doubles";
+    ASSERT_EQ(tap("Shop_MonthCardButton"), "");
+    run(0.5f);
+    ASSERT_TRUE(hub->isOpen(Screen::GiftBag));
+    const int diamonds = player().getDiamond();
+
+    JniUtil::onAddPayment(ShopLayer::kMonthCard);
+    run(0.5f);
+    EXPECT_FALSE(hub->isOpen(Screen::GiftBag));
+    EXPECT_EQ(player().getDiamond(), diamonds + 600);
+    // The notice lies on the store, above its opaque page, not on the hub beneath it.
+    const ToastLayer* notice = nullptr;
+    for (const auto& child : store->getChildren())
+        if (const auto* toast = dynamic_cast<const ToastLayer*>(child.get()))
+            notice = toast;
+    EXPECT_TRUE(notice && notice->getText() == TextTable::text(ToastLayer::BUY_MONTH_CARD_OK))
+        << "the month card's notice on the store";
+    // The store beneath shows the new balance and has lost its first-purchase markers.
+    const auto* balance = dynamic_cast<const eng::ui::Text*>(find("Shop_CrystalLabel"));
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->getString(), std::to_string(diamonds + 600));
+    for (const char* marker : {"Shop_double1", "Shop_double8", "Shop_FirstPurchImage", "Shop_MonthDouble"})
+        EXPECT_EQ(find(marker), nullptr) << marker;
 }
 
 TEST_F(GiftBagLayerTest, OverAResultScreenThePanelClosesThroughItAndRevealsTheCardThere) {
