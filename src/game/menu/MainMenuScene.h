@@ -365,6 +365,8 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     /// The map buttons in the order castle, missions, arena, trials, fight, camp, market.
     enum MapButton { CASTLE, MISSIONS, ARENA, TRIALS, FIGHT, CAMP, MARKET, MAP_BUTTON_COUNT };
     [[nodiscard]] eng::ui::Button* getMapButton(MapButton which) const { return m_mapButtons[which]; }
+    /// The store's button in the header; it carries the store's first-time marker.
+    [[nodiscard]] eng::ui::Button* getChargeButton() const { return m_pChargeButton; }
 
     // ----- Buttons -----
     void buttonClickedCallback(eng::Object* sender, eng::ui::TouchEventType type);

@@ -279,7 +279,7 @@ void CardShopLayer::onEnter() {
     if (m_pScrollView)
         m_pScrollView->setInertiaScrollEnabled(Tutorial::s_tutorialStep > kBuyStep);
     if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
-        Tutorial::hideUnlockClickTip(hub);
+        Tutorial::hideUnlockClickTip(hub->getMapButton(MainMenuScene::MARKET));
 }
 
 void CardShopLayer::refreshCardBoard(bool redraw) {

@@ -374,7 +374,7 @@ void ShopLayer::onEnter() {
         runAction(eng::Sequence::create(eng::DelayTime::create(kConfirmDelay),
                                         eng::CallFunc::create([this] { ShowDirectPayConfirm(); })));
     if (MainMenuScene* menu = hub())
-        Tutorial::hideUnlockClickTip(menu);
+        Tutorial::hideUnlockClickTip(menu->getChargeButton());
 }
 
 void ShopLayer::ShowDirectPayConfirm() {

@@ -1,14 +1,17 @@
 // The store on the hub: a report waits while a screen that grants it itself lies over the store, and the
-// first-purchase markers go with the first grant.
+// first-purchase markers go with the first grant; entering the store or the recruit shop takes the first-time
+// marker off its button.
 #include <optional>
 #include <utility>
 
 #include "data/Player.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "platform/JniUtil.h"
 #include "shop/ShopLayer.h"
+#include "ui/common/Tutorial.h"
 
 namespace {
 
@@ -69,6 +72,34 @@ TEST_F(ShopLayerTest, AReportWaitsUnderTheVipScreenAndIsGrantedOnceByTheStoreWhe
     EXPECT_EQ(find("Shop_FirstPurchImage"), nullptr);
     run(1);
     EXPECT_EQ(player().getCoin(), coins + 2 * 70000) << "granted once";
+}
+
+TEST_F(ShopLayerTest, EnteringTheStoreOrTheRecruitShopTakesTheFirstTimeMarkerOffItsButton) {
+    start("zh");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    struct Case {
+        const char* screen;
+        eng::ui::Button* button;
+        Screen kind;
+        void (MainMenuScene::*open)();
+    };
+    const Case cases[] = {
+        {"store", hub->getChargeButton(), Screen::Shop, &MainMenuScene::showShopLayer},
+        {"recruit shop", hub->getMapButton(MainMenuScene::MARKET), Screen::CardShop,
+         &MainMenuScene::showDrawCardLayer},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.screen;
+        Tutorial::showUnlockClickTip(hub, c.button, {10, 10});
+        ASSERT_NE(c.button->getChildByTag(Tutorial::kUnlockTipTag), nullptr) << c.screen;
+        (hub->*c.open)();
+        run(1);
+        ASSERT_TRUE(hub->isOpen(c.kind)) << c.screen;
+        EXPECT_EQ(c.button->getChildByTag(Tutorial::kUnlockTipTag), nullptr) << c.screen;
+        hub->hideLayer(hub->getScreenSlot(c.kind));
+        run(1);
+    }
 }
 
 }  // namespace
