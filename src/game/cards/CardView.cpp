@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cards/CardViewTables.h"
+#include "cards/DrawCardEffectLayer.h"
 #include "data/Card.h"
 #include "data/Player.h"
 #include "engine/render/ProgressTimer.h"
@@ -151,7 +152,11 @@ void CardView::unregisterCard(const Card* card) {
         gone.push_back(view);
         return true;
     });
-    for (CardView* view : gone) view->release();
+    for (CardView* view : gone) {
+        // A reveal still to be shown must not keep a widget that goes now.
+        std::erase(DrawCardEffectLayer::s_CardView, view);
+        view->release();
+    }
 }
 
 void CardView::unregisterAll() {
