@@ -79,6 +79,9 @@ TEST_F(StagePanelTest, HardStageAttemptsAreBoughtForTwentyDiamondsOrTheStoreOpen
     ASSERT_EQ(tap("Button_buy"), "");
     run(kSettle);
     EXPECT_EQ(ShopLayer::s_nDirectPayNum, 5) << "the store asks for the shortfall";
+    // The player closes the store before the real one stands in again, whose refresh the sweep below calls.
+    hub->hideShopLayer();
+    run(kSettle);
     store.reset();
     EXPECT_EQ(player().ClearChance[1], 0);
     EXPECT_EQ(player().getDiamond(), 15);
