@@ -11,6 +11,7 @@
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "data/TrialConfig.h"
+#include "engine/core/CreateSetUp.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/system/Clock.h"
@@ -120,14 +121,8 @@ void shiftX(eng::Node* node, float dx) {
 }  // namespace
 
 BattlePreparePvEInfoLayer* BattlePreparePvEInfoLayer::create(BattlePreparingLayer* preparation) {
-    auto* layer = new BattlePreparePvEInfoLayer();
-    layer->m_pPreparation = preparation;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createSetUp<BattlePreparePvEInfoLayer>(
+        [preparation](BattlePreparePvEInfoLayer& layer) { layer.m_pPreparation = preparation; });
 }
 
 BattlePreparePvEInfoLayer::~BattlePreparePvEInfoLayer() = default;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/Player.h"
+#include "engine/core/CreateSetUp.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "engine/system/Clock.h"
@@ -88,16 +89,8 @@ std::string twoDigits(int value) {
 }  // namespace
 
 BattlePreparePvPInfoLayer* BattlePreparePvPInfoLayer::create(BattlePreparingLayer* preparation) {
-    auto* layer = new (std::nothrow) BattlePreparePvPInfoLayer();
-    if (!layer)
-        return nullptr;
-    layer->m_pPreparation = preparation;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createSetUp<BattlePreparePvPInfoLayer>(
+        [preparation](BattlePreparePvPInfoLayer& layer) { layer.m_pPreparation = preparation; });
 }
 
 BattlePreparePvPInfoLayer::~BattlePreparePvPInfoLayer() = default;
