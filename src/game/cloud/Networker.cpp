@@ -1,5 +1,7 @@
 #include "cloud/Networker.h"
 
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 #include "app/Settings.h"
@@ -48,6 +50,8 @@ bool isGiftCodeTag(const std::string& tag) {
 struct Networker::Exchange {
     Callback callback;
     int type = GET;
+    /// Whether the send took the back key (it had a screen's node), so that its completion frees it.
+    bool holdsBackKey = false;
     std::weak_ptr<Networker*> sender;
     eng::WeakRef<eng::Node> node;
 };
@@ -100,6 +104,16 @@ bool Networker::isAllowedBaseUrl(const std::string& url) {
     return parts == 4 && digit;
 }
 
+int Networker::timeoutSetting(const char* name) {
+    const std::string text = Settings::get(name);
+    int seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, seconds);
+    if (text.empty() || problem != std::errc() || stop != end || seconds < 1 || seconds > kMaxTimeoutSeconds)
+        return TIMEOUT_SECONDS;
+    return seconds;
+}
+
 void Networker::loadSettings() {
     // A service named on the host's command line comes before the setting; "off" names none, and the
     // local service's address is in the setting that its starter gave.
@@ -127,7 +141,11 @@ void Networker::sendCloudCommand(int type, const std::string& path, const std::s
                                  const std::string& tag, Callback callback, eng::Node* node) {
     // Read afresh for every exchange: a driver run may start another service with other keys.
     loadSettings();
-    BackkeyInterface::s_bBackkeyHandled = true;
+    // The back key waits for the reply of a screen's request. A request without a screen (the start-up
+    // login, a gift code's deletion) keeps nobody waiting: the hub and the campaign keep their back key.
+    const bool holdsBackKey = node != nullptr;
+    if (holdsBackKey)
+        BackkeyInterface::s_bBackkeyHandled = true;
 
     const std::string* classUrl = &Cloud_Url_Player;
     if (isLoginTag(tag))
@@ -140,6 +158,7 @@ void Networker::sendCloudCommand(int type, const std::string& path, const std::s
     auto exchange = std::make_shared<Exchange>();
     exchange->callback = std::move(callback);
     exchange->type = type;
+    exchange->holdsBackKey = holdsBackKey;
     exchange->sender = m_self;
     exchange->node = node;
 
@@ -158,13 +177,14 @@ void Networker::sendCloudCommand(int type, const std::string& path, const std::s
             return;
         }
         // The sender is gone: nothing reaches it; only the back key and the node's panel are freed.
-        BackkeyInterface::s_bBackkeyHandled = false;
+        if (exchange->holdsBackKey)
+            BackkeyInterface::s_bBackkeyHandled = false;
         removeWaittingPan(exchange->node.get());
     });
 
     auto* client = eng::HttpClient::getInstance();
-    client->setTimeoutForConnect(TIMEOUT_SECONDS);
-    client->setTimeoutForRead(TIMEOUT_SECONDS);
+    client->setTimeoutForConnect(timeoutSetting(CONNECT_TIMEOUT_SETTING));
+    client->setTimeoutForRead(timeoutSetting(READ_TIMEOUT_SETTING));
     client->send(request);
     request = nullptr;
 
@@ -177,7 +197,8 @@ void Networker::onHttpRequestCompleted(eng::HttpClient* /*client*/, eng::HttpRes
     // The node may have been destroyed meanwhile; the panel operations then do nothing. Held for the
     // length of the completion, so that a handler that closes the screen does not free it under us.
     eng::Ref<eng::Node> node = exchange.node.lock();
-    BackkeyInterface::s_bBackkeyHandled = false;
+    if (exchange.holdsBackKey)
+        BackkeyInterface::s_bBackkeyHandled = false;
 
     std::shared_ptr<Networker*> alive = m_self;
     Callback previous = std::exchange(m_pendingCallback, std::move(exchange.callback));
@@ -211,12 +232,10 @@ bool Networker::decodeResponseData(const std::string& body, const std::string& t
 }
 
 bool Networker::isUsableReply(const Json& reply, int type, const std::string& tag) {
-    // A reply that is not one JSON object or array: nothing of it can be trusted.
-    if (!reply.is_object() && !reply.is_array())
-        return false;
-    // An array carries no id and no date.
+    // Every answer of the service is one JSON object; anything else (a page, a number, an array, a
+    // reply cut off) cannot be trusted.
     if (!reply.is_object())
-        return type != POST && !isLoginTag(tag);
+        return false;
     // The service's error object, whatever status it came with.
     if (reply.contains("error"))
         return false;
@@ -226,13 +245,20 @@ bool Networker::isUsableReply(const Json& reply, int type, const std::string& ta
         return false;
     if (reply.contains("objectId") && !isRecordId(cloudText(reply, "objectId")))
         return false;
-    // The login records are dated by the service: a creation by "createdAt", an update by "updatedAt".
-    if (isLoginTag(tag)) {
-        if (type == POST && cloudDate(reply, "createdAt") == 0)
-            return false;
-        if (type == PUT && cloudDate(reply, "updatedAt") == 0)
-            return false;
-    }
+    // A query answers with its list; a count request also with the whole number of matches. Without
+    // them the service did not answer the question, and an empty board or a mirrored opponent would
+    // pass rubbish off as an answer.
+    if (type == GET && !reply.contains("results"))
+        return false;
+    if (type == GET && !reply["results"].is_array())
+        return false;
+    if (isRankTag(tag) && cloudInt(reply, "count", -1) < 0)
+        return false;
+    // The service dates what it stores: a creation by "createdAt", an update by "updatedAt".
+    if (isLoginTag(tag) && type == POST && cloudDate(reply, "createdAt") == 0)
+        return false;
+    if (type == PUT && cloudDate(reply, "updatedAt") == 0)
+        return false;
     return true;
 }
 

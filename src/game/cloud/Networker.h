@@ -20,8 +20,8 @@ class Node;
 
 /// The client side of the cloud service: a mix-in base for every class that sends cloud requests. It
 /// builds the HTTP exchange (address, headers, body), shows the waiting panel over the calling node while
-/// the exchange runs, ignores the back key meanwhile, reads the JSON reply and hands it to the handler
-/// of the request's tag.
+/// the exchange runs, ignores the back key meanwhile when there is a calling node, reads the JSON reply and
+/// hands it to the handler of the request's tag.
 ///
 /// Every exchange owns the callback it was sent with and holds its sender and its node weakly: a reply
 /// always reaches the callback of its own request, and a reply whose sender is gone only frees the back
@@ -73,8 +73,15 @@ class Networker {
     /// Tag and z-order of the waiting panel under the calling node.
     static constexpr int WAITING_PANEL_TAG = 41627;
     static constexpr int WAITING_PANEL_Z = 268435455;
-    /// Connect and read time-outs of every exchange, in seconds.
+    /// Connect and read time-outs of every exchange, in seconds, unless the settings below give others.
     static constexpr int TIMEOUT_SECONDS = 30;
+    /// The settings that replace the time-outs: whole seconds from 1 to `kMaxTimeoutSeconds`; any other
+    /// value leaves `TIMEOUT_SECONDS`.
+    static constexpr const char* CONNECT_TIMEOUT_SETTING = "cloudConnectTimeout";
+    static constexpr const char* READ_TIMEOUT_SETTING = "cloudReadTimeout";
+    static constexpr int kMaxTimeoutSeconds = 300;
+    /// The time-out that the setting gives.
+    [[nodiscard]] static int timeoutSetting(const char* name);
 
     Networker();
     /// A copy is a new sender: it holds no exchange of the original.

@@ -379,6 +379,13 @@ TEST_F(NetworkerExchange, UnusableRepliesReachTheCallerAsFailures) {
         {"cut off mid-reply", Networker::GET, "getPvPEnemyFromCloud", "?cut", 200, kCutOff},
         {"rank cut off mid-reply", Networker::GET, "getWeeklyRank", "?cut", 200, kCutOff},
         {"gift code cut off mid-reply", Networker::GET, "exchangeGiftCode", "?cut", 200, kCutOff},
+        {"array to a query", Networker::GET, "getPvPEnemyFromCloud", "?e", 200, R"([{"objectId":"a"}])"},
+        {"query without results", Networker::GET, "getPvPEnemyFromCloud", "?f", 200, R"({"count":3})"},
+        {"query whose results are no list", Networker::GET, "exchangeGiftCode", "?g", 200,
+         R"({"results":{"objectId":"a"}})"},
+        {"rank counted as text", Networker::GET, "getPvPRank", "?h", 200, R"({"results":[],"count":"3"})"},
+        {"rank without a count", Networker::GET, "getSurviveRank", "?i", 200, R"({"results":[]})"},
+        {"record update without date", Networker::PUT, "sendPvPResult", "/z", 200, R"({"updatedAt":true})"},
     };
     for (const auto& c : cases) {
         const char* method = c.type == Networker::GET    ? "GET"
@@ -507,16 +514,51 @@ TEST_F(NetworkerExchange, ACallbackMayDestroyItsSender) {
     EXPECT_FALSE(hasPanel());
 }
 
-TEST_F(NetworkerExchange, WithoutANodeNothingIsShownButTheBackKeyWaits) {
+TEST_F(NetworkerExchange, WithoutANodeNothingIsShownAndTheBackKeyStaysFree) {
     cloud_.reply("DELETE /1/classes/GiftCode/z", 200, "{}");
     Calls calls;
     sender_.sendCloudCommand(Networker::DELETE, "/z", "", "deleteGiftCode", calls.callback(), nullptr);
-    EXPECT_TRUE(BackkeyInterface::s_bBackkeyHandled);
+    EXPECT_FALSE(BackkeyInterface::s_bBackkeyHandled) << "no screen waits for a request without a node";
     ASSERT_TRUE(settle());
-    EXPECT_FALSE(BackkeyInterface::s_bBackkeyHandled);
     EXPECT_EQ(calls.count, 0);
+
+    // Nor does its completion free the back key that a screen's request holds meanwhile.
+    BackkeyInterface::s_bBackkeyHandled = true;
+    sender_.sendCloudCommand(Networker::DELETE, "/z", "", "deleteGiftCode", calls.callback(), nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(BackkeyInterface::s_bBackkeyHandled);
+    BackkeyInterface::s_bBackkeyHandled = false;
     Networker::createWaittingPan(nullptr);
     Networker::removeWaittingPan(nullptr);
+}
+
+TEST_F(NetworkerExchange, TheTimeOutsAreThirtySecondsUnlessTheSettingsGiveWholeSeconds) {
+    struct Case {
+        const char* connect;
+        const char* read;
+        int connectSeconds, readSeconds;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 30, 30}, {"2", "5", 2, 5},        {"0", "-3", 30, 30},
+        {"1.5", "abc", 30, 30},     {"300", "301", 300, 30}, {"", " 4", 30, 30},
+    };
+    cloud_.reply("DELETE /1/classes/GiftCode/t", 200, "{}");
+    for (const Case& c : cases) {
+        for (const auto& [name, value] : {std::pair{"MARVOLT_CLOUD_CONNECT_TIMEOUT", c.connect},
+                                          std::pair{"MARVOLT_CLOUD_READ_TIMEOUT", c.read}}) {
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+        Calls calls;
+        sender_.sendCloudCommand(Networker::DELETE, "/t", "", "deleteGiftCode", calls.callback(), nullptr);
+        EXPECT_EQ(eng::HttpClient::getInstance()->getTimeoutForConnect(), c.connectSeconds) << c.connect;
+        EXPECT_EQ(eng::HttpClient::getInstance()->getTimeoutForRead(), c.readSeconds) << c.read;
+        ASSERT_TRUE(settle());
+    }
+    unsetenv("MARVOLT_CLOUD_CONNECT_TIMEOUT");
+    unsetenv("MARVOLT_CLOUD_READ_TIMEOUT");
 }
 
 TEST_F(NetworkerExchange, AnAddressThatWouldSendTheKeysInTheClearIsNotUsed) {
