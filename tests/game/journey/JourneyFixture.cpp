@@ -50,6 +50,9 @@ void JourneyTest::launch() {
     drive::Options options;
     options.dataFolder = dataFolder_;
     options.language = language_;
+    options.cloud = cloud_;
+    if (!time_.empty())
+        options.time = time_;
     driver_ = std::make_unique<drive::Driver>(options);
     ASSERT_TRUE(driver_->start()) << driver_->error();
 }

@@ -55,5 +55,9 @@ class JourneyTest : public ::testing::Test {
     std::string dataFolder_;
     /// The language every launch of the test starts in ("en" or "zh"); set it before `SetUp` launches.
     std::string language_ = "en";
+    /// The cloud and the virtual wall clock's start of every launch (the driver's `--cloud`, `--time`); set
+    /// them before `SetUp` launches. An empty time keeps the driver's default.
+    std::string cloud_ = "off";
+    std::string time_;
     std::unique_ptr<drive::Driver> driver_;
 };

@@ -1,0 +1,519 @@
+// A player who goes through the whole game by touch: the campaign's stages of the three difficulties in
+// order, every trial at every difficulty, and the arena against the driver's own cloud. The profile is
+// arranged once, as an advanced player's would be (a high rank, stamina, six team slots and strong cards of
+// every camp); the battles themselves are fought only by dragging the dashboard's cards onto the lanes.
+//
+// The test runs a slice of the game: a few stages spread over the chapters and difficulties, one trial and
+// one arena fight. With MARVOLT_FULL=1 in the environment it plays every stage, trial and difficulty.
+// A stage fails the test, by name and with what showed, when it does not open, does not end within a
+// generous virtual time, is lost, or asks for an asset that is missing.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "arena/PvPLayer.h"
+#include "battle/EnemyCreateManager.h"
+#include "battle/GameCompleteLayer.h"
+#include "battle/Lane.h"
+#include "battle/MainGame.h"
+#include "battle/MainGameDashBoard.h"
+#include "cards/BagLayer.h"
+#include "cards/CardView.h"
+#include "data/Card.h"
+#include "data/Chapter.h"
+#include "data/Player.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "game/journey/JourneyFixture.h"
+#include "game/look/LookFixture.h"
+#include "menu/MainMenuScene.h"
+#include "menu/TheTrialLayer.h"
+#include "preparation/BattlePreparingLayer.h"
+
+namespace {
+
+/// Every camp trial is open on a Sunday.
+constexpr const char* kSunday = "2026-01-04T12:00:00Z";
+constexpr int kChapters = 6;
+constexpr int kMissions = 15;
+/// The advanced player: every chapter's rank rule, every trial difficulty and the endless trial are open,
+/// and the cloud takes the record of a team of six strong cards (at most 20000 gear score a rank level).
+constexpr int kRank = 200;
+constexpr int kStamina = 9999;
+/// The castle's top level of the mine and the fortress, open past rank level 90.
+constexpr int kCastleLevel = 100;
+/// The strong cards: five stars at the level cap of five stars.
+constexpr int kStrongLevel = 300;
+constexpr int kStrongStars = 5;
+struct Kind {
+    int camp, kind;
+};
+/// Three or four five-star kinds of each camp, so that every trial has a team of its one camp.
+constexpr Kind kStrongKinds[] = {{0, 3}, {0, 4}, {0, 5}, {1, 3}, {1, 4}, {1, 5},
+                                 {2, 1}, {2, 3}, {2, 5}, {2, 6}, {3, 0}, {3, 2}};
+
+/// Generous bounds, in virtual seconds.
+constexpr float kOpenLimit = 20;
+constexpr float kBattleLimit = 900;
+constexpr float kResultLimit = 30;
+/// The endless trial is played this long (past its 90 s bar), then left to the enemy.
+constexpr int kEndlessPlayClock = 100;
+constexpr float kPace = 0.5f;
+
+bool fullRun() {
+    const char* full = std::getenv("MARVOLT_FULL");
+    return full && *full && std::string(full) != "0";
+}
+
+struct Stage {
+    int difficulty;  // 0 normal, 1 hard, 2 hell
+    int chapter;
+    int mission;
+};
+
+std::string code(const Stage& stage) {
+    return std::to_string(stage.chapter) + "-" + std::to_string(stage.mission);
+}
+std::string stageName(const Stage& stage) {
+    static const char* const kDifficulties[] = {"normal", "hard", "hell"};
+    return std::string(kDifficulties[stage.difficulty]) + " " + std::to_string(stage.chapter) + "-" +
+           std::to_string(stage.mission);
+}
+
+struct Trial {
+    int kind;  // TheTrialLayer::TrialType
+    int difficulty;
+};
+
+std::string trialName(const Trial& trial) {
+    static const char* const kKinds[] = {"footman trial", "rider trial", "shooter trial", "endless trial"};
+    std::string name = kKinds[trial.kind];
+    return trial.kind == TheTrialLayer::TRIAL_NO_END ? name : name + " " + std::to_string(trial.difficulty);
+}
+
+/// What one run saw.
+struct Tally {
+    int stagesWon = 0;
+    int trialsWon = 0;
+    int trialsPlayed = 0;
+    int arenaFights = 0;
+    int arenaWins = 0;
+};
+
+class PlaythroughJourneyTest : public JourneyTest {
+  protected:
+    void SetUp() override {
+        cloud_ = "local";
+        time_ = kSunday;
+        JourneyTest::SetUp();
+    }
+
+    /// The advanced player's profile, arranged through the driver's commands before the hub opens.
+    void arrangeProfile() {
+        // The name the tutorial's first step asks for.
+        ASSERT_EQ(run("set Name Wanderer"), "");
+        ASSERT_EQ(run("set Rank " + std::to_string(kRank)), "");
+        ASSERT_EQ(run("set CardSlot 6"), "");
+        // The castle's mine and fortress as far as the rank lets them be raised.
+        ASSERT_EQ(run("set MineLevel " + std::to_string(kCastleLevel)), "");
+        ASSERT_EQ(run("set FortLevel " + std::to_string(kCastleLevel)), "");
+        ASSERT_EQ(run("set Stamina " + std::to_string(kStamina)), "");
+        for (const Kind& kind : kStrongKinds)
+            ASSERT_EQ(run("card " + std::to_string(kind.camp) + " " + std::to_string(kind.kind) + " " +
+                          std::to_string(kStrongLevel) + " " + std::to_string(kStrongStars)),
+                      "");
+        ASSERT_NO_FATAL_FAILURE(pastTheTutorial(1));
+    }
+
+    /// Runs frames, remembering the first missing asset that they report.
+    void pace(float seconds) {
+        wait(seconds);
+        noteMissingAsset();
+    }
+    void noteMissingAsset() {
+        if (std::string missing = driver_->takeMissingAsset(); !missing.empty() && missing_.empty())
+            missing_ = missing;
+    }
+    /// The first missing asset since the last call, or the empty text.
+    std::string missingAsset() {
+        noteMissingAsset();
+        return std::exchange(missing_, {});
+    }
+
+    [[nodiscard]] bool shows(const std::string& name) const { return driver_->findVisible(name) != nullptr; }
+    /// Runs until the node shows; false after `seconds`.
+    bool paceUntil(const std::string& name, float seconds) {
+        for (float t = 0; t < seconds; t += kPace) {
+            if (shows(name))
+                return true;
+            pace(kPace);
+        }
+        return shows(name);
+    }
+    static bool atRestingHub() {
+        return MainMenuScene::s_ptrMainMenu && MainMenuScene::s_ptrMainMenu->isRunning() &&
+               !MainMenuScene::s_ptrMainMenu->getTopLayer() && !MainGame::s_ptrMainGame &&
+               !PvPLayer::s_ptrPvPLayer;
+    }
+    /// Back to the bare hub with the back key, as a player leaves a screen stack.
+    void toHub(const std::string& what) {
+        for (int presses = 0; presses < 8 && !atRestingHub(); ++presses) {
+            ASSERT_EQ(run("key back"), "") << what;
+            pace(1.5f);
+            dismissPopups();
+        }
+        ASSERT_TRUE(atRestingHub()) << what << ": the hub does not come back; showing: " << visibleNames();
+    }
+    /// Taps away what a hub or a result may put over the way: a tutorial pointer, a notice's OK, a dialog's
+    /// close button. True when it tapped something.
+    bool dismissPopups() {
+        for (const char* name : {"tutorial_circle.png", "Button_ok", "Button_close"}) {
+            if (const auto centre = centreOf(name)) {
+                (void)tapAt(centre->first, centre->second);
+                pace(1);
+                return true;
+            }
+        }
+        return false;
+    }
+    /// Taps a hub building, dragging the hub's map sideways until it is in sight.
+    void tapBuilding(MainMenuScene::MapButton which, const std::string& what) {
+        MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+        ASSERT_NE(hub, nullptr);
+        const float width = eng::Director::getInstance()->getVisibleSize().width;
+        for (int drags = 0; drags < 6; ++drags) {
+            const eng::Rect box = look::worldRect(hub->getMapButton(which));
+            if (box.getMidX() > 40 && box.getMidX() < width - 40) {
+                ASSERT_EQ(tapAt(box.getMidX(), box.getMidY()), "") << what;
+                pace(1.5f);
+                return;
+            }
+            const float shift = box.getMidX() > width / 2 ? -300.0f : 300.0f;
+            ASSERT_EQ(drag(width / 2, 400, width / 2 + shift, 400, 0.5f), "") << what;
+            pace(1);
+        }
+        FAIL() << what << ": the hub's building never comes into sight";
+    }
+
+    // ----- Team preparation -----
+
+    /// Fills team preparation with the strong cards it takes, taking the weaker ones out, by taps.
+    void buildTeam(const std::string& what) {
+        BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub();
+        ASSERT_NE(prep, nullptr) << what << ": team preparation is not open; showing: " << visibleNames();
+        std::set<const Card*> refused;
+        for (int taps = 0; taps < 40; ++taps) {
+            const std::vector<Card*>& chosen = prep->getChosenCards();
+            const auto weak = std::ranges::find_if(prep->getSlotViews(), [](const CardView* view) {
+                return view->getCard() && view->getCard()->level < kStrongLevel;
+            });
+            if (weak != prep->getSlotViews().end()) {
+                const eng::Rect box = look::worldRect(*weak);
+                ASSERT_EQ(tapAt(box.getMidX(), box.getMidY()), "") << what;
+                pace(0.6f);
+                continue;
+            }
+            if (static_cast<int>(chosen.size()) >= prep->getUnlockedSlots())
+                return;
+            CardView* next = nullptr;
+            for (CardView* view : prep->getBagLayer()->getCardViews()) {
+                const Card* card = view->getCard();
+                if (card && card->level >= kStrongLevel && !refused.contains(card) &&
+                    std::ranges::find(chosen, card) == chosen.end() && visibleInGrid(*prep, *view)) {
+                    next = view;
+                    break;
+                }
+            }
+            if (!next)
+                break;
+            const std::size_t before = chosen.size();
+            const eng::Rect box = look::worldRect(next);
+            ASSERT_EQ(tapAt(box.getMidX(), box.getMidY()), "") << what;
+            pace(0.6f);
+            if (prep->getChosenCards().size() == before)
+                refused.insert(next->getCard());
+        }
+        ASSERT_FALSE(prep->getChosenCards().empty()) << what << ": no strong card joins the team";
+    }
+    static bool visibleInGrid(BattlePreparingLayer& prep, CardView& view) {
+        const eng::Rect grid = look::worldRect(prep.getBagLayer()->getScrollView());
+        const eng::Rect box = look::worldRect(&view);
+        return view.isVisible() && grid.containsPoint({box.getMidX(), box.getMidY()});
+    }
+
+    /// Fight from team preparation, and the pre-battle shop's Fight when it shows.
+    void startBattle(const std::string& what) {
+        ASSERT_EQ(tap("Button_fight"), "") << what;
+        pace(1.5f);
+        if (shows("Panel_buy_skill")) {
+            // A free boost offered for the first time is pointed at, and Fight waits for its tap.
+            if (tapPointer())
+                pace(1);
+            ASSERT_EQ(tap("Button_fight"), "") << what;
+        }
+        for (float t = 0; t < kOpenLimit; t += kPace) {
+            if (MainGame::s_ptrMainGame &&
+                MainGame::s_ptrMainGame->getGameState() == MainGame::GAME_STATE_RUNNING)
+                return;
+            pace(kPace);
+        }
+        FAIL() << what << ": the battle does not start; showing: " << visibleNames();
+    }
+
+    // ----- The battle -----
+
+    /// Drags each dashboard card onto a lane in turn until the battle ends; the end's state, or 0 when it
+    /// did not end within the limit. The endless trial is played past its bar, then left to the enemy.
+    int playBattle(bool endless) {
+        std::size_t lane = 0;
+        const float dropX = eng::Director::getInstance()->getVisibleSize().width / 2 + 200;
+        for (float t = 0; t < kBattleLimit; t += kPace) {
+            MainGame* game = MainGame::s_ptrMainGame;
+            if (!game)
+                return 0;
+            const int state = game->getGameState();
+            if (state == MainGame::GAME_STATE_SUCCESS || state == MainGame::GAME_STATE_FAILED)
+                return state;
+            const bool playing =
+                !endless || EnemyCreateManager::getInstance()->getClock() < kEndlessPlayClock;
+            if (state == MainGame::GAME_STATE_RUNNING && playing && game->getDashBoard()) {
+                for (const eng::Rect& slot : game->getDashBoard()->getCardRects()) {
+                    if (game->getGameState() != MainGame::GAME_STATE_RUNNING || game->getLanes().empty())
+                        break;
+                    const Lane* target = game->getLanes()[lane++ % game->getLanes().size()];
+                    (void)drag(slot.getMidX(), slot.getMidY(), dropX, target->getLaneRect().getMidY(), 0.1f);
+                    noteMissingAsset();
+                }
+            }
+            pace(kPace);
+        }
+        return 0;
+    }
+
+    /// From the result screen, once it has rolled its figures up, through Continue and whatever the way
+    /// back puts up, until `arrival` holds.
+    template <typename Arrived>
+    void leaveResult(const std::string& what, Arrived arrival) {
+        ASSERT_TRUE(paceUntil("Button_continue", kResultLimit))
+            << what << ": the result has no Continue; showing: " << visibleNames();
+        pace(3);
+        ASSERT_EQ(tap("Button_continue"), "") << what;
+        for (float t = 0; t < kResultLimit; t += kPace) {
+            pace(kPace);
+            if (arrival()) {
+                // Touches reach the screen once the way back's transitions are over.
+                pace(2);
+                return;
+            }
+            if (!MainGame::s_ptrMainGame && !PvPLayer::s_ptrPvPLayer)
+                dismissPopups();
+        }
+        FAIL() << what << ": the way back from the result does not arrive; showing: " << visibleNames();
+    }
+
+    // ----- The campaign -----
+
+    /// Opens the stage from the map by taps: the difficulty's tab, the chapter's button, the stage's icon.
+    void openStage(const Stage& stage) {
+        const std::string what = stageName(stage);
+        if (!shows("Panel_stage_select")) {
+            ASSERT_NO_FATAL_FAILURE(toHub(what));
+            ASSERT_NO_FATAL_FAILURE(tapBuilding(MainMenuScene::FIGHT, what));
+            ASSERT_TRUE(paceUntil("Panel_stage_select", kOpenLimit))
+                << what << ": no map; showing: " << visibleNames();
+        }
+        static const char* const kTabs[] = {"Button_normal", "Button_hard", "Button_hell"};
+        if (Chapter::s_gameDifficulty != stage.difficulty) {
+            ASSERT_EQ(tap(kTabs[stage.difficulty]), "") << what;
+            pace(1);
+            dismissPopups();
+        }
+        ASSERT_EQ(Chapter::s_gameDifficulty, stage.difficulty) << what << ": its tab does not open";
+        ASSERT_EQ(tap("Button_chapter_" + std::to_string(stage.chapter)), "") << what;
+        pace(1);
+        ASSERT_NO_FATAL_FAILURE(tapStageIcon(stage));
+        pace(1.5f);
+        ASSERT_NE(BattlePreparingLayer::openOnHub(), nullptr)
+            << what << ": its icon does not open team preparation (locked?); showing: " << visibleNames();
+    }
+
+    /// Taps the stage's icon, scrolling the map's row of icons until it is in sight.
+    void tapStageIcon(const Stage& stage) {
+        const std::string what = stageName(stage);
+        const auto row = centreOf("ScrollView_stage_icon");
+        ASSERT_TRUE(row) << what << ": no row of stage icons; showing: " << visibleNames();
+        // Scrolled towards the later stages first, then back.
+        for (const float shift : {-400.0f, -400.0f, -400.0f, 400.0f, 400.0f, 400.0f, 400.0f}) {
+            const nlohmann::json nodes = tree();
+            float left = 0, right = 0;
+            for (const auto& node : nodes)
+                if (node.value("name", "") == "ScrollView_stage_icon") {
+                    left = node["rect"][0].get<float>();
+                    right = left + node["rect"][2].get<float>();
+                }
+            if (const auto icon = centreOf(code(stage));
+                icon && icon->first > left + 30 && icon->first < right - 30) {
+                ASSERT_EQ(tapAt(icon->first, icon->second + 40), "") << what;
+                return;
+            }
+            ASSERT_EQ(drag(row->first, row->second, row->first + shift, row->second, 0.5f), "") << what;
+            pace(1);
+        }
+        FAIL() << what << ": its icon never comes into sight; showing: " << visibleNames();
+    }
+
+    void playStage(const Stage& stage) {
+        const std::string what = stageName(stage);
+        if (Player::getInstance()->Stamina < kStamina / 2) {
+            ASSERT_EQ(run("set Stamina " + std::to_string(kStamina)), "");
+        }
+        ASSERT_NO_FATAL_FAILURE(openStage(stage));
+        ASSERT_NO_FATAL_FAILURE(buildTeam(what));
+        ASSERT_NO_FATAL_FAILURE(startBattle(what));
+        const int end = playBattle(false);
+        ASSERT_NE(end, 0) << what << ": no result within " << kBattleLimit
+                          << " s; showing: " << visibleNames();
+        ASSERT_EQ(end, MainGame::GAME_STATE_SUCCESS) << what << ": lost";
+        ASSERT_NO_FATAL_FAILURE(leaveResult(what, [this] { return shows("Panel_stage_select"); }));
+        ASSERT_EQ(missingAsset(), "") << what;
+        ++tally_.stagesWon;
+    }
+
+    /// The slice puts the campaign's progress at the stage first, as a profile that has come so far; the
+    /// full run reaches each stage by winning the one before.
+    void reach(const Stage& stage) {
+        static const char* const kMembers[] = {"normal", "hard", "hell"};
+        const std::string member = kMembers[stage.difficulty];
+        if (stage.difficulty > 0) {
+            ASSERT_EQ(run("set normalChapter 6"), "");
+            ASSERT_EQ(run("set normalMission 15"), "");
+        }
+        ASSERT_EQ(run("set " + member + "Chapter " + std::to_string(stage.chapter)), "");
+        ASSERT_EQ(run("set " + member + "Mission " + std::to_string(stage.mission)), "");
+    }
+
+    // ----- Trials and the arena -----
+
+    void playTrial(const Trial& trial) {
+        const std::string what = trialName(trial);
+        static const char* const kButtons[] = {"Button_footman", "Button_chariot", "Button_shooter",
+                                               "Button_no_end"};
+        static const char* const kChances[] = {"TrialFootmanChance", "TrialRiderChance", "TrialShooterChance",
+                                               "TrialNoEndChance"};
+        ASSERT_EQ(run(std::string("set ") + kChances[trial.kind] + " 3"), "");
+        if (!shows("Button_no_end")) {
+            ASSERT_NO_FATAL_FAILURE(toHub(what));
+            ASSERT_NO_FATAL_FAILURE(tapBuilding(MainMenuScene::TRIALS, what));
+            ASSERT_TRUE(paceUntil("Button_no_end", kOpenLimit))
+                << what << ": no trials screen; showing: " << visibleNames();
+        }
+        ASSERT_EQ(tap(kButtons[trial.kind]), "") << what;
+        pace(1);
+        const bool endless = trial.kind == TheTrialLayer::TRIAL_NO_END;
+        ASSERT_EQ(tap(endless ? "Button_trial_fight" : "Button_hard_" + std::to_string(trial.difficulty)), "")
+            << what;
+        pace(1.5f);
+        ASSERT_NO_FATAL_FAILURE(buildTeam(what));
+        ASSERT_NO_FATAL_FAILURE(startBattle(what));
+        const int end = playBattle(endless);
+        ASSERT_NE(end, 0) << what << ": no result within " << kBattleLimit
+                          << " s; showing: " << visibleNames();
+        MainGame* game = MainGame::s_ptrMainGame;
+        ASSERT_NE(game, nullptr);
+        for (float t = 0; t < kResultLimit && !game->getGameCompleteLayer(); t += kPace) pace(kPace);
+        ASSERT_NE(game->getGameCompleteLayer(), nullptr) << what << ": no result screen";
+        const bool won =
+            game->getGameCompleteLayer()->getType() == GameCompleteLayer::GAME_COMPLETE_TRIAL_SUCCESS;
+        EXPECT_TRUE(won) << what << ": lost";
+        ASSERT_NO_FATAL_FAILURE(leaveResult(what, [this] { return shows("Button_no_end"); }));
+        ASSERT_EQ(missingAsset(), "") << what;
+        ++tally_.trialsPlayed;
+        tally_.trialsWon += won ? 1 : 0;
+    }
+
+    void playArena() {
+        const std::string what = "arena";
+        ASSERT_NO_FATAL_FAILURE(toHub(what));
+        ASSERT_NO_FATAL_FAILURE(tapBuilding(MainMenuScene::ARENA, what));
+        ASSERT_NO_FATAL_FAILURE(buildTeam(what));
+        ASSERT_EQ(tap("Button_fight"), "") << what;
+        PvPLayer* arena = nullptr;
+        for (float t = 0; t < kOpenLimit * 2 && !arena; t += kPace) {
+            pace(kPace);
+            if (PvPLayer::s_ptrPvPLayer && PvPLayer::s_ptrPvPLayer->isRunning())
+                arena = PvPLayer::s_ptrPvPLayer;
+        }
+        ASSERT_NE(arena, nullptr) << what << ": the arena does not open; showing: " << visibleNames();
+        for (float t = 0; t < kOpenLimit * 2 && !arena->getFightButton()->isVisible(); t += kPace)
+            pace(kPace);
+        pace(1);
+        ASSERT_EQ(tap("Button_fight"), "") << what;
+        for (float t = 0; t < kBattleLimit && !arena->getGameCompleteLayer(); t += kPace) pace(kPace);
+        ASSERT_NE(arena->getGameCompleteLayer(), nullptr)
+            << what << ": no result within " << kBattleLimit << " s; showing: " << visibleNames();
+        const bool won =
+            arena->getGameCompleteLayer()->getType() == GameCompleteLayer::GAME_COMPLETE_PVP_SUCCESS;
+        ASSERT_NO_FATAL_FAILURE(leaveResult(what, [] {
+            const BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub();
+            return prep && prep->getKind() == BattlePreparingLayer::ARENA;
+        }));
+        ASSERT_EQ(missingAsset(), "") << what;
+        ++tally_.arenaFights;
+        tally_.arenaWins += won ? 1 : 0;
+    }
+
+    std::string missing_;
+    Tally tally_;
+};
+
+std::vector<Stage> campaignStages() {
+    if (!fullRun())
+        return {{0, 1, 1}, {0, 2, 5}, {0, 4, 14}, {0, 6, 15}, {1, 1, 1}, {1, 3, 10}, {2, 5, 7}};
+    std::vector<Stage> stages;
+    for (int difficulty = 0; difficulty < 3; ++difficulty)
+        for (int chapter = 1; chapter <= kChapters; ++chapter)
+            for (int mission = 1; mission <= kMissions; ++mission)
+                stages.push_back({difficulty, chapter, mission});
+    return stages;
+}
+
+std::vector<Trial> trials() {
+    if (!fullRun())
+        return {{TheTrialLayer::TRIAL_RIDER, 5}};
+    std::vector<Trial> all;
+    for (int kind = TheTrialLayer::TRIAL_FOOTMAN; kind <= TheTrialLayer::TRIAL_SHOOTER; ++kind)
+        for (int difficulty = 1; difficulty <= 5; ++difficulty) all.push_back({kind, difficulty});
+    all.push_back({TheTrialLayer::TRIAL_NO_END, 0});
+    return all;
+}
+
+TEST_F(PlaythroughJourneyTest, EveryStageTrialAndTheArenaArePlayedByTouchToAWin) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(arrangeProfile());
+    const std::vector<Stage> stages = campaignStages();
+    for (const Stage& stage : stages) {
+        if (!fullRun()) {
+            ASSERT_NO_FATAL_FAILURE(reach(stage));
+        }
+        ASSERT_NO_FATAL_FAILURE(playStage(stage));
+    }
+    const std::vector<Trial> all = trials();
+    for (const Trial& trial : all) ASSERT_NO_FATAL_FAILURE(playTrial(trial));
+    ASSERT_NO_FATAL_FAILURE(playArena());
+    EXPECT_EQ(tally_.stagesWon, static_cast<int>(stages.size()));
+    EXPECT_EQ(tally_.trialsPlayed, static_cast<int>(all.size()));
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+    std::printf(
+        "playthrough: %d stages won, %d of %d trials won, %d of %d arena fights won, %lld s, %llu frames\n",
+        tally_.stagesWon, tally_.trialsWon, tally_.trialsPlayed, tally_.arenaWins, tally_.arenaFights,
+        static_cast<long long>(seconds), static_cast<unsigned long long>(driver_->framesRun()));
+}
+
+}  // namespace
