@@ -35,6 +35,7 @@
 #include "menu/MainMenuScene.h"
 #include "menu/TheTrialLayer.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "rewards/LuckyDrawLayer.h"
 
 namespace {
 
@@ -296,8 +297,8 @@ class PlaythroughJourneyTest : public JourneyTest {
         return 0;
     }
 
-    /// From the result screen, once it has rolled its figures up, through Continue and whatever the way
-    /// back puts up, until `arrival` holds.
+    /// From the result screen, once it has rolled its figures up, through Continue and whatever the result
+    /// and the way back put up (a rank level's dialog, the lucky draw's offer), until `arrival` holds.
     template <typename Arrived>
     void leaveResult(const std::string& what, Arrived arrival) {
         ASSERT_TRUE(paceUntil("Button_continue", kResultLimit))
@@ -311,10 +312,34 @@ class PlaythroughJourneyTest : public JourneyTest {
                 pace(2);
                 return;
             }
-            if (!MainGame::s_ptrMainGame && !PvPLayer::s_ptrPvPLayer)
-                dismissPopups();
+            // The lucky draw closes once its free first pick is taken.
+            if (LuckyDrawLayer* draw = luckyDraw();
+                draw && draw->getPicksMade() == 0 && !shows("Panel_rank_lv_up")) {
+                if (draw->isPickingEnabled())
+                    pickLuckyCard();
+                continue;
+            }
+            if (!dismissPopups() && shows("Button_continue"))
+                (void)tap("Button_continue");
         }
         FAIL() << what << ": the way back from the result does not arrive; showing: " << visibleNames();
+    }
+
+    /// The lucky draw on show, or null.
+    [[nodiscard]] LuckyDrawLayer* luckyDraw() const {
+        for (eng::Node* node = driver_->findVisible("LuckyDrawLayer_root"); node; node = node->getParent())
+            if (auto* draw = dynamic_cast<LuckyDrawLayer*>(node))
+                return draw;
+        return nullptr;
+    }
+    /// Taps the first face-down card of the lucky draw.
+    void pickLuckyCard() {
+        for (int card = 1; card <= 6; ++card)
+            if (const auto centre = centreOf("Button_empty_card_" + std::to_string(card))) {
+                (void)tapAt(centre->first, centre->second);
+                pace(2);
+                return;
+            }
     }
 
     // ----- The campaign -----
