@@ -443,6 +443,10 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     /// Runs the kind's refresh on the layer, when there is both.
     static void refreshScreen(Screen kind, eng::Layer* layer);
     void showNewFunctionIconTip(int stage);
+    /// The new icon's pointer lies on the hub, above every screen: it leaves while a screen is open and comes
+    /// back on the bare hub until its icon is tapped.
+    void hideNewFunctionIconTipUnderScreen();
+    void restoreNewFunctionIconTip();
     [[nodiscard]] static bool raisesDialogBar(Screen kind);
     [[nodiscard]] float screenScale(bool scaleToScreen) const;
 
@@ -468,6 +472,10 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     eng::Node* m_pMountainNode = nullptr;
     std::array<eng::ui::Button*, MAP_BUTTON_COUNT> m_mapButtons{};
     std::vector<eng::ui::Button*> m_funcIcons;
+    /// The function icon that the new-icon pointer shows, until it is tapped or the pointer is taken away;
+    /// null when none. Whether the pointer is put away under an open screen.
+    eng::ui::Button* m_pNewIconTipTarget = nullptr;
+    bool m_bNewIconTipUnderScreen = false;
 
     // Header and side widgets, owned by the layout root.
     eng::ui::ScrollView* m_pScrollView = nullptr;

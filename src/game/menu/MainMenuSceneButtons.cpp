@@ -114,8 +114,11 @@ void MainMenuScene::handleButtonOnEnded(Button* button) {
     } else {
         handleBuildingOrOffer(button);
     }
-    if (isFunctionIcon(button))
+    if (isFunctionIcon(button)) {
         Tutorial::hideClickTip(this);
+        m_pNewIconTipTarget = nullptr;
+        m_bNewIconTipUnderScreen = false;
+    }
 }
 
 void MainMenuScene::handleBuildingOrOffer(Button* button) {

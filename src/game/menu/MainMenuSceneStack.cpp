@@ -159,6 +159,7 @@ void MainMenuScene::showLayer(eng::Layer** slot, Screen kind, int z, float popSt
     }
     m_stack.push_front({slot, kind});
     m_nLayerCount = static_cast<int>(m_stack.size());
+    hideNewFunctionIconTipUnderScreen();
     m_pPlayerIcon->setVisible(false);
     showResourceLayer(layer, false);
 }
@@ -305,6 +306,7 @@ void MainMenuScene::returnToBareHub() {
         showTutorialInMainMenu();
     setMissionButtonCompleteSpot();
     showFuncIcons(true);
+    restoreNewFunctionIconTip();
     if (!VideoLayer::s_bVideoReady)
         JniUtil::checkVideo();
 }

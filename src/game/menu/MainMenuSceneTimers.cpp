@@ -391,6 +391,8 @@ eng::Node* MainMenuScene::tutorialTarget(int step) {
 
 void MainMenuScene::showTutorialInMainMenu() {
     Tutorial::hideClickTip(this);
+    m_pNewIconTipTarget = nullptr;
+    m_bNewIconTipUnderScreen = false;
     const int step = Tutorial::s_tutorialStep;
     if (step == kMissionRowStep) {
         scheduleOnce(

@@ -426,7 +426,28 @@ void MainMenuScene::showNewFunctionIconTip(int stage) {
     if (stage < kFirstNewIconStage || me.FuncIcon >= stage || s_showLayerType != REOPEN_NONE ||
         stage > icons || m_nLayerCount > 0)
         return;
-    Tutorial::showClickTip(this, m_funcIcons[stage - 1], false, true, Tutorial::ARROW_BELOW);
+    m_pNewIconTipTarget = m_funcIcons[stage - 1];
+    Tutorial::showClickTip(this, m_pNewIconTipTarget, false, true, Tutorial::ARROW_BELOW);
     me.FuncIcon = stage;
     me.save2Flash();
+}
+
+void MainMenuScene::hideNewFunctionIconTipUnderScreen() {
+    if (!m_pNewIconTipTarget || m_bNewIconTipUnderScreen)
+        return;
+    // A pointer that something else took away stays away.
+    if (!getChildByTag(Tutorial::kClickTipOverlayTag)) {
+        m_pNewIconTipTarget = nullptr;
+        return;
+    }
+    Tutorial::hideClickTip(this);
+    m_bNewIconTipUnderScreen = true;
+}
+
+void MainMenuScene::restoreNewFunctionIconTip() {
+    if (!m_bNewIconTipUnderScreen || m_nLayerCount > 0)
+        return;
+    m_bNewIconTipUnderScreen = false;
+    if (m_pNewIconTipTarget && !getChildByTag(Tutorial::kClickTipOverlayTag))
+        Tutorial::showClickTip(this, m_pNewIconTipTarget, false, true, Tutorial::ARROW_BELOW);
 }

@@ -280,9 +280,12 @@ void BattlePreparingLayer::update(float /*dt*/) {
     if (ShopLayer::s_paymentsDone.take(kSlotPurchaseIndex + 1, std::numeric_limits<int>::max()) ==
         PaymentReports::kNone)
         return;
-    // A purchase reported once every slot is open has nothing to unlock.
-    if (m_nUnlockedSlots >= kSlotCount)
+    // A purchase reported once every slot is open has nothing to unlock: it is dropped, and the save keeps
+    // it from waiting again after a relaunch.
+    if (m_nUnlockedSlots >= kSlotCount) {
+        player().save2Flash();
         return;
+    }
     unlockCardSlotPaid();
     Util::playSound(kPaidSound);
 }

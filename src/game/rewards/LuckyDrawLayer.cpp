@@ -543,7 +543,7 @@ void LuckyDrawLayer::pollPurchase() {
     const PaidGrant grant = ShopLayer::takePaidProduct(m_pOwner, m_pOwner);
     if (grant.index == PaymentReports::kNone)
         return;
-    Util::playSound(kPaidSound);
+    ShopLayer::playGrantSound(grant);
     eng::Analytics::event("BattleCompletePay");
 }
 

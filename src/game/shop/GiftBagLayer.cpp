@@ -29,8 +29,6 @@ using eng::ui::TouchEventType;
 
 constexpr const char* kClickSound = "Audio/MainMenu/button_click";
 constexpr const char* kBackSound = "Audio/MainMenu/back_click";
-constexpr const char* kCardSound = "Audio/MainMenu/draw_card";
-constexpr const char* kPaidSound = "Audio/MainMenu/mission_ok_click";
 constexpr const char* kBattlePayEvent = "BattleCompletePay";
 
 constexpr int kLayoutZ = 1;
@@ -355,13 +353,10 @@ void GiftBagLayer::handleBuyGiftPackage(const PaidGrant& grant) {
         eng::Analytics::event(kBattlePayEvent);
     MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     const bool own = grant.index == getProductIndex();
-    // The month card's grant showed its own notice and played its sound; a pack's card is revealed.
-    if (grant.card) {
+    // The month card's grant showed its own notice; a pack's card is revealed.
+    if (grant.card)
         revealCard(grant.card, result);
-        Util::playSound(kCardSound);
-    }
-    if (grant.index == ShopLayer::kBigPack || grant.index <= ShopLayer::kLastPack)
-        Util::playSound(kPaidSound);
+    ShopLayer::playGrantSound(grant);
     if (hub) {
         hub->refreshUI();
         if (grant.vipRose)

@@ -78,7 +78,6 @@ const eng::Vec2 kVipPointAt{-45, -25};
 const eng::Vec2 kMonthDiamondsAt{0, 43};
 
 constexpr const char* kClickSound = "Audio/MainMenu/button_click";
-constexpr const char* kPaidSound = "Audio/MainMenu/mission_ok_click";
 constexpr const char* kPayEvent = "MainMenuPay";
 
 /// The English pictures of the layout's Chinese ones.
@@ -269,8 +268,7 @@ void ShopLayer::useEnglishPictures() {
     }
     if (auto* diamond = Helper::bind<eng::ui::Widget>(m_pRoot, "Shop_mc_diamond"))
         diamond->setVisible(false);
-    if (m_pVipProgressLabel)
-        m_pVipProgressLabel->setPositionX(m_pVipProgressLabel->getPositionX() + kEnglishVipProgressShift);
+    // The VIP progress takes its English shift from every refresh (`refreshShopLayer`), once.
 }
 
 void ShopLayer::setAllTextLabel() {
@@ -502,9 +500,7 @@ void ShopLayer::award4Payment(const PaidGrant& grant) {
     checkIfGainVip();
     if (menu)
         menu->refreshUI();
-    // The month card's grant plays its own sound.
-    if (grant.index != kMonthCard)
-        Util::playSound(kPaidSound);
+    playGrantSound(grant);
     if (grant.card)
         revealGrantedCard(grant.card);
 }

@@ -184,6 +184,10 @@ class ShopLayer : public BackkeyInterface, public PopDialogParent, public Networ
     /// when given and the registration with the cloud through `cloud` when given.
     static void pay4MonthCardOk(eng::Node* host, Networker* cloud);
 
+    /// Plays the sound of a grant, whichever screen took it: a card's arrival for a pack's card, the paid
+    /// sound for a coin or diamond pack and the big pack; the month card's grant played its own.
+    static void playGrantSound(const PaidGrant& grant);
+
     /// Grants a gift pack (kNewPlayerPack or kBigPack) to the profile; returns the card it added to the card
     /// box, if any. The caller shows it with the card reveal.
     static eng::Ref<Card> grantGiftPack(int index);

@@ -23,6 +23,7 @@ constexpr int kPaymentSource = 5;
 constexpr const char* kCoinSuffix = "G";
 constexpr const char* kDiamondSuffix = "D";
 constexpr const char* kPaidSound = "Audio/MainMenu/mission_ok_click";
+constexpr const char* kCardSound = "Audio/MainMenu/draw_card";
 
 // The month card.
 constexpr int kMonthCardDiamonds = 300;
@@ -147,6 +148,13 @@ void ShopLayer::pay4MonthCardOk(eng::Node* host, Networker* cloud) {
     if (cloud)
         cloud->monthPay([](bool, void*) {}, host, true);
     Util::playSound(kPaidSound);
+}
+
+void ShopLayer::playGrantSound(const PaidGrant& grant) {
+    if (grant.card)
+        Util::playSound(kCardSound);
+    if (grant.index == kBigPack || (grant.index >= kFirstCoinPack && grant.index <= kLastPack))
+        Util::playSound(kPaidSound);
 }
 
 eng::Ref<Card> ShopLayer::grantGiftPack(int index) {

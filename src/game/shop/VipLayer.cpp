@@ -27,7 +27,6 @@ using eng::ui::TouchEventType;
 using Screen = MainMenuScene::Screen;
 
 constexpr const char* kClickSound = "Audio/MainMenu/button_click";
-constexpr const char* kPaidSound = "Audio/MainMenu/mission_ok_click";
 constexpr const char* kPayEvent = "MainMenuPay";
 constexpr const char* kMaxTipFrame = "vip_lv_max.png";
 constexpr int kDialogZ = 10;
@@ -287,7 +286,7 @@ void VipLayer::update(float) {
     }
     refreshUI(true);
     eng::Analytics::event(kPayEvent);
-    Util::playSound(kPaidSound);
+    ShopLayer::playGrantSound(grant);
 }
 
 void VipLayer::CloseButtonClicked(eng::ui::Widget*, TouchEventType type) {

@@ -4,10 +4,12 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "PlayerTestSupport.h"
 
 #include "battle/Unit.h"
+#include "engine/system/Analytics.h"
 #include "engine/system/MainThreadQueue.h"
 #include "platform/JniUtil.h"
 #include "shop/ShopLayer.h"
@@ -114,6 +116,44 @@ TEST_F(ShopPayment, EachPackGrantsItsAmountAndPrice) {
     const int spent = player().ShopTotalSpend;
     for (int other : {-1, 8, 9, 10, 12, 13}) EXPECT_FALSE(ShopLayer::grantPaidCoinOrDiamond(other));
     EXPECT_EQ(player().ShopTotalSpend, spent) << "only packs 0-7 are granted here";
+}
+
+TEST_F(ShopPayment, EachProductIsReportedToAnalyticsWithItsItemAndPrice) {
+    std::vector<nlohmann::json> paid;
+    eng::Analytics::setListener([&paid](const std::string& report, const std::string& fields) {
+        if (report == "pay")
+            paid.push_back(nlohmann::json::parse(fields));
+    });
+    struct Case {
+        int index;
+        const char* item;
+        double price;
+    };
+    // The first purchase doubles the pack it is and names the doubled amount; the gift packs keep the bonus.
+    const Case cases[] = {{ShopLayer::kNewPlayerPack, "NewPlayerPack", 6},
+                          {ShopLayer::kBigPack, "OverBalancedPack", 20},
+                          {0, "4000G", 2},
+                          {1, "12000G", 10},
+                          {2, "26000G", 20},
+                          {3, "70000G", 50},
+                          {4, "200D", 2},
+                          {5, "1200D", 10},
+                          {6, "2600D", 20},
+                          {7, "7000D", 50},
+                          {ShopLayer::kMonthCard, "month-card", 9.99}};
+    for (const Case& c : cases) {
+        paid.clear();
+        (void)ShopLayer::grantPaidProduct(c.index, nullptr, nullptr);
+        EXPECT_EQ(paid.size(), 1u) << c.index;
+        if (paid.empty())
+            continue;
+        EXPECT_EQ(paid[0]["item"], c.item) << c.index;
+        EXPECT_DOUBLE_EQ(paid[0]["amount"].get<double>(), c.price) << c.index;
+        EXPECT_DOUBLE_EQ(paid[0]["price"].get<double>(), c.price) << c.index;
+        EXPECT_EQ(paid[0]["source"], 5) << c.index;
+        EXPECT_EQ(paid[0]["count"], 1) << c.index;
+    }
+    eng::Analytics::setListener({});
 }
 
 TEST_F(ShopPayment, AShortfallPicksTheSmallestPackThatCoversIt) {

@@ -11,6 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "menu/TessaruneLoading.h"
+#include "platform/JniUtil.h"
+#include "shop/ShopLayer.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -88,6 +90,11 @@ void LookTest::start(const std::string& language, int width, int height, const s
     GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
     Player::resetInstance();
     Player::STAMINA_RECOVER_INTERVAL = kStartStaminaInterval;
+    // A new process has no purchase under way and no shortfall waiting for the store: a screen stand-in of an
+    // earlier test may have left one that no real store took.
+    ShopLayer::s_paymentsDone.clear();
+    ShopLayer::setDirectPay(ShopLayer::ShopPopDilogType::DIAMOND, -1);
+    JniUtil::s_bPaymentOngoing = false;
     // A new process has added no armature file yet: the engine's cache is empty too.
     TessaruneLoading::s_LoadedArmatureFiles.clear();
     TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();

@@ -13,6 +13,7 @@
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/GameCompleteScreenFixture.h"
@@ -95,6 +96,37 @@ class GiftBagLayerTest : public HubLookTest {
     MainMenuScene* hub = nullptr;
     int staminaInterval = 0;
 };
+
+TEST_F(GiftBagLayerTest, EachPackShowsItsAmountsInBothLanguages) {
+    struct Case {
+        int type;
+        bool dragon;
+        const char* card;  // "" when the card count is hidden
+        const char* coins;
+        const char* diamonds;
+    };
+    // English shows no count beside the new-player pack's one card; the dragon is one card without a count.
+    const Case cases[] = {{GiftBagLayer::NEW_PLAYER, false, "1", "5000", "500"},
+                          {GiftBagLayer::BIG, false, "10", "20000", "2000"},
+                          {GiftBagLayer::BIG, true, "", "20000", "2000"}};
+    for (const char* language : {"en", "zh"}) {
+        for (const Case& c : cases) {
+            start(language);
+            hub = enterHub();
+            player().HasBoughtGiftBag = c.dragon;  // after the entry's daily reset
+            GiftBagLayer* panel = openOnHub(c.type);
+            ASSERT_NE(panel, nullptr) << language << " " << c.type;
+            const auto shown = [panel](const char* name) -> std::string {
+                auto* label = eng::ui::Helper::bind<eng::ui::TextAtlas>(panel->getRoot(), name);
+                return label && label->isVisible() ? label->getString() : "";
+            };
+            const bool englishNewPlayer = std::string(language) == "en" && c.type == GiftBagLayer::NEW_PLAYER;
+            EXPECT_EQ(shown("AtlasLabel_card"), englishNewPlayer ? "" : c.card) << language << " " << c.type;
+            EXPECT_EQ(shown("AtlasLabel_coin"), c.coins) << language << " " << c.type;
+            EXPECT_EQ(shown("AtlasLabel_diamond"), c.diamonds) << language << " " << c.type;
+        }
+    }
+}
 
 TEST_F(GiftBagLayerTest, TheBigPackGrantsEachReportByItsIndexAndClosesWithItsOwn) {
     start("en");

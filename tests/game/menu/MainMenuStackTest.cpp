@@ -263,6 +263,41 @@ TEST_F(MainMenuStackTest, ClosingTheLastScreenPointsOnceAtANewlyReachedIcon) {
     EXPECT_EQ(hub->getChildByTag(Tutorial::kClickTipOverlayTag), nullptr);
 }
 
+TEST_F(MainMenuStackTest, TheNewIconsPointerLeavesWhileAScreenIsOpenAndComesBackOnTheBareHub) {
+    Player& player = *Player::getInstance();
+    player.normalMission = 3;
+    hub->showCastleLayer();
+    hub->hideCastleLayer();
+    run(kPastClose);
+    ASSERT_NE(hub->getChildByTag(Tutorial::kClickTipOverlayTag), nullptr);
+    ASSERT_TRUE(BackkeyInterface::s_bTutorialShield);
+
+    // Nothing of it is drawn over a screen, nor does it hold the screen's back key; each screen opened and
+    // closed, also two on top of each other, brings it back on the bare hub.
+    const auto pointerShown = [this] {
+        return hub->getChildByTag(Tutorial::kClickTipOverlayTag) ||
+               hub->getChildByTag(Tutorial::kClickTipArrowTag);
+    };
+    hub->showBagLayer();
+    EXPECT_FALSE(pointerShown());
+    EXPECT_FALSE(BackkeyInterface::s_bTutorialShield);
+    hub->showCastleLayer();
+    EXPECT_FALSE(pointerShown());
+    hub->hideCastleLayer();
+    EXPECT_FALSE(pointerShown()) << "the collection is still open";
+    hub->hideBagLayer();
+    EXPECT_TRUE(pointerShown());
+    EXPECT_TRUE(BackkeyInterface::s_bTutorialShield);
+    EXPECT_EQ(player.FuncIcon, 3);
+    run(kPastClose);
+
+    // Its icon's tap ends it: the sign-in calendar opened there leaves no pointer behind.
+    hub->buttonClickedCallback(hub->getFunctionIcons()[2], eng::ui::TouchEventType::Ended);
+    EXPECT_FALSE(pointerShown());
+    hub->hideLayer(hub->getStackSlotOf(hub->getTopLayer()));
+    EXPECT_FALSE(pointerShown());
+}
+
 TEST_F(MainMenuStackTest, ScreensAreRefreshedOnlyWhileTheyExist) {
     hub->refreshBagLayerInMainMenu();
     EXPECT_EQ(refreshed[Screen::Bag], 0);

@@ -15,6 +15,7 @@
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "menu/TheTrialLayer.h"
+#include "platform/JniUtil.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "shop/ShopLayer.h"
 #include "ui/common/ToastLayer.h"
@@ -225,12 +226,19 @@ TEST_F(BattlePreparingLayerTest, SlotsAreBoughtWithDiamondsOrAReportedPurchaseAn
     run(0.1f);
     EXPECT_EQ(player.CardSlot, 6);
     EXPECT_FALSE(screen->getUnlockButton()->isVisible());
-    // A report with every slot open is cleared and changes nothing.
-    ShopLayer::s_paymentsDone.push(13);
+    // A report with every slot open is cleared and changes nothing, also in the profile a relaunch reads:
+    // the report was stored as it arrived, and the drop is saved.
+    const int spent = player.ShopTotalSpend;
+    JniUtil::onAddPayment(13);
     run(0.1f);
     EXPECT_EQ(player.CardSlot, 6);
     EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 0u);
     EXPECT_EQ(screen->getUnlockedSlots(), 6);
+    ShopLayer::s_paymentsDone.clear();
+    player.Deserialize();
+    EXPECT_EQ(ShopLayer::s_paymentsDone.size(), 0u) << "the dropped report does not come back";
+    EXPECT_EQ(player.CardSlot, 6);
+    EXPECT_EQ(player.ShopTotalSpend, spent);
 }
 
 }  // namespace
