@@ -65,7 +65,7 @@ const Kind kKinds[] = {
      "skill"},
     {"UnitArmature/Rider/WarElephant/zhanxiang", "zhanxiang_yinying", 1, 1.385, 1, 1},
     {"UnitArmature/Rider/Dragon/Dragon", "long-yinying", 2.5, 2.5, 1, 2, -200, nullptr, "", true},
-    {"UnitArmature/Chariot/WarChariot/lunzibing", "lunzibing_yinying", 1.31, 1.46, 1, 1},
+    {"UnitArmature/Chariot/WarChariot/lunzibing", "lunzibing_yinying", 1.31, 1.46, 1, 1, 0, "arrow", "both"},
     {"UnitArmature/Chariot/Scorpion/nuche", "nuche_yinying", 1, 1.286, 1, 1},
     {"UnitArmature/Chariot/Cannon/xiaopao", "xiaopao_yinying", 0.69, 1, 1, 1},
     {"UnitArmature/Chariot/Mangonel/toushiche", "toushiche_yinying", 1, 1.33, 1, 1},
@@ -335,15 +335,18 @@ TEST_F(RigPlay, EveryMovementOfEveryRigPlaysInTheEngineAsTheFightExpects) {
 /// Where a ranged kind's shot leaves: the game places it at the unit's feet + (offset + box width / 2)
 /// ahead and box height / 2 + offset up, the box and the height scaled by the kind's scale and the offset in
 /// screen points (the figures are the game's own, in its unit tables). The art puts the muzzle, the bow's
-/// grip or the throwing hand there at the blow.
+/// grip or the throwing hand there at the blow. A figure whose hands are far behind that point (an archer
+/// behind his horses, a rider hurling from the hump) looses its missile a few frames before the blow: the
+/// missile flies on in the figure and the game's shot takes over where it is at the blow.
 struct Launcher {
     const char* path;
     float scale;
     Vec2 normal, skill;           // the game's launch offsets, screen points
-    const char* bone;             // the bone that holds the muzzle
-    Vec2 muzzle;                  // the muzzle in that bone's space
+    const char* bone;             // the bone that holds the muzzle, or the missile in flight
+    Vec2 muzzle;                  // the muzzle, or the missile's middle, in that bone's space
     const char* shoots = "both";  // "normal" or "skill": the monk's skill heals, the camel's normal blow cuts
-    const char* lacking = nullptr;  // why this kind's art cannot meet the release yet; it is not checked
+    const char* loosedFrom = nullptr;  // the hand that looses a missile in flight
+    Vec2 loosePoint{};                 // where it leaves, in that bone's space
 };
 
 // clang-format off
@@ -355,10 +358,10 @@ const Launcher kLaunchers[] = {
     {"UnitArmature/Shooter/Musketeer/xibanyahuoqiangshou",     0.5f,  {6, -1},   {6, 15},   "weapon",    {118, 5.5f}},
     {"UnitArmature/Shooter/Grenadier/zhidanbing",              0.5f,  {-10, 0},  {-20, 30}, "grenade",   {0, -10}},
     {"UnitArmature/Shooter/Zhuge/zhugenu",                     0.5f,  {12, -20}, {10, -9},  "weapon",    {56, 0}},
-    {"UnitArmature/Rider/CavalryArcher/qibingsheshou",         0.5f,  {6, -2},   {6, 10},   "weapon",    {22, 0}, "both", "the horse's length puts the release far ahead of the bow"},
+    {"UnitArmature/Rider/CavalryArcher/qibingsheshou",         0.5f,  {6, -2},   {6, 10},   "weapon",    {22, 0}},
     {"UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou", 0.48f, {15, 15},  {15, 25},  "weapon",    {86, 5.5f}},
-    {"UnitArmature/Rider/Camel/bosiluotuobing",                0.46f, {10, -10}, {10, -10}, "fore_near", {0, -26}, "skill", "the camel's length puts the release far ahead of the hand"},
-    {"UnitArmature/Chariot/WarChariot/lunzibing",              0.48f, {-10, -4}, {-5, 6},   "weapon",    {22, 0}, "both", "the archer rides behind the horse"},
+    {"UnitArmature/Rider/Camel/bosiluotuobing",                0.46f, {10, -10}, {10, -10}, "weapon",    {6, 55},  "skill", "fore_near", {0, -26}},
+    {"UnitArmature/Chariot/WarChariot/lunzibing",              0.48f, {-10, -4}, {-5, 6},   "arrow",     {46, 0},  "both", "fore_near", {0, -26}},
     {"UnitArmature/Chariot/Scorpion/nuche",                    0.5f,  {6, 6},    {10, 20},  "bow",       {84, 0}},
     {"UnitArmature/Chariot/Cannon/xiaopao",                    0.5f,  {-30, 18}, {-25, 45}, "barrel",    {92, 0}},
     {"UnitArmature/Chariot/Mangonel/toushiche",                0.55f, {-15, 45}, {-15, 50}, "stone",     {0, 0}},
@@ -371,7 +374,7 @@ TEST_F(RigPlay, ShotsLeaveTheMuzzleWhereTheGameReleasesThem) {
     for (const Launcher& launcher : kLaunchers) {
         SCOPED_TRACE(launcher.path);
         std::string path = launcher.path;
-        if (launcher.lacking || !fs::exists(tree_->assets() / (path + ".ExportJson")))
+        if (!fs::exists(tree_->assets() / (path + ".ExportJson")))
             continue;
         ASSERT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo(path + ".ExportJson"));
         Ref<Armature> armature(Armature::create(fs::path(path).filename().string()));
@@ -379,6 +382,8 @@ TEST_F(RigPlay, ShotsLeaveTheMuzzleWhereTheGameReleasesThem) {
         const Size box = armature->getContentSize();
         Bone* holder = armature->getBone(launcher.bone);
         ASSERT_TRUE(holder) << launcher.bone;
+        Bone* hand = launcher.loosedFrom ? armature->getBone(launcher.loosedFrom) : nullptr;
+        ASSERT_TRUE(hand || !launcher.loosedFrom) << launcher.loosedFrom;
         for (bool skill : {false, true}) {
             if (launcher.shoots != std::string("both") &&
                 launcher.shoots != std::string(skill ? "skill" : "normal"))
@@ -398,17 +403,31 @@ TEST_F(RigPlay, ShotsLeaveTheMuzzleWhereTheGameReleasesThem) {
                 armature->getArmatureData()->findMovement(skill ? "skill_attack" : "normal_attack");
             const float dt = 1 / armature->getArmatureData()->frameRate;
             int seen = 0;
+            // Since when the missile has been away from the hand that looses it, in frames.
+            int away = 0;
             for (int step = 0; step < data->blendFrames + data->duration && seen < 8; ++step) {
                 int before = blows;
                 animation.update(dt);
+                Vec2 at = holder->getBoneToRigTransform().apply(launcher.muzzle);
+                if (hand) {
+                    Vec2 from = hand->getBoneToRigTransform().apply(launcher.loosePoint);
+                    Vec2 missile = holder->getBoneToRigTransform().apply({0, 0});
+                    bool inHand = std::hypot(missile.x - from.x, missile.y - from.y) * launcher.scale <= 12;
+                    away = inHand ? 0 : away + 1;
+                }
                 if (blows == before)
                     continue;
                 ++seen;
-                Vec2 at = holder->getBoneToRigTransform().apply(launcher.muzzle);
                 float gap = std::hypot(at.x - release.x, at.y - release.y) * launcher.scale;
                 EXPECT_LE(gap, 8.0f) << "the shot leaves " << gap << " points from the muzzle at (" << at.x
                                      << ", " << at.y << "); the game releases it at (" << release.x << ", "
                                      << release.y << ")";
+                if (hand) {
+                    // It was loosed from the hand a moment ago and flew on: it did not appear out of the air.
+                    EXPECT_GE(away, 1) << "the missile is still in the hand at the blow";
+                    EXPECT_LE(away * dt, 0.2f)
+                        << "the missile has been flying alone for " << away << " frames";
+                }
             }
             animation.setFrameEventCallFunc(nullptr);
             EXPECT_GT(seen, 0);
