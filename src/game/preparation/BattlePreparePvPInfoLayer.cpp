@@ -238,6 +238,7 @@ bool BattlePreparePvPInfoLayer::initWidgets() {
     m_pTotalChance->setString(std::to_string(MAX_PVP_CHANCE_NUM));
     showBuyButton(m_nChance < 1);
     updatePvpRecoverTime(0);
+    alignCaptions();
     if (Util::sUseEnglish)
         useEnglish();
     return true;
@@ -295,10 +296,8 @@ void BattlePreparePvPInfoLayer::showRecord() {
 
 void BattlePreparePvPInfoLayer::useEnglish() {
     for (const EnglishImage& row : kEnglishImages)
-        if (auto* image = Helper::bind<ImageView>(m_pRoot, row.widget)) {
+        if (auto* image = Helper::bind<ImageView>(m_pRoot, row.widget))
             image->loadTexture(row.image);
-            image->setPositionX(image->getPositionX() + row.dx);
-        }
     constexpr float kChanceShift = -3;
     constexpr float kRecoverShift = 19;
     if (auto* chance = Helper::bind<eng::ui::Text>(m_pRoot, "Label_chance_left")) {
@@ -314,6 +313,14 @@ void BattlePreparePvPInfoLayer::useEnglish() {
     m_pBuyButton->loadTextureNormal("en_pvp_buy_button.png");
     if (auto* title = Helper::bind<ImageView>(m_pRoot, "Image_title"))
         title->loadTexture("en_pvp_title.png");
+}
+
+void BattlePreparePvPInfoLayer::alignCaptions() {
+    // The caption pictures of both languages are equally wide, so the moves that line up the English ones
+    // in one column line up the Chinese ones too.
+    for (const EnglishImage& row : kEnglishImages)
+        if (auto* image = Helper::bind<ImageView>(m_pRoot, row.widget))
+            image->setPositionX(image->getPositionX() + row.dx);
 }
 
 void BattlePreparePvPInfoLayer::showNotice(const std::string& key) {

@@ -81,6 +81,8 @@ class BattlePreparePvPInfoLayer : public eng::Layer, public Networker {
     [[nodiscard]] bool bindWidgets();
     void showRecord();
     void useEnglish();
+    /// Moves the four record captions into one column, in either language.
+    void alignCaptions();
     void showCountdown();
     void showBuyButton(bool shown);
     void showNotice(const std::string& key);

@@ -1,6 +1,8 @@
 // The arena panel of team preparation: attempts regained every half hour up to a maximum, their countdown,
 // the purchase of five, and the prediction the opponent search aims at.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/Player.h"
 #include "engine/system/Clock.h"
@@ -146,6 +148,26 @@ TEST_F(BattlePreparePvPInfoLayerTest, TheMaximumGrowsOnceWithTheVipLevelAndTheMo
     player().MonthPay = true;
     panel->refreshPvPChanceNum();
     EXPECT_EQ(Panel::MAX_PVP_CHANCE_NUM, 10);
+}
+
+TEST_F(BattlePreparePvPInfoLayerTest, TheFourRecordCaptionsStandInOneColumnInBothLanguages) {
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        ASSERT_NE(open(language, 5, 0), nullptr);
+        std::vector<float> centres;
+        const bool english = std::string(language) == "en";
+        for (const auto& [chinese, inEnglish] :
+             {std::pair{"win_time_text.png", "en_total_win_time_text.png"},
+              std::pair{"lose_time_text.png", "en_lose_time_text.png"},
+              std::pair{"total_score_text.png", "en_total_score_text.png"},
+              std::pair{"weekly_score_text.png", "en_weekly_score_text.png"}}) {
+            const eng::Node* caption = find(english ? inEnglish : chinese);
+            ASSERT_NE(caption, nullptr) << chinese;
+            centres.push_back(look::worldRect(caption).getMidX());
+        }
+        for (float x : centres) EXPECT_NEAR(x, centres.front(), 0.5f);
+        TearDown();
+    }
 }
 
 TEST_F(BattlePreparePvPInfoLayerTest, TheRankingButtonOpensTheTotalBoardOrShowsTheNoticeAndWorksAgain) {
