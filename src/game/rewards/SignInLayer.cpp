@@ -209,8 +209,9 @@ void SignInLayer::initWidgets() {
                               : type == DIAMOND ? "en_sign_in_diamond.png"
                                                 : "sign_in_card_text.png");
         }
-        m_pVipButton->loadTextureNormal("en_sign_in_vip_button.png");
-        m_pVipButton->loadTexturePressed("en_sign_in_vip_button_pressed.png");
+        // The VIP screen's upgrade picture, pressed too, so that no Chinese caption shows in English.
+        m_pVipButton->loadTextureNormal("en_buy_vip_button.png");
+        m_pVipButton->loadTexturePressed("en_buy_vip_button.png");
     }
     m_pCloseButton = close;
 }
