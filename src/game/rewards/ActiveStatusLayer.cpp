@@ -36,7 +36,9 @@ struct ScaledBackdrop {
 };
 constexpr std::array<ScaledBackdrop, 3> kBackdrops = {{
     {{"small_dlg_4.png", {480, 333}, 0.92f, -3}, 0.98f},
-    {{"small_dlg_bg_3.png", {479, 307}, 0.7f, -2}, 1.41f},
+    // The inset keeps its bottom edge (y 165) and reaches up to the frame's page under the ribbon; at 0.7
+    // high its picture stopped 26 points short and left a bare band of the frame's page above it.
+    {{"small_dlg_bg_3.png", {479, 320}, 0.77f, -2}, 1.41f},
     {{"small_dlg_title_bg_red.png", {480, 495}, 1, -1}, 1},
 }};
 
