@@ -139,7 +139,7 @@ void TextureCache::workerLoop() {
             todo_.pop_front();
             ++decoding_;
         }
-        Decoded decoded{job.order, job.key, std::make_unique<Image>(), {}};
+        Decoded decoded{job.order, job.key, std::make_unique<Image>(), {}, {}};
         auto bytes = FileUtils::getInstance().getDataFromFile(job.key);
         if (bytes.empty()) {
             decoded.error = "file not found or empty";
@@ -175,6 +175,15 @@ void TextureCache::pumpLoaded() {
     }
     // Workers finish in any order; loads are handed out strictly in the order they were asked for, each
     // once every earlier one is out, so that callers see them complete in that order.
+    // Each picture goes to the graphics memory as soon as it arrives, so that the uploads overlap the
+    // decoding of the pictures still on the workers instead of coming all at once behind the slowest.
+    for (Decoded& item : held_) {
+        if (!item.image)
+            continue;
+        if (!textures_.contains(item.key))
+            item.texture = create<Texture2D>(*item.image, item.key);
+        item.image.reset();
+    }
     std::ranges::sort(held_, {}, &Decoded::order);
     std::size_t ready = 0;
     while (ready < held_.size() && held_[ready].order == handedOut_ + ready) ++ready;
@@ -187,11 +196,10 @@ void TextureCache::pumpLoaded() {
         Ref<Texture2D> texture;
         if (auto it = textures_.find(item.key); it != textures_.end()) {
             texture = it->second;  // loaded synchronously meanwhile
-        } else if (item.image) {
-            texture = create<Texture2D>(*item.image, item.key);
-            if (texture)
-                textures_[item.key] = texture;
-        } else {
+        } else if (item.texture) {
+            texture = item.texture;
+            textures_[item.key] = texture;
+        } else if (!item.error.empty()) {
             reportBadAsset(AssetKind::Image, item.key, item.error);
         }
         std::vector<Callback> callbacks;

@@ -83,8 +83,9 @@ class TextureCache {
     struct Decoded {
         std::uint64_t order = 0;
         std::string key;
-        std::unique_ptr<Image> image;  // null when decoding failed
+        std::unique_ptr<Image> image;  // null when decoding failed or once uploaded
         std::string error;
+        Ref<Texture2D> texture;  // uploaded as soon as it arrives, handed out in order
     };
     std::vector<Decoded> done_;  // decoded on a worker, waiting to be uploaded
     // Engine thread only: decoded loads held back until every earlier request is handed out, so that

@@ -224,8 +224,12 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     // ----- Unit animation cache -----
     /// Clears the card box's counts of living battle units, then builds the cache.
     void resetInboxCards();
-    /// One animation for each of the 27 unit kinds.
+    /// One animation for each of the 27 unit kinds: those whose files are loaded at once, the others
+    /// through `fillArmatureCache` or when asked for.
     void createAllCacheArmature();
+    /// Loads the files of the kinds not kept yet in the background, one after another, keeping each
+    /// kind's animation as its file arrives. Run each frame once the hub has slid in.
+    void fillArmatureCache();
     /// Loads the kind's animation file, unless it is loaded already; `async` in the background.
     void readArmatureResource(int camp, int kind, bool async);
     /// Creates the kind's animation standing on its shadow and keeps it, unless one is kept.
@@ -238,8 +242,10 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     void armatureAsyncLoaded(float fraction);
     /// After a loop of an attack, the celebration or a hit, the kept animation goes back to idle.
     void animationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& movement);
-    /// The kept animation of a kind, or null.
-    [[nodiscard]] eng::Armature* getCacheArmature(int camp, int kind) const;
+    /// The kept animation of a kind, made at once when it still waits for its file; null for no kind.
+    [[nodiscard]] eng::Armature* getCacheArmature(int camp, int kind);
+    /// The kinds whose animations still wait for their files.
+    [[nodiscard]] int getPendingArmatureCount() const { return static_cast<int>(m_pendingFigures.size()); }
     [[nodiscard]] int getCacheArmatureCount() const { return static_cast<int>(m_armatureCache.size()); }
     /// The units of the last background request, for the card reveal.
     [[nodiscard]] const std::vector<Unit*>& getAsyncUnits() const { return m_asyncUnits; }
@@ -545,4 +551,6 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     eng::Label* m_pVideoTipLabel = nullptr;
     std::map<std::pair<int, int>, eng::Armature*> m_armatureCache;
     std::vector<Unit*> m_asyncUnits;
+    std::vector<std::pair<int, int>> m_pendingFigures;  // (camp, kind) not kept yet, in loading order
+    bool m_bFillingCache = false;                       // a file of `fillArmatureCache` is loading
 };

@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/Unit.h"
 #include "data/Card.h"
@@ -43,12 +45,45 @@ void MainMenuScene::resetInboxCards() {
 }
 
 void MainMenuScene::createAllCacheArmature() {
+    // The hub itself draws none of these figures: the kinds whose files are in memory (the card box's,
+    // which the loading screen brought) are made at once, the others one after another in the background
+    // once the hub has slid in (`fillArmatureCache`), and any of them at once when a screen asks for it.
+    m_pendingFigures.clear();
+    const auto& data = eng::ArmatureDataManager::getInstance();
     for (int camp = 0; camp < Unit::kCampCount; ++camp) {
         for (int kind = 0; kind < Unit::camp_unit_num[camp]; ++kind) {
+            if (!data.isFileLoaded(armaturePath(camp, kind) + kDataSuffix)) {
+                m_pendingFigures.emplace_back(camp, kind);
+                continue;
+            }
             readArmatureResource(camp, kind, false);
             createArmatureFromFile(camp, kind);
         }
     }
+}
+
+void MainMenuScene::fillArmatureCache() {
+    // A loading screen's files must end the engine's batch of background loads, which reports it done.
+    if (m_bFillingCache || m_pendingFigures.empty() || TessaruneLoading::s_ptrLoading)
+        return;
+    m_bFillingCache = true;
+    const auto [camp, kind] = m_pendingFigures.front();
+    const std::string file = armaturePath(camp, kind) + kDataSuffix;
+    TessaruneLoading::s_LoadedArmatureFiles.insert(file);
+    // One file at a time, so that the atlases reach the graphics memory a few frames apart.
+    eng::ArmatureDataManager::getInstance().addArmatureFileInfoAsync(
+        file,
+        [this, camp, kind](float fraction) {
+            m_bFillingCache = false;
+            // Not pending any more when a screen took it at once, or when the hub has let its cache go.
+            if (std::erase(m_pendingFigures, std::pair{camp, kind}) > 0)
+                createArmatureFromFile(camp, kind);
+            // A whole batch has ended, the files of a background request among them.
+            if (!m_asyncUnits.empty())
+                armatureAsyncLoaded(fraction);
+            fillArmatureCache();
+        },
+        this);
 }
 
 void MainMenuScene::readArmatureResource(int camp, int kind, bool async) {
@@ -95,6 +130,7 @@ void MainMenuScene::createArmatureFromFile(Unit* unit) {
 void MainMenuScene::createCacheArmature(Unit* unit) {
     if (!unit || m_armatureCache.contains({unit->camp, unit->index}))
         return;
+    std::erase(m_pendingFigures, std::pair{unit->camp, unit->index});
     readArmatureResource(unit->camp, unit->index, false);
     createArmatureFromFile(unit);
 }
@@ -117,12 +153,18 @@ void MainMenuScene::animationEvent(eng::Armature* armature, eng::MovementEventTy
         armature->getAnimation()->play(Unit::ARMATURE_MOVEMENT_NAMES[Unit::UNIT_STATE_IDLE], -1, 1);
 }
 
-eng::Armature* MainMenuScene::getCacheArmature(int camp, int kind) const {
-    const auto found = m_armatureCache.find({camp, kind});
+eng::Armature* MainMenuScene::getCacheArmature(int camp, int kind) {
+    const std::pair key{camp, kind};
+    if (!m_armatureCache.contains(key) && std::erase(m_pendingFigures, key) > 0) {
+        readArmatureResource(camp, kind, false);
+        createArmatureFromFile(camp, kind);
+    }
+    const auto found = m_armatureCache.find(key);
     return found == m_armatureCache.end() ? nullptr : found->second;
 }
 
 void MainMenuScene::releaseArmatureCache() {
     for (auto& [key, armature] : m_armatureCache) armature->release();
     m_armatureCache.clear();
+    m_pendingFigures.clear();
 }

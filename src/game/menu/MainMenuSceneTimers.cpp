@@ -188,6 +188,7 @@ void MainMenuScene::update(float dt) {
         takeOfferwallReward();
     checkVideoTip(dt);
     updateActiveTime();
+    fillArmatureCache();
 }
 
 void MainMenuScene::takeOfferwallReward() {

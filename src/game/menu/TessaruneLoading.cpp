@@ -188,7 +188,7 @@ const std::vector<std::string>& TessaruneLoading::sheetsOf(LoadingArmature kind)
 void TessaruneLoading::enterMainMenu() {
     loadCardsArmature(Kind::Hub);
     if (m_type == Type::StartToHub)
-        prefetchHub(Kind::Hub);
+        prefetchHub();
     loadSheets(Kind::Hub);
 }
 
@@ -300,32 +300,10 @@ void TessaruneLoading::loadCardsArmature(LoadingArmature kind) {
     }
 }
 
-void TessaruneLoading::prefetchHub(LoadingArmature kind) {
+void TessaruneLoading::prefetchHub() {
+    // The pictures of the hub's town, sky and light, which it draws from its first frame, are decoded off
+    // the engine's thread now. The unit figures that the hub keeps for its screens load after it has slid in.
     const eng::WeakRef<TessaruneLoading> self(this);
-    auto& armatures = eng::ArmatureDataManager::getInstance();
-    // The hub keeps a figure of every unit: their files are read and their atlases decoded off the engine's
-    // thread now, instead of one after another on it when the hub opens.
-    for (int camp = 0; camp < Unit::kCampCount; ++camp) {
-        for (int unit = 0; unit < Unit::camp_unit_num[camp]; ++unit) {
-            const std::string file =
-                std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, unit)]) + ".ExportJson";
-            if (armatures.isFileLoaded(file) || s_ToBeLoadedArmatureFiles.contains(file))
-                continue;
-            ++m_prefetching;
-            armatures.addArmatureFileInfoAsync(
-                file,
-                [self, kind](float fraction) {
-                    TessaruneLoading* screen = self.get();
-                    if (!screen)
-                        return;
-                    --screen->m_prefetching;
-                    // These share one batch with the cards' files: whichever ends it counts the batch.
-                    if (screen->m_queuedArmatures > 0)
-                        screen->armatureLoaded(kind, fraction);
-                },
-                this);
-        }
-    }
     for (const std::string& picture : s_vMainMenuPictures) {
         ++m_prefetching;
         eng::TextureCache::getInstance().addImageAsync(picture, [self](eng::Texture2D* /*texture*/) {

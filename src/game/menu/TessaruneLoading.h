@@ -126,7 +126,7 @@ class TessaruneLoading : public eng::LayerColor {
     [[nodiscard]] static std::vector<eng::Ref<Card>> cardsOf(LoadingArmature kind);
     void queueArmatureFiles(LoadingArmature kind);
     /// Starts loading what the hub shows from its first frame, so that the hub finds it ready.
-    void prefetchHub(LoadingArmature kind);
+    void prefetchHub();
     [[nodiscard]] std::string chooseSampleFile(const std::set<std::string>& loaded) const;
     void addSampleUnit(const std::string& name, int camp, int kind);
     void addTip(int camp, int kind);

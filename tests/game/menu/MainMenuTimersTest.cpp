@@ -338,6 +338,9 @@ TEST_F(MainMenuTimersTest, TheSignInCalendarOpensByItselfOnceARunOnlyPastTheIcon
 
 TEST_F(MainMenuTimersTest, TheCacheHoldsEveryKindAndReturnsToIdleAfterAnAction) {
     openHub();
+    // The kinds whose files were not loaded yet arrive in the background, one after another.
+    for (int wait = 0; wait < 100 && hub->getPendingArmatureCount() > 0; ++wait) run(0.1f);
+    EXPECT_EQ(hub->getPendingArmatureCount(), 0);
     EXPECT_EQ(hub->getCacheArmatureCount(), 27);
     eng::Armature* knight = hub->getCacheArmature(Unit::UNIT_CAMP_RIDER, 0);
     ASSERT_NE(knight, nullptr);

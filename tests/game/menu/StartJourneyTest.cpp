@@ -5,8 +5,10 @@
 #include <string>
 
 #include "Driver.h"
+#include "battle/Unit.h"
 #include "cards/CardView.h"
 #include "data/Player.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/scene/Director.h"
 #include "menu/CoverScene.h"
 #include "menu/MainMenuScene.h"
@@ -65,6 +67,45 @@ TEST_F(StartJourneyTest, AFirstLaunchLoadsIntoTheHubWhereTheKnightIsGrantedAndTh
     ASSERT_EQ(run("key back"), "");
     ASSERT_EQ(run("wait 0.5"), "");
     ASSERT_EQ(run("until PickName_OKButton 1"), "");
+}
+
+TEST_F(StartJourneyTest, TheHubTakesInputBeforeTheFiguresItKeepsHaveLoadedAndHoldsEveryKindSoonAfter) {
+    auto& armatures = eng::ArmatureDataManager::getInstance();
+    const auto loadedKinds = [&armatures] {
+        int loaded = 0;
+        for (int camp = 0; camp < Unit::kCampCount; ++camp)
+            for (int kind = 0; kind < Unit::camp_unit_num[camp]; ++kind)
+                loaded += armatures.isFileLoaded(std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, kind)]) +
+                                                 ".ExportJson");
+        return loaded;
+    };
+    // The hub takes input once its slide has ended and the loading screen has gone.
+    for (int frame = 0; frame < 600 && !(MainMenuScene::s_ptrMainMenu && !TessaruneLoading::s_ptrLoading);
+         ++frame)
+        driver_->runFor(1.0f / 60);
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(TessaruneLoading::s_ptrLoading, nullptr);
+    const int kinds = hub->getCacheArmatureCount() + hub->getPendingArmatureCount();
+    EXPECT_EQ(kinds, 27);
+    EXPECT_LT(loadedKinds(), kinds);
+    EXPECT_GT(hub->getPendingArmatureCount(), 1);
+    // A screen that asks for a kind still waiting gets its figure at once.
+    const int pending = hub->getPendingArmatureCount();
+    const int last = Unit::kCampCount - 1;
+    const int lastKind = Unit::camp_unit_num[last] - 1;
+    ASSERT_NE(hub->getCacheArmature(last, lastKind), nullptr);
+    EXPECT_EQ(hub->getPendingArmatureCount(), pending - 1);
+    // The rest arrive in the background while the hub goes on.
+    for (int frame = 0; frame < 1200 && hub->getPendingArmatureCount() > 0; ++frame)
+        driver_->runFor(1.0f / 60);
+    EXPECT_EQ(hub->getPendingArmatureCount(), 0);
+    EXPECT_EQ(hub->getCacheArmatureCount(), 27);
+    EXPECT_EQ(loadedKinds(), 27);
+    for (int camp = 0; camp < Unit::kCampCount; ++camp)
+        for (int kind = 0; kind < Unit::camp_unit_num[camp]; ++kind)
+            EXPECT_TRUE(TessaruneLoading::s_LoadedArmatureFiles.contains(
+                std::string(Unit::ARMATURE_FILE[Unit::slotOf(camp, kind)]) + ".ExportJson"));
 }
 
 }  // namespace
