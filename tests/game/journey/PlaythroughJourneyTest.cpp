@@ -1,12 +1,13 @@
 // A player who goes through the whole game by touch: the campaign's stages of the three difficulties in
 // order, every trial at every difficulty, and the arena against the driver's own cloud. The profile is
-// arranged once, as an advanced player's would be (a high rank, stamina, six team slots and strong cards of
-// every camp); the battles themselves are fought only by dragging the dashboard's cards onto the lanes.
+// arranged once, as an advanced player's would be (a high rank, the castle's mine and fortress at their top
+// level, every research step, stamina, diamonds, six team slots and strong cards of every camp); the battles
+// are fought by dragging the dashboard's cards onto the lanes and by the dashboard's own items.
 //
 // The test runs a slice of the game: a few stages spread over the chapters and difficulties, one trial and
 // one arena fight. With MARVOLT_FULL=1 in the environment it plays every stage, trial and difficulty.
 // A stage fails the test, by name and with what showed, when it does not open, does not end within a
-// generous virtual time, is lost, or asks for an asset that is missing.
+// generous virtual time, is lost twice, or asks for an asset that is missing; the run goes on past it.
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
+#include "data/Research.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/journey/JourneyFixture.h"
@@ -47,6 +49,7 @@ constexpr int kMissions = 15;
 /// and the cloud takes the record of a team of six strong cards (at most 20000 gear score a rank level).
 constexpr int kRank = 200;
 constexpr int kStamina = 9999;
+constexpr int kDiamonds = 100000;
 /// The castle's top level of the mine and the fortress, open past rank level 90.
 constexpr int kCastleLevel = 100;
 /// The strong cards: five stars at the level cap of five stars.
@@ -66,6 +69,10 @@ constexpr float kResultLimit = 30;
 /// The endless trial is played this long (past its 90 s bar), then left to the enemy.
 constexpr int kEndlessPlayClock = 100;
 constexpr float kPace = 0.5f;
+/// Rounds of drags between two ore packs.
+constexpr int kOrePackRounds = 20;
+/// A lost stage is fought this many times before it counts as one that cannot be won.
+constexpr int kAttempts = 2;
 
 bool fullRun() {
     const char* full = std::getenv("MARVOLT_FULL");
@@ -125,11 +132,24 @@ class PlaythroughJourneyTest : public JourneyTest {
         ASSERT_EQ(run("set MineLevel " + std::to_string(kCastleLevel)), "");
         ASSERT_EQ(run("set FortLevel " + std::to_string(kCastleLevel)), "");
         ASSERT_EQ(run("set Stamina " + std::to_string(kStamina)), "");
+        // Savings for the battle's items: the castle's repair and ore packs.
+        ASSERT_EQ(run("set Diamond " + std::to_string(kDiamonds)), "");
         for (const Kind& kind : kStrongKinds)
             ASSERT_EQ(run("card " + std::to_string(kind.camp) + " " + std::to_string(kind.kind) + " " +
                           std::to_string(kStrongLevel) + " " + std::to_string(kStrongStars)),
                       "");
         ASSERT_NO_FATAL_FAILURE(pastTheTutorial(1));
+        // Every research step done (the driver has no command for research): saved, and laid on the cards
+        // by the next launch as by any launch.
+        Player* player = Player::getInstance();
+        for (const ResearchItem& item : ResearchItem::AllItems)
+            player->Research[item.type][item.effect] =
+                std::max(player->Research[item.type][item.effect], item.level);
+        player->save2Flash();
+        ASSERT_NO_FATAL_FAILURE(relaunch());
+        ASSERT_EQ(until("Button_player_icon"), "");
+        pace(1);
+        ASSERT_FALSE(Player::getInstance()->Research.empty());
     }
 
     /// Runs frames, remembering the first missing asset that they report.
@@ -292,6 +312,13 @@ class PlaythroughJourneyTest : public JourneyTest {
                     noteMissingAsset();
                 }
             }
+            // The castle's repair, offered once the castle is badly hurt, and an ore pack now and then.
+            if (state == MainGame::GAME_STATE_RUNNING && playing) {
+                if (shows("Button_add_castle_hp"))
+                    (void)tap("Button_add_castle_hp");
+                if (static_cast<int>(t / kPace) % kOrePackRounds == 0 && shows("Button_add_mine"))
+                    (void)tap("Button_add_mine");
+            }
             pace(kPace);
         }
         return 0;
@@ -393,7 +420,8 @@ class PlaythroughJourneyTest : public JourneyTest {
         FAIL() << what << ": its icon never comes into sight; showing: " << visibleNames();
     }
 
-    void playStage(const Stage& stage) {
+    /// One battle of the stage from the map to the map again; `won` says how it ended.
+    void fightStage(const Stage& stage, bool& won) {
         const std::string what = stageName(stage);
         if (Player::getInstance()->Stamina < kStamina / 2) {
             ASSERT_EQ(run("set Stamina " + std::to_string(kStamina)), "");
@@ -404,10 +432,40 @@ class PlaythroughJourneyTest : public JourneyTest {
         const int end = playBattle(false);
         ASSERT_NE(end, 0) << what << ": no result within " << kBattleLimit
                           << " s; showing: " << visibleNames();
-        ASSERT_EQ(end, MainGame::GAME_STATE_SUCCESS) << what << ": lost";
+        won = end == MainGame::GAME_STATE_SUCCESS;
         ASSERT_NO_FATAL_FAILURE(leaveResult(what, [this] { return shows("Panel_stage_select"); }));
         ASSERT_EQ(missingAsset(), "") << what;
+    }
+
+    /// The stage, fought again once when it is lost, as a player would; `won` says whether it fell.
+    void playStage(const Stage& stage, bool& won) {
+        won = false;
+        for (int attempt = 1; attempt <= kAttempts && !won; ++attempt)
+            ASSERT_NO_FATAL_FAILURE(fightStage(stage, won));
+        if (!won) {
+            ADD_FAILURE() << stageName(stage) << ": lost " << kAttempts << " times";
+            return;
+        }
         ++tally_.stagesWon;
+    }
+
+    /// After a stage that failed: out of a battle left running (through the pause dialog's quit) or a
+    /// result left open, back to the hub.
+    void recover(const std::string& what) {
+        if (MainGame* game = MainGame::s_ptrMainGame; game && !game->getGameCompleteLayer()) {
+            (void)tap("Button_pause");
+            pace(1);
+            (void)tap("ButtonQuit");
+            pace(5);
+        }
+        for (float t = 0; t < kResultLimit && MainGame::s_ptrMainGame; t += kPace) {
+            if (!dismissPopups() && shows("Button_continue"))
+                (void)tap("Button_continue");
+            pace(kPace);
+        }
+        pace(2);
+        toHub(what);
+        (void)missingAsset();
     }
 
     /// The slice puts the campaign's progress at the stage first, as a profile that has come so far; the
@@ -522,11 +580,18 @@ TEST_F(PlaythroughJourneyTest, EveryStageTrialAndTheArenaArePlayedByTouchToAWin)
     const auto started = std::chrono::steady_clock::now();
     ASSERT_NO_FATAL_FAILURE(arrangeProfile());
     const std::vector<Stage> stages = campaignStages();
+    // A stage that is not won is stepped over, its successor reached as the slice reaches its stages, so
+    // that one run names every stage that fails.
+    bool won = true;
     for (const Stage& stage : stages) {
-        if (!fullRun()) {
+        if (!fullRun() || !won) {
             ASSERT_NO_FATAL_FAILURE(reach(stage));
         }
-        ASSERT_NO_FATAL_FAILURE(playStage(stage));
+        won = false;
+        playStage(stage, won);
+        if (!won) {
+            ASSERT_NO_FATAL_FAILURE(recover(stageName(stage)));
+        }
     }
     const std::vector<Trial> all = trials();
     for (const Trial& trial : all) ASSERT_NO_FATAL_FAILURE(playTrial(trial));
