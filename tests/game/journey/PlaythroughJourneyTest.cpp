@@ -74,6 +74,13 @@ constexpr int kOrePackRounds = 20;
 /// A lost stage is fought this many times before it counts as one that cannot be won.
 constexpr int kAttempts = 2;
 
+/// The sanitized build runs a lighter slice.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 bool fullRun() {
     const char* full = std::getenv("MARVOLT_FULL");
     return full && *full && std::string(full) != "0";
@@ -557,7 +564,9 @@ class PlaythroughJourneyTest : public JourneyTest {
 
 std::vector<Stage> campaignStages() {
     if (!fullRun())
-        return {{0, 1, 1}, {0, 2, 5}, {0, 4, 14}, {0, 6, 15}, {1, 1, 1}, {1, 3, 10}, {2, 5, 7}};
+        return kSanitized ? std::vector<Stage>{{0, 2, 5}, {1, 3, 10}, {2, 5, 7}}
+                          : std::vector<Stage>{{0, 1, 1}, {0, 2, 5},  {0, 4, 14}, {0, 6, 15},
+                                               {1, 1, 1}, {1, 3, 10}, {2, 5, 7}};
     std::vector<Stage> stages;
     for (int difficulty = 0; difficulty < 3; ++difficulty)
         for (int chapter = 1; chapter <= kChapters; ++chapter)
