@@ -58,7 +58,11 @@ using DialogBackdrop::Backdrop;
 constexpr std::array<Backdrop, 3> kBackdrops = {{
     {"small_dlg_bg_1.png", {480, 307}, 1.0f, -3},
     {"small_dlg_title_bg_red.png", {480, 532}, 1.0f, -1},
-    {"small_dlg_bg_3.png", {480, 280}, 1.0f, -2},
+    {"small_dlg_bg_3.png",
+     {480, 280},
+     DialogBackdrop::kPageInsetScale.y,
+     -2,
+     DialogBackdrop::kPageInsetScale.x},
 }};
 
 // The special kinds and their entries.

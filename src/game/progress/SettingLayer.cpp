@@ -23,6 +23,7 @@
 #include "platform/JniUtil.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "shop/ShopLayer.h"
+#include "ui/common/DialogBackdrop.h"
 #include "ui/common/PopDialogContentFactory.h"
 #include "ui/common/ToastLayer.h"
 #include "util/GameConstants.h"
@@ -45,9 +46,6 @@ constexpr int kTitleZ = -1;
 constexpr const char* kFrameImage = "small_dlg_bg_1.png";
 constexpr const char* kTitleImage = "small_dlg_title_bg_blue.png";
 constexpr const char* kInsetImage = "small_dlg_bg_3.png";
-/// The inset stretched to fill the frame's page with an even margin of about 12 at the sides and the bottom
-/// (the page runs 724 x 395 around the frame's centre; the inset stands 28 lower than that centre).
-constexpr eng::Vec2 kInsetScale{1.59f, 0.79f};
 
 constexpr eng::Size kEditBoxSize{205, 60};
 constexpr eng::Vec2 kEditBoxPosition{398, 387};
@@ -150,24 +148,12 @@ bool SettingLayer::initWidgets() {
 
 void SettingLayer::decorate(eng::Node* panel, const eng::Vec2& frame, const eng::Vec2& title,
                             const eng::Vec2& inset) {
-    struct Piece {
-        const char* image;
-        eng::Vec2 position;
-        int z;
-        eng::Vec2 scale;
-    };
-    const std::array<Piece, 3> pieces = {{
-        {kFrameImage, frame, kFrameZ, {1, 1}},
-        {kTitleImage, title, kTitleZ, {1, 1}},
-        {kInsetImage, inset, kInsetZ, kInsetScale},
+    const std::array<DialogBackdrop::Backdrop, 3> backdrops = {{
+        {kFrameImage, frame, 1.0f, kFrameZ},
+        {kTitleImage, title, 1.0f, kTitleZ},
+        {kInsetImage, inset, DialogBackdrop::kPageInsetScale.y, kInsetZ, DialogBackdrop::kPageInsetScale.x},
     }};
-    for (const Piece& piece : pieces)
-        if (eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(piece.image)) {
-            sprite->setPosition(piece.position);
-            sprite->setScaleX(piece.scale.x);
-            sprite->setScaleY(piece.scale.y);
-            panel->addChild(sprite, piece.z);
-        }
+    DialogBackdrop::addAll(panel, backdrops);
 }
 
 void SettingLayer::styleCustomerService() {

@@ -11,6 +11,7 @@ eng::Sprite* make(const Backdrop& backdrop) {
     if (!sprite)
         return nullptr;
     sprite->setPosition(backdrop.at);
+    sprite->setScaleX(backdrop.scaleX);
     sprite->setScaleY(backdrop.scaleY);
     return sprite;
 }

@@ -21,7 +21,13 @@ struct Backdrop {
     eng::Vec2 at;
     float scaleY;
     int z;
+    float scaleX = 1.0f;
 };
+
+/// The parchment inset "small_dlg_bg_3.png" stretched to fill the page of the wood frame "small_dlg_bg_1.png"
+/// (724 x 395 around the frame's centre) with an even margin of about 12 at its sides and bottom, when the
+/// inset stands 27 or 28 below the frame's centre.
+inline constexpr eng::Vec2 kPageInsetScale{1.59f, 0.79f};
 
 struct EnglishImage {
     const char* widget;
