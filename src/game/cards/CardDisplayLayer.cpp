@@ -649,6 +649,19 @@ bool CardDisplayLayer::isPreparationDetail() const {
 
 // ----- Leaving -----
 
+CardDisplayLayer::~CardDisplayLayer() {
+    if (m_pKeptCard)
+        m_pKeptCard->release();
+}
+
+void CardDisplayLayer::keepCard(Card* card) {
+    if (card)
+        card->retain();
+    if (m_pKeptCard)
+        m_pKeptCard->release();
+    m_pKeptCard = card;
+}
+
 void CardDisplayLayer::onExit() {
     eng::Armature* figure = m_pFigure;
     if (figure && figure->getParent() == this) {

@@ -51,6 +51,7 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
     [[nodiscard]] static CardDisplayLayer* create();
     /// A detail whose previous and next walk that collection's grid.
     [[nodiscard]] static CardDisplayLayer* createCardDisplayLayer(BagLayer* collection);
+    ~CardDisplayLayer() override;
     bool init() override;
     void onExit() override;
 
@@ -62,6 +63,9 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
     void setOwnCard(bool own) { m_bOwnCard = own; }
     /// The recruit shop's preview widget is released when the detail goes.
     void setReleaseShownViewOnExit(bool release) { m_bReleaseShownView = release; }
+    /// Holds a reference to a card that no profile owns (a preview's, which its widget only borrows) for as
+    /// long as the detail lives.
+    void keepCard(Card* card);
 
     /// Fills the layer from the shown widget's card; `attachFigure` brings the figure into this layer.
     void refreshCardDisplayLayer(bool navigation, bool attachFigure);
@@ -101,6 +105,7 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
 
     BagLayer* m_pCollection = nullptr;
     CardView* m_pShownView = nullptr;
+    Card* m_pKeptCard = nullptr;
     eng::Armature* m_pFigure = nullptr;
     bool m_bFigureShared = false;
     bool m_bReleaseShownView = false;

@@ -550,13 +550,16 @@ void CardShopLayer::buttonClicked(eng::Object* sender, TouchEventType type) {
     MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     if (!hub || m_pDetail)
         return;
-    CardView* view = CardView::create(copyOf(*m_cards[slot - 1]).get(), true);
+    // The preview's card belongs to no profile: the detail keeps it while its widget shows it.
+    const eng::Ref<Card> preview = copyOf(*m_cards[slot - 1]);
+    CardView* view = CardView::create(preview.get(), true);
     CardDisplayLayer* detail = view ? CardDisplayLayer::create() : nullptr;
     if (!detail) {
         if (view)
             view->release();
         return;
     }
+    detail->keepCard(preview.get());
     detail->setShownCardView(view);
     detail->setReleaseShownViewOnExit(true);
     detail->setOwnCard(false);
