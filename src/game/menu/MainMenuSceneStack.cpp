@@ -6,6 +6,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Button.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MainMenuSceneTables.h"
@@ -274,6 +275,9 @@ void MainMenuScene::hideLayer(eng::Layer** slot) {
 
 void MainMenuScene::runCloseAnimation(eng::Layer** slot) {
     eng::Layer* layer = *slot;
+    // A closing screen hears no more touches or keys: a tap during the animation must not open a screen of
+    // its own on the stack (through a slot that goes with it) or act on what it shows.
+    layer->getEventDispatcher()->pauseEventListenersForTarget(layer, true);
     layer->setCascadeOpacityEnabled(true);
     auto* close = eng::Sequence::create(eng::DelayTime::create(kCloseDelay), popOut(),
                                         eng::CallFunc::create([this, slot, layer] {
