@@ -3,6 +3,7 @@
 
 #include "battle/Unit.h"
 #include "cards/BagLayer.h"
+#include "cards/CardDisplayLayer.h"
 #include "cards/CardView.h"
 #include "cards/DrawCardEffectLayer.h"
 #include "data/Card.h"
@@ -305,6 +306,46 @@ TEST_F(CardShopLayerTest, AtTutorialStepElevenBuyingTheFirstCoinCardAdvancesTheT
     press(shop, button);
     run(0.3f);
     EXPECT_EQ(Tutorial::s_tutorialStep, 12);
+}
+
+// A board card's detail shows a copy that no profile owns; it lives as long as the detail, so the figure's
+// button still reads it frames after the tap that opened the detail.
+TEST_F(CardShopLayerTest, ABoardCardsDetailKeepsItsCardForAsLongAsItShows) {
+    start("en");
+    CardShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    const Card& board = *shop->getBoard()[0];
+    eng::ui::Button* slot = shop->getSlotCardButton(1);
+    ASSERT_EQ(tap(worldRect(slot).getMidX(), worldRect(slot).getMidY()), "");
+    run(1);
+    auto* detail = dynamic_cast<CardDisplayLayer*>(hub->getTopLayer());
+    ASSERT_NE(detail, nullptr);
+    const Card* shown = detail->getShownCardView()->getCard();
+    EXPECT_NE(shown, &board);
+    EXPECT_EQ(shown->prototype->getSlot(), board.prototype->getSlot());
+    EXPECT_EQ(shown->level, board.level);
+    ASSERT_EQ(tap("CardDisplay_ArmatureButton"), "");
+    run(0.5f);
+    ASSERT_EQ(tap("CardDisplay_CloseButton"), "");
+    run(1);
+    EXPECT_EQ(hub->getTopLayer(), shop);
+}
+
+// A tap on a board card while the shop closes opens nothing: the detail would outlive the shop that holds
+// its place on the hub's stack.
+TEST_F(CardShopLayerTest, AClosingShopOpensNoDetail) {
+    start("en");
+    CardShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    eng::ui::Button* slot = shop->getSlotCardButton(1);
+    const float x = worldRect(slot).getMidX(), y = worldRect(slot).getMidY();
+    ASSERT_EQ(backKey(), "");
+    ASSERT_TRUE(shop->isClosing());
+    ASSERT_EQ(tap(x, y), "");
+    run(1);
+    EXPECT_FALSE(hub->isOpen(Screen::CardShop));
+    EXPECT_EQ(hub->getLayerCount(), 0);
+    EXPECT_EQ(hub->getTopLayer(), nullptr);
 }
 
 TEST_F(CardShopLayerTest, AOneCardRevealDropsItsCardAtTheSinglePlaceAndClosesWithItsDetail) {
