@@ -110,6 +110,7 @@ struct RandomState {
     std::mutex mutex;
     std::random_device device;
     std::optional<std::mt19937> seeded;
+    std::uint64_t seedings = 0;
 };
 
 RandomState& randomState() {
@@ -129,12 +130,19 @@ std::uint32_t randomDevice() {
 void seedRandomDevice(std::optional<std::uint64_t> seed) {
     auto& state = randomState();
     std::lock_guard lock(state.mutex);
+    ++state.seedings;
     if (!seed) {
         state.seeded.reset();
         return;
     }
     std::seed_seq sequence{static_cast<std::uint32_t>(*seed), static_cast<std::uint32_t>(*seed >> 32)};
     state.seeded.emplace(sequence);
+}
+
+std::uint64_t randomDeviceSeedings() {
+    auto& state = randomState();
+    std::lock_guard lock(state.mutex);
+    return state.seedings;
 }
 
 }  // namespace eng

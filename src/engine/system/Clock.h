@@ -57,5 +57,8 @@ void useSystem();
 [[nodiscard]] std::uint32_t randomDevice();
 /// Makes `randomDevice` repeatable from `seed` on; `std::nullopt` returns to the system's device.
 void seedRandomDevice(std::optional<std::uint64_t> seed);
+/// How often `seedRandomDevice` has run. A generator that seeds itself once from `randomDevice` seeds itself
+/// again when this changes, so that a second seeded run in one process draws what a new process would.
+[[nodiscard]] std::uint64_t randomDeviceSeedings();
 
 }  // namespace eng

@@ -11,8 +11,14 @@ bool Util::sUseEnglish = true;
 // ----- Random numbers -----
 
 int Util::random(int a, int b) {
-    // Seeded once, from the first call on, whichever thread makes it; only the engine's thread draws.
+    // Seeded from the first call on, whichever thread makes it; only the engine's thread draws. A device
+    // seeded anew (the next seeded run in the same process) seeds the generator anew at its next draw.
     static MinimalStandardRandom generator(eng::randomDevice());
+    static std::uint64_t seeding = eng::randomDeviceSeedings();
+    if (const std::uint64_t now = eng::randomDeviceSeedings(); now != seeding) {
+        seeding = now;
+        generator = MinimalStandardRandom(eng::randomDevice());
+    }
     return generator.uniform(a, b);
 }
 

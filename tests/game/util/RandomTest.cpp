@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/system/Clock.h"
 #include "util/Random.h"
 #include "util/Util.h"
 
@@ -93,6 +94,23 @@ TEST(RandomTest, WideRangesStayInside) {
         ASSERT_GE(value, 1);
         ASSERT_LE(value, 100);
     }
+}
+
+// Each seeding of the device starts the game's numbers afresh, as a new process would: the second seeded
+// run in one process (the next game a test or the monkey launches) draws what the first drew.
+TEST(RandomTest, TheGameDrawsAfreshEachTimeTheDeviceIsSeeded) {
+    auto draws = [] {
+        std::array<int, 8> values{};
+        for (int& value : values) value = Util::random(0, 1000000);
+        return values;
+    };
+    eng::seedRandomDevice(7);
+    const auto first = draws();
+    eng::seedRandomDevice(7);
+    EXPECT_EQ(draws(), first);
+    eng::seedRandomDevice(8);
+    EXPECT_NE(draws(), first);
+    eng::seedRandomDevice(std::nullopt);
 }
 
 }  // namespace
