@@ -67,3 +67,14 @@ marvolt_build() {
 marvolt_has_target() {
     ninja -C "$marvolt_root/build/$1" -t targets all 2>/dev/null | grep -q "^$2:"
 }
+
+# Mesa's driver, which EGL loads and unloads, leaves allocations that the leak checker can no longer
+# trace once it is unloaded. Kept loaded for the whole process (it is one file under every driver name),
+# they stay reachable, and the check stays whole for our code.
+marvolt_sanitizer_preload() {
+    local runtime driver
+    runtime=$(c++ -print-file-name=libasan.so)
+    driver=/usr/lib/$(c++ -dumpmachine)/dri/swrast_dri.so
+    [[ -f $runtime && -f $driver ]] && echo "$runtime:$driver"
+    return 0
+}
