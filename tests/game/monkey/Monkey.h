@@ -47,6 +47,8 @@ struct Report {
     int episodes = 0;
     /// Episodes that ended because the game quit (the hub's exit dialog).
     int quits = 0;
+    /// Episodes that something outside the game killed (played in processes of their own).
+    int killed = 0;
     /// Tries at getting back to the hub from outside the tutorial, and those that got there.
     int escapes = 0;
     int escaped = 0;

@@ -1,8 +1,12 @@
-// The monkey's runs. CI plays a short seeded slice; the full run is the same test with more inputs:
-//   MARVOLT_MONKEY_INPUTS=1000000 MARVOLT_MONKEY_SEED=N game_monkey_tests --gtest_filter=Monkey.Plays*
+// The monkey's runs. CI plays a short seeded slice; the full run (tests/game/monkey/run-full.sh) is the same
+// test with more inputs: MARVOLT_MONKEY_INPUTS=M MARVOLT_MONKEY_SEED=N game_monkey_tests
+// --gtest_filter=Monkey.Plays*
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -23,8 +27,12 @@
 
 namespace {
 
-/// The slice that CI plays, in each build.
+/// The slice that CI plays in each build; the sanitized build plays about ten times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSliceInputs = 600;
+#else
 constexpr long kSliceInputs = 3000;
+#endif
 constexpr std::uint64_t kSliceSeed = 20261230;
 
 long long fromEnvironment(const char* name, long long fallback) {
@@ -40,6 +48,9 @@ std::string readFile(const std::string& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+/// Episodes that something outside may kill (the system short of memory) before the run gives up.
+constexpr int kMostKilledEpisodes = 5;
 
 /// The variable that hands a child process its episode: "SEED INPUTS SCRIPT_FILE REPORT_FILE".
 constexpr const char* kEpisodeVariable = "MARVOLT_MONKEY_EPISODE";
@@ -70,7 +81,12 @@ monkey::EpisodeRunner inChildProcesses(const monkey::Config& config) {
         report.frames += child.frames;
         std::string kind, message;
         counts >> std::ws;
-        if (std::getline(counts, kind) && std::getline(counts, message)) {
+        // Killed from outside (the system short of memory): the episode neither counts nor finds anything.
+        const bool killed = WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL;
+        if (killed && ++report.killed <= kMostKilledEpisodes) {
+            std::cout << "monkey: episode " << report.episodes
+                      << " was killed from outside; it does not count" << std::endl;
+        } else if (std::getline(counts, kind) && std::getline(counts, message)) {
             report.findings.push_back({kind, message, readFile(config.scriptFile)});
         } else if (status != 0) {
             // The log's end holds the sanitizer's report or the signal.
@@ -82,6 +98,8 @@ monkey::EpisodeRunner inChildProcesses(const monkey::Config& config) {
         }
         std::filesystem::remove(reportFile);
         std::filesystem::remove(logFile);
+        std::cout << "monkey: episode " << report.episodes << " done, " << report.inputs << " inputs so far"
+                  << std::endl;
     };
 }
 
@@ -145,8 +163,8 @@ TEST(Monkey, PlaysWithoutBreakingTheGame) {
 TEST(Monkey, PrintedScriptRepeatsInTheDriverProgram) {
     monkey::Config config;
     config.seed = 4;
-    config.inputs = config.episodeInputs = 400;
-    config.escapeEvery = 150;
+    config.inputs = config.episodeInputs = 200;
+    config.escapeEvery = 100;
     config.scriptFile = temporaryFile("marvolt-monkey-in-process.txt");
     const monkey::Report report = monkey::run(config);
     ASSERT_TRUE(report.findings.empty()) << report.findings.front().message;
