@@ -11,10 +11,8 @@
 #include "Figures.h"
 #include "HubAtRest.h"
 #include "QuadFloor.h"
-#include "battle/Unit.h"
 #include "cards/BagLayer.h"
 #include "cards/CardView.h"
-#include "data/Card.h"
 #include "data/Player.h"
 #include "engine/render/GLView.h"
 #include "engine/scene/Director.h"
@@ -30,22 +28,6 @@ constexpr int kMeasuredFrames = 480;
 /// The collection's opening slide.
 constexpr float kOpenSeconds = 1;
 
-/// Fills the box up to `kCards` with cards of every kind in turn, each at a star count and level of its own,
-/// each registering its widget as a card gained in play does.
-void fillBox() {
-    std::size_t n = 0;
-    while (Player::getInstance()->CardInBox.size() < kCards) {
-        const int camp = static_cast<int>(n % Unit::kCampCount);
-        const int index = static_cast<int>(n / Unit::kCampCount) % Unit::camp_unit_num[std::size_t(camp)];
-        const int maxStars = Unit::UNIT_MAX_STAR[std::size_t(Unit::slotOf(camp, index))];
-        const int stars = 1 + static_cast<int>(n * 7 % 5) % maxStars;
-        const int cap = Unit::UNIT_LEVEL_CONSTRANS_BY_STARS[std::size_t(stars - 1)];
-        const int level = 1 + static_cast<int>(n * 13 % 97) % cap;
-        Card::addCardToPlayer(Card::createMyCard(camp, index, level, stars));
-        ++n;
-    }
-}
-
 /// The share of the grid's length scrolled at frame `i`: from the top down to the bottom and back.
 float scrolledPercent(int i) {
     const int half = kMeasuredFrames / 2;
@@ -60,7 +42,7 @@ int runCollection(const std::function<bool(const std::string&)>& wanted) {
     if (!driver)
         return 1;
     MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
-    fillBox();
+    bench::fillBox(kCards);
     hub->showBagLayer();
     driver->runFor(kOpenSeconds);
     auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(MainMenuScene::Screen::Bag));

@@ -9,12 +9,15 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/scene/NodeCount.h"
 #include "engine/scene/Scheduler.h"
 
 namespace eng {
 
 namespace {
 std::uint64_t nextArrival = 0;
+/// Nodes are made and destroyed on the engine's thread only.
+std::size_t liveNodes = 0;
 
 std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>(a * b / 255);
@@ -24,7 +27,13 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
 Node::Node()
     : scheduler_(Director::getInstance()->getScheduler()),
       actionManager_(Director::getInstance()->getActionManager()),
-      dispatcher_(Director::getInstance()->getEventDispatcher()) {}
+      dispatcher_(Director::getInstance()->getEventDispatcher()) {
+    ++liveNodes;
+}
+
+std::size_t liveNodeCount() {
+    return liveNodes;
+}
 
 Node* Node::create() {
     return eng::create<Node>();
@@ -35,6 +44,7 @@ bool Node::init() {
 }
 
 Node::~Node() {
+    --liveNodes;
     for (auto& child : children_) child->parent_ = nullptr;
     dispatcher_->removeEventListenersForTarget(this);
     scheduler_->unscheduleAllForTarget(this);
