@@ -7,7 +7,7 @@
 // The test runs a slice of the game: a few stages spread over the chapters and difficulties, one trial and
 // one arena fight. With MARVOLT_FULL=1 in the environment it plays every stage, trial and difficulty.
 // A stage fails the test, by name and with what showed, when it does not open, does not end within a
-// generous virtual time, is lost twice, or asks for an asset that is missing; the run goes on past it.
+// generous virtual time, is lost three times, or asks for an asset that is missing; the run goes on past it.
 
 #include <algorithm>
 #include <chrono>
@@ -71,8 +71,9 @@ constexpr int kEndlessPlayClock = 100;
 constexpr float kPace = 0.5f;
 /// Rounds of drags between two ore packs.
 constexpr int kOrePackRounds = 20;
-/// A lost stage is fought this many times before it counts as one that cannot be won.
-constexpr int kAttempts = 2;
+/// A lost stage is fought this many times, the day's attempts of a hard or hell stage, before it counts as
+/// one that cannot be won.
+constexpr int kAttempts = 3;
 
 /// The sanitized build runs a lighter slice.
 #if defined(__SANITIZE_ADDRESS__)
@@ -444,7 +445,7 @@ class PlaythroughJourneyTest : public JourneyTest {
         ASSERT_EQ(missingAsset(), "") << what;
     }
 
-    /// The stage, fought again once when it is lost, as a player would; `won` says whether it fell.
+    /// The stage, fought again when it is lost, as a player would; `won` says whether it fell.
     void playStage(const Stage& stage, bool& won) {
         won = false;
         for (int attempt = 1; attempt <= kAttempts && !won; ++attempt)
