@@ -138,20 +138,21 @@ TEST(Sheet, BrokenSheetsNameTheFileAndLine) {
     }
 }
 
-TEST(Sheet, AtlasesTakeTheSmallestPowerOfTwoShapeHoweverFlat) {
+TEST(Sheet, AtlasesTakeTheSmallestPowerOfTwoShapeHoweverFlatCutToTheirFrames) {
     struct Case {
         const char* what;
         std::string frames;  // inside a 3000 x 3000 point sheet, at 2 pixels a point
         int width, height;
     };
     const std::vector<Case> cases = {
-        // Two long borders of 2840 x 120 pixels: a low strip, not a 4096 x 2048 square-ish texture.
+        // Two long borders of 2840 x 120 pixels: a low strip, not a 4096 x 2048 square-ish texture, cut to
+        // the blocks of 16 pixels that the padded frames reach into.
         {"wide strips",
          R"(<rect id="top" width="1420" height="60" fill="#888"/>
 <rect id="bottom" y="100" width="1420" height="60" fill="#777"/>)",
-         4096, 256},
+         2848, 256},
         // A tall backdrop of 240 x 2200 pixels stands in a narrow texture.
-        {"tall backdrop", R"(<rect id="back" width="120" height="1100" fill="#963"/>)", 256, 4096},
+        {"tall backdrop", R"(<rect id="back" width="120" height="1100" fill="#963"/>)", 256, 2208},
         // A small icon gets a small texture.
         {"tiny icon", R"(<rect id="dot" width="5" height="5" fill="#fc0"/>)", 16, 16},
     };

@@ -27,7 +27,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 /// Changes whenever the baker's output for the same inputs changes, so that a new baker re-bakes all.
-constexpr const char* kBakerVersion = "marvolt-bake 6";
+constexpr const char* kBakerVersion = "marvolt-bake 7";
 constexpr const char* kManifest = ".bake-manifest.json";
 
 /// One unit of work: the key it is remembered by, the hash of everything it reads, and what it does.

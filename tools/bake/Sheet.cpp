@@ -489,6 +489,7 @@ Rendered made(const FrameSource& source, std::string name, Surface picture) {
 constexpr int kPadding = 2;
 
 constexpr int kSmallestSide = 16, kLargestSide = 4096;
+constexpr int kCutBlock = 16;
 
 std::vector<std::pair<int, int>> atlasShapes() {
     // Every power-of-two shape, however flat: a strip of wide borders needs a wide, low texture, and
@@ -509,7 +510,8 @@ std::vector<std::pair<int, int>> atlasShapes() {
     return sizes;
 }
 
-/// Packs the frames into the smallest atlas, trying sizes by growing area. Returns the atlas size.
+/// Packs the frames into the smallest power-of-two atlas, trying sizes by growing area, and cuts it to the
+/// blocks of 16 pixels its frames reach into. Returns the atlas size.
 std::pair<int, int> pack(std::vector<Rendered>& frames, const fs::path& file) {
     static const auto sizes = atlasShapes();
     long area = 0;
@@ -533,11 +535,19 @@ std::pair<int, int> pack(std::vector<Rendered>& frames, const fs::path& file) {
         stbrp_init_target(&context, w, h, nodes.data(), w);
         if (!stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())))
             continue;
+        int usedW = 0, usedH = 0;
         for (const auto& r : rects) {
             frames[static_cast<size_t>(r.id)].x = r.x + kPadding;
             frames[static_cast<size_t>(r.id)].y = r.y + kPadding;
+            usedW = std::max(usedW, r.x + r.w);
+            usedH = std::max(usedH, r.y + r.h);
         }
-        return {w, h};
+        // The texture ends where its frames do: every pixel of it is decoded, zeroed and uploaded by the
+        // game, used or not. Whole blocks keep the first mipmap levels exact halves.
+        auto cut = [](int used, int side) {
+            return std::min(side, (used + kCutBlock - 1) / kCutBlock * kCutBlock);
+        };
+        return {cut(usedW, w), cut(usedH, h)};
     }
     throw SourceError(file, 0, "its frames do not fit in a 4096 x 4096 atlas: split the sheet");
 }

@@ -288,7 +288,6 @@ void TessaruneLoading::loadCardsArmature(LoadingArmature kind) {
     if (snapshot.empty())
         s_ToBeLoadedArmatureFiles.erase(shown);
     const eng::WeakRef<TessaruneLoading> self(this);
-    m_queuedArmatures = static_cast<int>(s_ToBeLoadedArmatureFiles.size());
     for (const std::string& file : s_ToBeLoadedArmatureFiles) {
         eng::ArmatureDataManager::getInstance().addArmatureFileInfoAsync(
             file,

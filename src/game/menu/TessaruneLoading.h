@@ -142,8 +142,7 @@ class TessaruneLoading : public eng::LayerColor {
     eng::ui::LoadingBar* m_pBar = nullptr;
     std::array<int, kArmatureKinds> m_loaded{};
     std::array<bool, kArmatureKinds> m_done{};
-    int m_queuedArmatures = 0;  // armature files of the kind's cards being loaded
-    int m_prefetching = 0;      // loads of `prefetchHub` not yet finished
+    int m_prefetching = 0;  // loads of `prefetchHub` not yet finished
     eng::Label* m_pTipLabel = nullptr;
     eng::Armature* m_pSampleUnit = nullptr;
     std::string m_sampleFile;
