@@ -39,7 +39,8 @@ Target readTarget(const std::string& path) {
 
 void answer(httplib::Response& response, int status, const nlohmann::ordered_json& body) {
     response.status = status;
-    response.set_content(body.dump(), kJson);
+    // A refusal may quote the request, whose bytes need not be UTF-8: those are written as U+FFFD.
+    response.set_content(body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), kJson);
 }
 
 void fail(httplib::Response& response, int status, const std::string& error) {

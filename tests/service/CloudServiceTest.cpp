@@ -241,6 +241,16 @@ TEST_F(CloudServiceTest, SearchesFindOrderAndCountAsTheGameAsks) {
     EXPECT_EQ(send("GET", "/1/classes/Player?" + encode("order=Name")).status, 400);
 }
 
+TEST_F(CloudServiceTest, ARefusalQuotingBytesThatAreNoTextIsStillA400WithAJsonBody) {
+    // Each refusal names the part it refuses; these decode to bytes that are not UTF-8.
+    for (const char* query :
+         {"order%3D-Sco%86%9A", "w%E8%00%00=1", "limit%3D%FF", "order%3D-Score&order%3D%C3"}) {
+        const Reply reply = send("GET", std::string("/1/classes/Player?") + query);
+        EXPECT_EQ(reply.status, 400) << query;
+        EXPECT_TRUE(reply.body.is_object() && reply.body.contains("error")) << query;
+    }
+}
+
 TEST_F(CloudServiceTest, TheWeeklyWindowSelectsByTheLastChange) {
     const std::string old = createPlayer(100, 50);
     m_now += 8LL * 24 * 3600 * 1000;
