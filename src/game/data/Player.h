@@ -143,8 +143,8 @@ class Player : public People, public Networker {
     void DeserializeCards(const nlohmann::ordered_json& doc);
     void DeserializeCardsInShop(const nlohmann::ordered_json& doc);
     void DeserializeResearchState(const nlohmann::ordered_json& doc);
-    /// Pair packing of values 0-3, two to a byte, in Base64. `dropZeroSecond`: a pair's second 0 is not
-    /// read back (the star vectors).
+    /// Pair packing of values 0-3, two to a byte, in Base64. `dropZeroSecond`: the last pair's second 0 is
+    /// not read back (the star vectors).
     [[nodiscard]] static std::string Serialize4Bits(const std::vector<int>& values);
     static void Deserialize4Bits(const std::string& text, std::vector<int>& values, bool dropZeroSecond);
 

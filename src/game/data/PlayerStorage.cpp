@@ -454,7 +454,9 @@ void Player::createFreshPrimeMissions() {
 
 void Player::DeserializePrimeMissions(const json& doc) {
     const auto bytes = readBytes(doc, "PrimeMission");
-    if (bytes.empty()) {
+    // Without one whole word (a damaged member) the profile would have no lines at all, and save none, so
+    // that the next launch made them fresh: they are made fresh now.
+    if (bytes.size() < 4) {
         createFreshPrimeMissions();
         return;
     }
@@ -471,10 +473,13 @@ void Player::DeserializePrimeMissions(const json& doc) {
 }
 
 void Player::Deserialize4Bits(const std::string& text, std::vector<int>& values, bool dropZeroSecond) {
-    for (const std::uint8_t byte : eng::base64Decode(text)) {
-        values.push_back(byte & 3);
-        const int second = byte >> 2 & 3;
-        if (second != 0 || !dropZeroSecond)
+    const std::vector<std::uint8_t> bytes = eng::base64Decode(text);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        values.push_back(bytes[i] & 3);
+        const int second = bytes[i] >> 2 & 3;
+        // Only the last pair's second 0 can be the padding of an odd count; a 0 before it is a value, and
+        // dropping it would move every later value one place down.
+        if (second != 0 || !dropZeroSecond || i + 1 < bytes.size())
             values.push_back(second);
     }
 }

@@ -7,6 +7,7 @@
 #include "data/DailyMission.h"
 #include "data/PrimeMission.h"
 #include "data/Research.h"
+#include "engine/io/Base64.h"
 
 namespace profile_test {
 namespace {
@@ -109,6 +110,32 @@ TEST_F(PlayerStorage, PairPackedVectorsReadBackAsStored) {
     EXPECT_EQ(again.ClearChance, (std::vector<int>{2, 1, 3, 0}));
     EXPECT_EQ(again.HellClearChance, (std::vector<int>{3, 0}));
     EXPECT_EQ(Player::Serialize4Bits({1, 2, 3}), "CQM=");
+}
+
+TEST_F(PlayerStorage, AnAchievementMemberWithoutOneWholeWordGivesFreshLines) {
+    player().Deserialize();
+    json doc = storedDocument();
+    doc["_51"] = eng::base64Encode(std::string("\x05\x01\x07", 3));
+    storeSigned(doc.dump());
+    Player& again = relaunch();
+    ASSERT_EQ(again.PrimeMission.size(), 15u);
+    EXPECT_EQ(again.PrimeMission[6]->progress, 1);  // a fresh rank line starts at rank 1
+    EXPECT_EQ(again.PrimeMission[0]->level, 0);
+    const std::string saved = again.Serialize();
+    EXPECT_EQ(relaunch().Serialize(), saved);
+}
+
+TEST_F(PlayerStorage, AStageWithoutStarsBeforeOthersKeepsItsPlace) {
+    player().Deserialize();
+    // 3, 0 | 3, 1 | 3: only the padding of the odd count is dropped.
+    player().NormalStar = {3, 0, 3, 1, 3};
+    player().HardStar = {2, 0, 2};
+    player().save2Flash();
+    Player& again = relaunch();
+    EXPECT_EQ(again.NormalStar, (std::vector<int>{3, 0, 3, 1, 3}));
+    EXPECT_EQ(again.HardStar, (std::vector<int>{2, 0, 2}));
+    const std::string saved = again.Serialize();
+    EXPECT_EQ(relaunch().Serialize(), saved);
 }
 
 TEST_F(PlayerStorage, MembersWithEncodingsOfTheirOwn) {
