@@ -80,7 +80,7 @@ std::vector<Card*> team(Player& me) {
     return cards;
 }
 
-/// Sends the request numbered `which` (of 16) on behalf of a player whose records all exist.
+/// Sends the request numbered `which` (of 17) on behalf of a player whose records all exist.
 void sendRequest(int which, Networker& sender, Player& me, const Networker::Callback& done) {
     switch (which) {
         case 0:
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return -1;
     static constexpr int kStatuses[] = {200, 201, 400, 404, 500};
-    const int which = data[0] % 16;
+    const int which = data[0] % 17;
     const int status = kStatuses[data[1] % std::size(kStatuses)];
     cloud->answer(status, std::string(reinterpret_cast<const char*>(data + 2), size - 2));
 
