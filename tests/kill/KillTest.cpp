@@ -70,6 +70,10 @@ class DriverRun {
             ::close(out[1]);
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // Under the sanitizers: what a killed process leaks is never reported, and what the runs that
+            // end by themselves leak at their exit is no part of what this test checks.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
             ::execl(program.c_str(), program.c_str(), "--data", dataText.c_str(), "--seed", seedText.c_str(),
                     scriptText.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
@@ -209,14 +213,18 @@ void playLane(int lane, int kills, unsigned seed, const fs::path& folder, Tally&
     const std::string where = "lane " + std::to_string(lane) + ": ";
 
     // The first run: past the tutorial, marked 0.
+    std::chrono::microseconds toTheHub{};
     {
         // The day's first launch refreshes the daily offers and saves them: done before the first mark.
         std::ofstream(script)
             << "set TutorialStep 18\nuntil Button_settings 20\nwait 1.5\nset Icon 0\nprofile\n";
+        const auto started = Clock::now();
         DriverRun setup(data, script, 1);
-        std::optional<std::string> printed = setup.line(Clock::now() + 60s);
+        std::optional<std::string> printed = setup.line(Clock::now() + 120s);
         if (!printed || setup.wait() != 0)
             return tally.fault(where + "the first run failed: " + setup.errors());
+        // How long this build takes from its start to the hub, which sets the span of the moments.
+        toTheHub = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
     }
     json lastSeen;  // the last marked save printed
     {
@@ -234,10 +242,14 @@ void playLane(int lane, int kills, unsigned seed, const fs::path& folder, Tally&
         const std::string at = where + "kill " + std::to_string(kill) + ": ";
         const int seen = markOf(lastSeen);
         std::ofstream(script) << playScript(seen + 2);
-        // Every other kill at any moment of play, the others while a save writes its journal.
+        // Every other kill at any moment, the others while a save writes its journal.
         const bool inWrite = kill % 2 == 1;
+        // Any moment from the launch to well into play, or (aimed at a write) the first write after one of
+        // the first ten marked saves.
+        const auto span = static_cast<int>(2 * toTheHub.count() + 2000000);
         const auto delay =
-            std::chrono::microseconds(std::uniform_int_distribution<int>(200000, 5000000)(random));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(span / 20, span)(random));
+        const int marksBefore = std::uniform_int_distribution<int>(1, 10)(random);
         const auto slack = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200)(random));
 
         DriverRun run(data, script, kill + 2);
@@ -270,15 +282,15 @@ void playLane(int lane, int kills, unsigned seed, const fs::path& folder, Tally&
 
         // Play, reading each marked save as it is printed, until the moment comes.
         bool killedInWrite = false;
-        bool firstMarkSeen = false;
-        const auto readUntil = [&](Clock::time_point until) {
-            while (Clock::now() < until) {
+        int marks = 0;
+        const auto readUntil = [&](Clock::time_point until, int wantedMarks) {
+            while (Clock::now() < until && marks < wantedMarks) {
                 const std::optional<std::string> printed = run.line(std::min(until, Clock::now() + 5ms));
                 if (printed) {
                     const json saved = json::parse(*printed, nullptr, false);
                     if (markOf(saved) >= 0) {
                         lastSeen = saved;
-                        firstMarkSeen = true;
+                        ++marks;
                     }
                 }
                 if (run.ended())
@@ -286,7 +298,8 @@ void playLane(int lane, int kills, unsigned seed, const fs::path& folder, Tally&
             }
             return true;
         };
-        bool alive = readUntil(launched + delay);
+        const bool alive = inWrite ? readUntil(launched + 2 * delay + 4 * toTheHub + 10s, marksBefore)
+                                   : readUntil(launched + delay, kBlocksPerRun + 1);
         if (alive && inWrite) {
             // Up to three more seconds for a save to start writing; any lines printed meanwhile are kept
             // after the kill (a line printed before it describes a completed save).
@@ -309,14 +322,14 @@ void playLane(int lane, int kills, unsigned seed, const fs::path& folder, Tally&
             const json saved = json::parse(*printed, nullptr, false);
             if (markOf(saved) >= 0) {
                 lastSeen = saved;
-                firstMarkSeen = true;
+                ++marks;
             }
         }
         std::lock_guard lock(tally.mutex);
         ++tally.kills;
         tally.aimedAtWrites += inWrite ? 1 : 0;
         tally.duringWrites += killedInWrite ? 1 : 0;
-        tally.beforeFirstMark += firstMarkSeen ? 0 : 1;
+        tally.beforeFirstMark += marks == 0 ? 1 : 0;
     }
 
     // The last relaunch.
