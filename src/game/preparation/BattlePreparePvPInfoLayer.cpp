@@ -133,6 +133,9 @@ void BattlePreparePvPInfoLayer::refreshPvPChanceNum() {
     initPvPChanceNumber();
     m_pChanceLeft->setString(std::to_string(m_nChance));
     updatePvpRecoverTime(0);
+    // Attempts that came back while the panel was away take the buy button down, so it cannot charge for
+    // them.
+    showBuyButton(m_nChance < 1);
 }
 
 void BattlePreparePvPInfoLayer::setPvPChanceNum(int n) {
@@ -309,8 +312,11 @@ void BattlePreparePvPInfoLayer::useEnglish() {
         recover->setString("Recover time:");
         recover->setPositionX(recover->getPositionX() + kRecoverShift);
     }
+    // The layout's pressed pictures carry the Chinese captions, so the English ones serve pressed too.
     m_pRankButton->loadTextureNormal("en_pvp_rank_button.png");
+    m_pRankButton->loadTexturePressed("en_pvp_rank_button.png");
     m_pBuyButton->loadTextureNormal("en_pvp_buy_button.png");
+    m_pBuyButton->loadTexturePressed("en_pvp_buy_button.png");
     if (auto* title = Helper::bind<ImageView>(m_pRoot, "Image_title"))
         title->loadTexture("en_pvp_title.png");
 }

@@ -364,6 +364,8 @@ void BattlePreparingLayer::setGSLabel() {
 }
 
 void BattlePreparingLayer::showNotice(eng::Node* parent, int z, const std::string& key) {
+    // Team preparation is narrower than a wide window and stands centred on the hub, so the window's centre
+    // is taken into the parent's own coordinates.
     const eng::Size size = eng::Director::getInstance()->getVisibleSize();
-    Util::showToastLayer(parent, z, {size.width / 2, size.height / 2}, key);
+    Util::showToastLayer(parent, z, parent->convertToNodeSpace({size.width / 2, size.height / 2}), key);
 }

@@ -117,6 +117,8 @@ TEST_F(ArenaRoadTest, WithoutTheServiceFightShowsTheNetworkNoticeKeepsTheAttempt
     ASSERT_NE(notice, nullptr) << "the network notice";
     EXPECT_EQ(notice->getParent(), screen);
     EXPECT_EQ(notice->getLocalZOrder(), 201);
+    EXPECT_NEAR(screen->convertToWorldSpace(notice->getPosition()).x, 1136 / 2, 1)
+        << "centred on the window, not on team preparation, which is narrower and stands centred on the hub";
     EXPECT_EQ(screen->getPvPInfoLayer()->getPvPChanceNum(), attempts);
     EXPECT_EQ(me().PvPChanceNum, attempts);
     EXPECT_EQ(PvPLayer::s_ptrPvPLayer, nullptr);

@@ -136,6 +136,18 @@ TEST_F(BattlePreparePvPInfoLayerTest, SpendingTheFirstOfAFullCountStartsTheRecov
     EXPECT_FALSE(panel->getBuyButton()->isVisible());
 }
 
+TEST_F(BattlePreparePvPInfoLayerTest, AttemptsRegainedWhileAwayTakeTheBuyButtonDown) {
+    Panel* panel = open("en", 0, 0);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->getBuyButton()->isVisible());
+    // Half an hour and a little more passes while the game is away; the hub's refresh counts it on return.
+    player().PvPRcvStartTime -= 31 * kMinute;
+    panel->refreshPvPChanceNum();
+    EXPECT_EQ(panel->getPvPChanceNum(), 1);
+    EXPECT_FALSE(panel->getBuyButton()->isVisible());
+    EXPECT_FALSE(panel->getBuyButton()->isTouchEnabled());
+}
+
 TEST_F(BattlePreparePvPInfoLayerTest, TheMaximumGrowsOnceWithTheVipLevelAndTheMonthCard) {
     vipPoints = VipLayer::VIP_PRICE[2];  // VIP 3
     Panel* panel = open("en", 5, 0, true);
