@@ -803,8 +803,10 @@ void CardUpgradeLayer::closeCardUpgradeLayerButtonCallBack(eng::Object* /*sender
         scene->hideCardUpgradeLayer();
     if (figure) {
         CardDisplayLayer* detail = nullptr;
-        if (scene && scene->m_bPreparingOpen)
-            detail = dynamic_cast<CardDisplayLayer*>(*scene->getScreenSlot(Screen::PreparationCardDisplay));
+        // Team preparation's detail lives on a slot of team preparation's own, not of the hub.
+        if (const BattlePreparingLayer* prep =
+                scene && scene->m_bPreparingOpen ? BattlePreparingLayer::openOnHub() : nullptr)
+            detail = dynamic_cast<CardDisplayLayer*>(prep->getCardDisplayLayer());
         if (!detail && scene)
             detail = dynamic_cast<CardDisplayLayer*>(*scene->getScreenSlot(Screen::CardDisplay));
         if (detail)

@@ -120,6 +120,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent, pu
     /// Closes the sweep result; closing one that is closing already does nothing.
     void hideGameCompleteLayer();
     [[nodiscard]] eng::Layer* getGameCompleteLayer() const { return m_pGameCompleteLayer; }
+    /// The card detail that team preparation opened on the hub's stack, or null.
+    [[nodiscard]] eng::Layer* getCardDisplayLayer() const { return m_pCardDisplayLayer; }
 
     // ----- Slots -----
     void unlockCardSlotButtonTouchEvent(eng::Object* sender, eng::ui::TouchEventType type);

@@ -11,6 +11,7 @@
 #include "cards/CardView.h"
 #include "data/Card.h"
 #include "data/Player.h"
+#include "engine/armature/Armature.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/cards/CardScreenHelpers.h"
@@ -291,6 +292,26 @@ TEST_F(CardUpgradeLayerTest, TheDiamondRoadIsReportedOnlyWhenCarriedOutAndWithTh
     ASSERT_EQ(reports.size(), 1U) << reports.dump();
     EXPECT_EQ(reports[0]["count"], 1);
     EXPECT_EQ(reports[0]["price"], 20) << "two materials at 10 diamonds";
+}
+
+// Opened from the collection while team preparation is open, the screen closes by the back key and hands
+// the figure back to the detail it came from.
+TEST_F(CardUpgradeLayerTest, WithTeamPreparationOpenTheBackKeyClosesItAndTheDetailGetsTheFigureBack) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    Card* knight = newPlayersBox();
+    hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
+    run(kSettle);
+    ASSERT_TRUE(hub->m_bPreparingOpen);
+    ASSERT_NE(openUpgrade(hub, knight), nullptr);
+    ASSERT_EQ(backKey(), "");
+    run(kSettle);
+    EXPECT_FALSE(hub->isOpen(Screen::CardUpgrade));
+    auto* detail = dynamic_cast<CardDisplayLayer*>(*hub->getScreenSlot(Screen::CardDisplay));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(detail->getFigure(), nullptr);
+    EXPECT_EQ(detail->getFigure()->getParent(), detail);
 }
 
 TEST_F(CardUpgradeLayerTest, AFedMemberOfTheOpenArenaOrTrialTeamLeavesThatTeamFirst) {
