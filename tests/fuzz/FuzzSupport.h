@@ -22,16 +22,22 @@ namespace fuzz {
 /// A fresh folder of this process, on the memory file system where there is one (the store syncs every
 /// flush), removed when the process ends.
 inline const std::filesystem::path& scratchFolder() {
-    static const std::filesystem::path folder = [] {
+    struct Scratch {
+        std::filesystem::path path;
+        ~Scratch() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Scratch folder{[] {
         const std::filesystem::path base =
             std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         std::filesystem::path made = base / ("marvolt-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(made);
         std::filesystem::create_directories(made);
-        std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
         return made;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 /// Stops the run with what broke: libFuzzer saves the input that got here.

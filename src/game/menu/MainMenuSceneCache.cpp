@@ -67,7 +67,9 @@ void MainMenuScene::fillArmatureCache() {
     if (m_bFillingCache || m_pendingFigures.empty() || TessaruneLoading::s_ptrLoading)
         return;
     m_bFillingCache = true;
-    const auto [camp, kind] = m_pendingFigures.front();
+    // Named copies, not a structured binding: the lambda below captures them.
+    const int camp = m_pendingFigures.front().first;
+    const int kind = m_pendingFigures.front().second;
     const std::string file = armaturePath(camp, kind) + kDataSuffix;
     TessaruneLoading::s_LoadedArmatureFiles.insert(file);
     // One file at a time, so that the atlases reach the graphics memory a few frames apart.
