@@ -8,6 +8,7 @@
 #include "battle/LeaderSkill.h"
 #include "battle/Unit.h"
 #include "cards/BagLayer.h"
+#include "cards/CardScreens.h"
 #include "cards/CardView.h"
 #include "cards/DrawCardEffectLayer.h"
 #include "cards/TouchBinding.h"
@@ -38,6 +39,7 @@
 
 namespace {
 
+using namespace CardScreens;
 using eng::ui::Helper;
 using eng::ui::TouchEventType;
 using Screen = MainMenuScene::Screen;
@@ -47,8 +49,6 @@ constexpr float kBlinkIn = 0.8f;
 constexpr int kSkillSize = 22;
 constexpr int kSkillSizeEnglish = 15;
 constexpr eng::Color3B kSkillColour{103, 54, 32};
-constexpr int kButtonTitleSize = 26;
-constexpr eng::Color3B kButtonTitleColour{255, 236, 61};
 constexpr int kNameSize = 32;
 constexpr int kLongNameSize = 22;
 constexpr int kMiddleNameSize = 24;
@@ -94,13 +94,6 @@ constexpr std::array<EnglishImage, 9> kEnglishImages = {{
 }};
 constexpr float kEnglishRangeShift = 8;
 constexpr float kEnglishGsRaise = 1;
-
-const char* kClickSound = "Audio/MainMenu/button_click";
-const char* kCloseSound = "Audio/MainMenu/back_click";
-
-MainMenuScene* hub() {
-    return MainMenuScene::s_ptrMainMenu;
-}
 
 /// The place in the grid of the first widget showing the card, -1 when none does.
 int positionOf(const std::vector<CardView*>& views, const Card* card) {

@@ -5,6 +5,7 @@
 
 #include "battle/Unit.h"
 #include "cards/BagLayer.h"
+#include "cards/CardScreens.h"
 #include "cards/CardUpgradeLayer.h"
 #include "cards/CardView.h"
 #include "cards/TouchBinding.h"
@@ -33,13 +34,11 @@
 
 namespace {
 
+using namespace CardScreens;
 using eng::ui::Helper;
 using eng::ui::TouchEventType;
 using Screen = MainMenuScene::Screen;
 
-constexpr int kButtonTitleSize = 26;
-constexpr eng::Color3B kButtonTitleColour{255, 236, 61};
-constexpr eng::Color3B kGreen{0, 255, 0};
 constexpr int kNoticeZ = 20;
 constexpr int kTitleZ = 2;
 constexpr int kViewZ = 1;
@@ -89,22 +88,8 @@ constexpr std::array<EnglishImage, 9> kEnglishImages = {{
     {"CardEvo_RightSpd", "en_CardDisplay_Speed.png"},
 }};
 
-const char* kClickSound = "Audio/MainMenu/button_click";
-const char* kCloseSound = "Audio/MainMenu/back_click";
-const char* kInvalidSound = "Audio/MainMenu/invalid_click";
-const char* kEvolveSound = "Audio/MainMenu/card_upgrade";
-
-MainMenuScene* hub() {
-    return MainMenuScene::s_ptrMainMenu;
-}
-
 const char* localImage(const char* chinese, const char* english) {
     return Util::sUseEnglish ? english : chinese;
-}
-
-void setLabel(eng::ui::TextAtlas* label, int value) {
-    if (label)
-        label->setString(std::to_string(value));
 }
 
 void enable(eng::ui::Button* button, bool on) {
@@ -517,7 +502,7 @@ void CardEvolveLayer::handleEvolveCard(bool diamond) {
     if (scene)
         scene->refreshUI();
     JniUtil::eventLog("CARD_EVOLVE", "STARS", std::to_string(m_pTargetCard->stars));
-    Util::playSound(kEvolveSound);
+    Util::playSound(kCardChangeSound);
 }
 
 void CardEvolveLayer::removeCardViewsAfterEvolve() {

@@ -7,6 +7,7 @@
 
 #include "battle/Unit.h"
 #include "cards/CardDisplayLayer.h"
+#include "cards/CardScreens.h"
 #include "cards/CardView.h"
 #include "cards/TouchBinding.h"
 #include "data/Card.h"
@@ -37,13 +38,11 @@
 
 namespace {
 
+using namespace CardScreens;
 using eng::ui::Helper;
 using eng::ui::TouchEventType;
 using Screen = MainMenuScene::Screen;
 
-constexpr int kButtonTitleSize = 26;
-constexpr eng::Color3B kButtonTitleColour{255, 236, 61};
-constexpr eng::Color3B kGreen{0, 255, 0};
 constexpr eng::Vec2 kCancelShift{-10, 5};
 constexpr float kLevelScale = 1.1f;
 constexpr float kLevelIncreaseScale = 1.25f;
@@ -96,15 +95,6 @@ constexpr std::array<EnglishImage, 7> kEnglishImages = {{
     {"CardUpgrade_LvImage", "en_CardDisplay_Level.png"},
 }};
 
-const char* kClickSound = "Audio/MainMenu/button_click";
-const char* kCloseSound = "Audio/MainMenu/back_click";
-const char* kInvalidSound = "Audio/MainMenu/invalid_click";
-const char* kUpgradeSound = "Audio/MainMenu/card_upgrade";
-
-MainMenuScene* hub() {
-    return MainMenuScene::s_ptrMainMenu;
-}
-
 CardUpgradeLayer* openUpgrade() {
     MainMenuScene* scene = hub();
     return scene ? dynamic_cast<CardUpgradeLayer*>(*scene->getScreenSlot(Screen::CardUpgrade)) : nullptr;
@@ -122,11 +112,6 @@ CardView* registeredViewOf(const Card* card) {
     const auto found = std::find_if(CardView::s_lCardViews.begin(), CardView::s_lCardViews.end(),
                                     [card](const CardView* v) { return v->getCard() == card; });
     return found == CardView::s_lCardViews.end() ? nullptr : *found;
-}
-
-void setLabel(eng::ui::TextAtlas* label, int value) {
-    if (label)
-        label->setString(std::to_string(value));
 }
 
 eng::Action* blinkForever() {
@@ -759,7 +744,7 @@ void CardUpgradeLayer::excuteUpgrade(bool diamond) {
     if (diamond)
         eng::Analytics::buy("diamondUpgrade", 1, diamondPrice);
     JniUtil::eventLog("CARD_UPGRADE", "STARS", std::to_string(card.stars));
-    Util::playSound(kUpgradeSound);
+    Util::playSound(kCardChangeSound);
 }
 
 void CardUpgradeLayer::removeCardViewsAfterUpgrade(const Card::CardList& materials) {
