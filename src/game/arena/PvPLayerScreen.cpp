@@ -13,7 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListener.h"
+#include "engine/scene/TouchForwarding.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -322,15 +322,5 @@ void PvPLayer::clearFirework() {
 // ----- Touches -----
 
 void PvPLayer::setTouchListener() {
-    eng::EventListenerTouchOneByOne* touches = eng::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    touches->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) { onTouchMoved(touch, event); };
-    touches->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) { onTouchEnded(touch, event); };
-    touches->onTouchCancelled = [this](eng::Touch* touch, eng::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    eng::forwardTouchesTo(this);
 }

@@ -25,6 +25,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TouchForwarding.h"
 #include "engine/system/Analytics.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
@@ -139,17 +140,7 @@ void MainGame::createPauseLayer() {
 }
 
 void MainGame::installListeners() {
-    eng::EventListenerTouchOneByOne* touches = eng::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    touches->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) { onTouchMoved(touch, event); };
-    touches->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) { onTouchEnded(touch, event); };
-    touches->onTouchCancelled = [this](eng::Touch* touch, eng::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    eng::forwardTouchesTo(this);
 
     eng::EventListenerKeyboard* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) { onKeyReleased(key, event); };
