@@ -28,6 +28,7 @@
 #include "shop/VipLayer.h"
 #include "ui/common/PopDialogContentFactory.h"
 #include "ui/common/ToastLayer.h"
+#include "util/ClockText.h"
 #include "util/Util.h"
 
 using namespace dashboard;
@@ -35,8 +36,7 @@ using namespace dashboard;
 namespace {
 
 constexpr const char* kPauseKey = "dashboard_pause";
-constexpr int kTwoDigits = 10;
-constexpr int kSecondsPerMinute = 60;
+using ClockText::kSecondsPerMinute;
 constexpr float kPercent = 100;
 
 bool isBattleRunning() {
@@ -48,9 +48,7 @@ int battleClock() {
     return commander ? commander->getClock() : 0;
 }
 
-std::string twoDigits(int value) {
-    return (value < kTwoDigits ? "0" : "") + std::to_string(value);
-}
+using ClockText::twoDigits;
 
 /// The box of a node's content in world points.
 eng::Rect worldBox(const eng::Node* node) {

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "battle/Mine.h"
 #include "data/Card.h"
@@ -24,6 +23,7 @@
 #include "ui/common/ResourceShowLayer.h"
 #include "ui/common/RotateView.h"
 #include "ui/common/Tutorial.h"
+#include "util/ClockText.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -38,7 +38,7 @@ Player& player() {
 constexpr const char* kSpotFrame = "CompleteSpot.png";
 constexpr float kBuildingSpotScale = 1.2f;
 constexpr float kActiveSpotScale = 0.9f;
-constexpr float kSecondsPerMinute = 60;
+using ClockText::kSecondsPerMinute;
 
 /// The daily mission kind that the offer wall's currency counts for.
 constexpr int kOfferwallMissionKind = 10;
@@ -93,16 +93,6 @@ constexpr const char* kStaminaKey = "hub_stamina";
 eng::Vec2 insetFromTopRight(const eng::Node* button, eng::Vec2 inset) {
     const eng::Size size = button->getContentSize();
     return {size.width - inset.x, size.height - inset.y};
-}
-
-/// "MM:SS" with two digits each.
-std::string minutesAndSeconds(float seconds) {
-    const int whole = static_cast<int>(seconds);
-    const int minutes = static_cast<int>(static_cast<float>(whole) / kSecondsPerMinute);
-    const int rest = whole - minutes * static_cast<int>(kSecondsPerMinute);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, rest);
-    return text;
 }
 
 }  // namespace
@@ -171,8 +161,8 @@ void MainMenuScene::updateStaminaOnUI(float dt) {
         m_nStaminaCountDown = Player::STAMINA_RECOVER_INTERVAL;
         refreshBars();
     }
-    const int minutes = m_nStaminaCountDown / static_cast<int>(kSecondsPerMinute);
-    const int seconds = m_nStaminaCountDown % static_cast<int>(kSecondsPerMinute);
+    const int minutes = m_nStaminaCountDown / kSecondsPerMinute;
+    const int seconds = m_nStaminaCountDown % kSecondsPerMinute;
     m_pResourceShowLayer->updateStaminaRecoverTime(minutes, seconds);
     m_pResourceDlgLayer->updateStaminaRecoverTime(minutes, seconds);
 }
@@ -207,7 +197,7 @@ void MainMenuScene::updateActiveTime() {
     eng::Sprite* spot = m_spots[ACTIVE_SPOT];
     if (next != ActiveStatusLayer::kRows.end() && online < next->seconds) {
         m_pActiveTimeLabel->setVisible(true);
-        m_pActiveTimeLabel->setString(minutesAndSeconds(next->seconds - online));
+        m_pActiveTimeLabel->setString(ClockText::minutesAndSeconds(static_cast<int>(next->seconds - online)));
         if (spot)
             spot->setVisible(false);
         return;

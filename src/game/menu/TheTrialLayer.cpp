@@ -23,6 +23,7 @@
 #include "ui/common/Effect.h"
 #include "ui/common/ShaderSprite.h"
 #include "ui/common/ToastLayer.h"
+#include "util/ClockText.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -54,7 +55,7 @@ constexpr float kTipScale = 0.5f;
 constexpr float kTipBob = 15;
 constexpr float kTipBobTime = 0.5f;
 constexpr float kBlinkTime = 0.6f;
-constexpr int kSecondsPerMinute = 60;
+using ClockText::kSecondsPerMinute;
 
 constexpr const char* kClickSound = "Audio/MainMenu/button_click";
 constexpr const char* kInvalidSound = "Audio/MainMenu/invalid_click";
@@ -137,9 +138,7 @@ void overlayGreyImage(eng::Node* copy, Widget* owner, std::initializer_list<cons
     }
 }
 
-std::string twoDigits(int value) {
-    return (value <= 9 ? "0" : "") + std::to_string(value);
-}
+using ClockText::twoDigits;
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "shop/ShopLayer.h"
 #include "shop/VipLayer.h"
 #include "ui/common/ToastLayer.h"
+#include "util/ClockText.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -41,7 +42,7 @@ constexpr float kChanceSpacing = -5;
 constexpr float kCountdownSpacing = -3;
 constexpr int kPanelNoticeZ = 1;
 constexpr int kHubNoticeZ = 10000;
-constexpr int kSecondsPerMinute = 60;
+using ClockText::kSecondsPerMinute;
 constexpr const char* kClickSound = "Audio/MainMenu/button_click";
 /// Like the stage panel's, the board reaches down this far below the panel's origin, to the collection's
 /// lower edge.
@@ -82,9 +83,7 @@ int now() {
     return static_cast<int>(eng::wallclock::seconds());
 }
 
-std::string twoDigits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
+using ClockText::twoDigits;
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "ui/common/ToastLayer.h"
+#include "util/ClockText.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
 
@@ -335,8 +336,8 @@ void RankingLayer::rankMaxTip(int rank) {
 }
 
 std::pair<std::string, std::string> RankingLayer::splitTime(int seconds) {
-    const auto twoDigits = [](int n) { return n < 10 ? "0" + Util::TtoS(n) : Util::TtoS(n); };
-    return {twoDigits(seconds / 60), twoDigits(seconds % 60)};
+    return {ClockText::twoDigits(seconds / ClockText::kSecondsPerMinute),
+            ClockText::twoDigits(seconds % ClockText::kSecondsPerMinute)};
 }
 
 std::pair<std::string, std::string> RankingLayer::getTrialTime() {

@@ -1,7 +1,6 @@
 #include "rewards/VideoLayer.h"
 
 #include <array>
-#include <cstdio>
 
 #include "data/DailyMission.h"
 #include "data/Player.h"
@@ -17,6 +16,7 @@
 #include "platform/JniUtil.h"
 #include "ui/common/ButtonLook.h"
 #include "ui/common/DialogBackdrop.h"
+#include "util/ClockText.h"
 #include "util/Util.h"
 
 namespace {
@@ -30,8 +30,6 @@ constexpr int kLayoutZ = 1;
 constexpr float kCloseShift = -10;
 constexpr float kLabelShift = -10;
 constexpr float kFrameScale = 0.9f;
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
 constexpr const char* kTickKey = "video_tick";
 constexpr const char* kPayKey = "video_pay";
 
@@ -96,10 +94,7 @@ int VideoLayer::remainingCoolDown(std::int64_t now, int startTime, int& videoCd)
 }
 
 std::string VideoLayer::formatTime(int seconds) {
-    std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%02d:%02d:%02d", seconds / kSecondsPerHour,
-                  seconds % kSecondsPerHour / kSecondsPerMinute, seconds % kSecondsPerMinute);
-    return text.data();
+    return ClockText::hoursMinutesSeconds(seconds);
 }
 
 void VideoLayer::initCDTime() {

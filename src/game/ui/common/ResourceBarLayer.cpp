@@ -1,6 +1,5 @@
 #include "ui/common/ResourceBarLayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "data/Player.h"
@@ -17,17 +16,14 @@
 #include "ui/common/PopDialogContentFactory.h"
 #include "ui/common/PopDialogLayer.h"
 #include "ui/common/ToastLayer.h"
+#include "util/ClockText.h"
 #include "util/Util.h"
 
 namespace {
 constexpr const char* BACK_SOUND = "Audio/MainMenu/back_click";
 constexpr const char* BUY_STAMINA_ITEM = "BuyStamina";
 
-std::string twoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
+using ClockText::twoDigits;
 
 Player& player() {
     return *Player::getInstance();
