@@ -122,7 +122,7 @@ void CloudService::route() {
             fail(response, response.status, response.status == 413 ? "body too large" : "not found");
     });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response,
-                                    std::exception_ptr) { fail(response, 500, "internal error"); });
+                                    const std::exception_ptr&) { fail(response, 500, "internal error"); });
 }
 
 bool CloudService::authorised(const httplib::Request& request) const {

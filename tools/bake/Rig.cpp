@@ -693,6 +693,7 @@ void drawPose(cairo_t* cr, const Rig& rig, const Movement& m,
 /// The poses of one row: evenly over the movement, and for the attacks one more at every event.
 std::vector<std::pair<double, bool>> stripPoses(const Movement& m, int poses, bool atEvents) {
     std::vector<std::pair<double, bool>> frames;
+    frames.reserve(static_cast<std::size_t>(poses) + (atEvents ? m.events.size() : 0));
     for (int i = 0; i < poses; ++i)
         frames.emplace_back(m.duration * i / double(m.loop ? poses : poses - 1), false);
     if (atEvents) {

@@ -206,7 +206,7 @@ BoneTrack readTrack(const Json& keys, int boneIndex, const ArmatureData& data, i
         // A keyframe's absent fields keep the bone's rest values.
         key.pose = readPose(keys[i], bone.rest, int(bone.displays.size()), at);
         key.easing = readEasing(keys[i], at);
-        track.keys.push_back(std::move(key));
+        track.keys.push_back(key);
     }
     return track;
 }

@@ -22,6 +22,8 @@ void BattleLayer::createMyUnit(const std::vector<eng::Ref<Card>>& cards, int lan
     if (cardIndex < 0 || static_cast<std::size_t>(cardIndex) >= cards.size() || laneIndex < 0 ||
         static_cast<std::size_t>(laneIndex) >= m_lanes.size() || count <= 0)
         return;
+    // A hold of its own on the card for the whole order, whoever owns the list.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const eng::Ref<Card> card = cards[static_cast<std::size_t>(cardIndex)];
     if (!card || !card->prototype)
         return;

@@ -114,7 +114,11 @@ int Unit::getPropertyByLevel(float base, int atLevel, int atStars) const {
     if (atStars == 0)
         atStars = stars;
     float value = base;
-    for (int i = 2; i <= atLevel; ++i) value += base * static_cast<float>(i / 10 + 1) / 30.0f;
+    for (int i = 2; i <= atLevel; ++i) {
+        // Each level adds a thirtieth of the base per started ten levels.
+        const int tens = i / 10 + 1;
+        value += base * static_cast<float>(tens) / 30.0f;
+    }
     value *= starMultiplier(atStars);
     return roundHalfAway(value);
 }

@@ -96,6 +96,12 @@ constexpr int kMaterialTapStep = 15;
 constexpr const char* kClickSound = "Audio/MainMenu/button_click";
 constexpr const char* kSelectSound = "Audio/MainMenu/card_select_in_slot";
 
+/// The place of a camp's tab in tab order: "all" (camp -1) first.
+std::size_t tabIndex(int camp) {
+    const int index = camp + 1;
+    return static_cast<std::size_t>(index);
+}
+
 /// The tab pressed for a trial's team: rider, shooter and footman trials (trial types 0, 1, 2).
 int trialCamp(int trialType) {
     switch (trialType) {
@@ -314,7 +320,7 @@ void BagLayer::pressTrialTab() {
     const int camp = trialCamp(TheTrialLayer::getTrialType());
     if (camp < -1)
         return;
-    eng::ui::Button* tab = m_tabs[static_cast<std::size_t>(camp + 1)];
+    eng::ui::Button* tab = m_tabs[tabIndex(camp)];
     buttonCallback(camp, tab, TouchEventType::Began);
     buttonCallback(camp, tab, TouchEventType::Ended);
 }
@@ -402,8 +408,10 @@ void BagLayer::setCardViewPositionInScrollPanel() {
         m_pGrid->addChild(widget);
         widget->release();
         widget->setScale(1);
-        widget->setPosition({pitch * static_cast<float>(i % columns) + kCellX,
-                             firstRow - kRowPitch * static_cast<float>(i / columns)});
+        const int row = i / columns;
+        const int column = i % columns;
+        widget->setPosition(
+            {pitch * static_cast<float>(column) + kCellX, firstRow - kRowPitch * static_cast<float>(row)});
     }
     m_pGrid->jumpToTop();
     setTags4CardViewInBag();
@@ -565,7 +573,7 @@ void BagLayer::chariotButtonCallback(eng::Object* sender, TouchEventType type) {
 }
 
 void BagLayer::buttonCallback(int camp, eng::Object* /*sender*/, TouchEventType type) {
-    eng::ui::Button* tab = m_tabs[static_cast<std::size_t>(camp + 1)];
+    eng::ui::Button* tab = m_tabs[tabIndex(camp)];
     if (type == TouchEventType::Began) {
         tab->setLocalZOrder(kCampTabZ);
         return;
@@ -575,7 +583,7 @@ void BagLayer::buttonCallback(int camp, eng::Object* /*sender*/, TouchEventType 
     Util::stopAllEffects();
     focusTab(camp);
     showCardsByCamp(camp);
-    Util::playSound(kTabRows[static_cast<std::size_t>(camp + 1)].sound);
+    Util::playSound(kTabRows[tabIndex(camp)].sound);
 }
 
 void BagLayer::drawCardButtonCallback(eng::Object* /*sender*/, TouchEventType type) {

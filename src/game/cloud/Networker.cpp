@@ -60,6 +60,8 @@ Networker::Networker() : m_self(std::make_shared<Networker*>(this)) {}
 
 Networker::Networker(const Networker& /*other*/) : m_self(std::make_shared<Networker*>(this)) {}
 
+// It takes nothing over, so assigning it to itself is harmless.
+// NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
 Networker& Networker::operator=(const Networker& /*other*/) {
     // This object's exchanges stay this object's: nothing of the other's is taken over.
     return *this;

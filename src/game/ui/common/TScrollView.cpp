@@ -26,7 +26,9 @@ bool TScrollView::init() {
         return false;
     const float height = getContentSize().height;
     m_pBar->setContentSize({kBarWidth, barLength(height, getInnerContainerSize().height)});
-    // On the view itself, so that it stays in place while the content scrolls under it.
+    // On the view itself, so that it stays in place while the content scrolls under it: the scroll view's own
+    // addChild would put it into the content.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     Widget::addChild(m_pBar, kBarZ, kBarTag);
     resetBar();
     return true;
