@@ -347,6 +347,7 @@ class Translator {
         if (fields.size() != count)
             throw SourceError(node.file, node.line, "'" + text + "' is not " + what);
         std::vector<double> values;
+        values.reserve(fields.size());
         for (const auto& f : fields) values.push_back(parseNumber(f, node.file, node.line));
         return values;
     }

@@ -166,17 +166,17 @@ std::string renderLayer(std::vector<std::string> rest, std::size_t index, const 
         argv.erase(argv.begin() + 3, argv.end());
         rest.erase(rest.begin(), rest.begin() + 4);
     }
-    for (const char* word : {"-e", "floating-point", "-b", "32"}) argv.push_back(word);
+    for (const char* word : {"-e", "floating-point", "-b", "32"}) argv.emplace_back(word);
     argv.push_back(layer.string());
     if (argv[2] == "-n")
-        argv.push_back("synth");
+        argv.emplace_back("synth");
     for (const auto& t : rest) {
         if (t == "|")
             continue;
         argv.push_back(t);
     }
     if (at > 0) {
-        argv.push_back("pad");
+        argv.emplace_back("pad");
         argv.push_back(fixed(at));
     }
     try {
@@ -192,7 +192,7 @@ void mixLayers(const std::vector<std::string>& layers, const std::vector<std::st
                const fs::path& mixed, const fs::path& recipe) {
     std::vector<std::string> argv = {"sox", "-R"};
     if (layers.size() > 1)
-        argv.push_back("-m");
+        argv.emplace_back("-m");
     argv.insert(argv.end(), layers.begin(), layers.end());
     argv.insert(argv.end(), {"-e", "floating-point", "-b", "32", mixed.string()});
     argv.insert(argv.end(), master.begin(), master.end());

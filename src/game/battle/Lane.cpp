@@ -131,7 +131,7 @@ void Lane::retireUnit(eng::Ref<Unit> unit) {
         unit->hpBarBackground->setVisible(false);
     eng::Node* figure = unit->body ? static_cast<eng::Node*>(unit->body) : unit.get();
     // The action holds the unit until it has left the lane; leaving stops the action, which lets go.
-    auto leave = eng::CallFunc::create([held = unit]() { held->removeFromParent(); });
+    auto leave = eng::CallFunc::create([held = std::move(unit)]() { held->removeFromParent(); });
     figure->runAction(eng::Sequence::create(eng::DelayTime::create(kDeadBodyWait),
                                             eng::FadeOut::create(kDeadBodyFade), leave));
 }

@@ -194,7 +194,9 @@ bool CardEvolveLayer::init() {
 }
 
 void CardEvolveLayer::onEnter() {
-    // The hub's back key closes this screen while it is on top; it does not listen for the key itself.
+    // The hub's back key closes this screen while it is on top; it does not listen for the key itself, so
+    // the back-key base's own listener is skipped.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     eng::Layer::onEnter();
 }
 

@@ -311,13 +311,11 @@ void MissionLayer::refreshPrimeMissionInScrollView() {
 }
 
 void MissionLayer::createDailyMissionButton(std::vector<DailyMission*>& missions) {
-    std::vector<DailyMission*> copy = missions;
-    runAction(eng::CallFunc::create([this, copy] { buildDailyMissionButtons(copy); }));
+    runAction(eng::CallFunc::create([this, copy = missions] { buildDailyMissionButtons(copy); }));
 }
 
 void MissionLayer::createPrimeMissionButton(std::vector<PrimeMission*>& missions) {
-    std::vector<PrimeMission*> copy = missions;
-    runAction(eng::CallFunc::create([this, copy] { buildPrimeMissionButtons(copy); }));
+    runAction(eng::CallFunc::create([this, copy = missions] { buildPrimeMissionButtons(copy); }));
 }
 
 void MissionLayer::buildDailyMissionButtons(const std::vector<DailyMission*>& missions) {

@@ -341,7 +341,7 @@ std::string TessaruneLoading::chooseSampleFile(const std::set<std::string>& load
 }
 
 std::string TessaruneLoading::showArmatureInLoading(const std::set<std::string>& loaded) {
-    const std::string file = chooseSampleFile(loaded);
+    std::string file = chooseSampleFile(loaded);
     m_sampleFile = file;
     const auto [camp, kind] = getLoadingUnitInfor(animationName(file));
     if (!file.empty()) {
