@@ -89,12 +89,18 @@ monkey::EpisodeRunner inChildProcesses(const monkey::Config& config) {
         } else if (std::getline(counts, kind) && std::getline(counts, message)) {
             report.findings.push_back({kind, message, readFile(config.scriptFile)});
         } else if (status != 0) {
-            // The log's end holds the sanitizer's report or the signal.
+            // The sanitizer's report from its first line, with its summary, or else the log's end.
             const std::string log = readFile(logFile);
-            report.findings.push_back({"crash",
-                                       "the episode's process ended with status " + std::to_string(status) +
-                                           ":\n" + log.substr(log.size() > 6000 ? log.size() - 6000 : 0),
-                                       readFile(config.scriptFile)});
+            std::size_t from = std::min(log.find("==ERROR"), log.find("runtime error"));
+            if (from == std::string::npos)
+                from = log.size() > 6000 ? log.size() - 6000 : 0;
+            std::string shown = log.substr(from, 6000);
+            if (const auto summary = log.rfind("SUMMARY");
+                summary != std::string::npos && summary > from + 6000)
+                shown += "...\n" + log.substr(summary);
+            report.findings.push_back(
+                {"crash", "the episode's process ended with status " + std::to_string(status) + ":\n" + shown,
+                 readFile(config.scriptFile)});
         }
         std::filesystem::remove(reportFile);
         std::filesystem::remove(logFile);
@@ -174,8 +180,10 @@ TEST(Monkey, PrintedScriptRepeatsInTheDriverProgram) {
     const std::string output = temporaryFile("marvolt-monkey-repeat.out");
     std::ofstream(script) << report.lastScript << "profile\n";
     const std::string seed = report.lastScript.substr(report.lastScript.find("--seed ") + 7);
-    const std::string command = std::string("'") + MARVOLT_DRIVE_PROGRAM + "' --seed " +
-                                seed.substr(0, seed.find(' ')) + " '" + script + "' > '" + output + "'";
+    // What the program leaves at its exit is the sanitized slice's business, not this comparison's.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + MARVOLT_DRIVE_PROGRAM +
+                                "' --seed " + seed.substr(0, seed.find(' ')) + " '" + script + "' > '" +
+                                output + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(readFile(output), report.lastProfile);
     std::filesystem::remove(script);
