@@ -447,7 +447,7 @@ class Baker {
             work();
         } catch (const std::exception& e) {
             std::lock_guard lock(mutex_);
-            result_.errors.push_back(e.what());
+            result_.errors.emplace_back(e.what());
         }
     }
 

@@ -268,6 +268,8 @@ Result ChannelGroup::addGroup(ChannelGroup* child, bool) {
 
 // ---- Channel -------------------------------------------------------------------------------------
 
+// `record` names the variable it declares, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define WITH_RECORD(record)                                \
     if (!system_)                                          \
         return Result::InvalidHandle;                      \
@@ -276,6 +278,7 @@ Result ChannelGroup::addGroup(ChannelGroup* child, bool) {
     ChannelRecord* record = impl.live(slot_, generation_); \
     if (!record)                                           \
     return Result::InvalidHandle
+// NOLINTEND(bugprone-macro-parentheses)
 
 bool Channel::valid() const {
     if (!system_)

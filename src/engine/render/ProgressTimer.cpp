@@ -132,10 +132,10 @@ void ProgressTimer::buildRadial() {
     for (Vec2 c : {Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}}) {
         float a = clockwiseAngle(m, c);
         if (a > 0 && a < sweep)
-            points.push_back({a, c});
+            points.emplace_back(a, c);
     }
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    points.push_back({sweep, percentage_ >= 100 ? Vec2{m.x, 1} : exitPoint(m, sweep)});
+    points.emplace_back(sweep, percentage_ >= 100 ? Vec2{m.x, 1} : exitPoint(m, sweep));
 
     Vertex centre = vertexAt(mirror(m));
     for (std::size_t i = 0; i + 1 < points.size(); ++i)

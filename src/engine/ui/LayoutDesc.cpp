@@ -98,7 +98,7 @@ class Reader {
     }
     [[nodiscard]] std::string text(std::string_view member, std::string fallback = {}) {
         const json* v = typed(member, &json::is_string, "expected a text");
-        return v ? v->get<std::string>() : fallback;
+        return v ? v->get<std::string>() : std::move(fallback);
     }
 
     /// An array of exactly `count` numbers.

@@ -245,6 +245,7 @@ void StageIcon::swing(eng::Sprite* sword, float degrees) {
     sword->setRotation(0);
     sword->setVisible(true);
     std::vector<eng::FiniteTimeAction*> steps;
+    steps.reserve(kSwing.size() + 1);
     for (const auto& [seconds, share] : kSwing)
         steps.push_back(eng::RotateTo::create(seconds, degrees * share));
     steps.push_back(eng::DelayTime::create(kSwingRest));

@@ -94,6 +94,7 @@ eng::RepeatForever* wobble() {
     };
     constexpr std::array<Step, 4> kSteps = {{{1.15f, 0}, {1.1f, 5}, {1.15f, 0}, {1.1f, -5}}};
     std::vector<eng::FiniteTimeAction*> steps;
+    steps.reserve(kSteps.size());
     for (const Step& step : kSteps)
         steps.push_back(eng::Spawn::create(eng::ScaleTo::create(kWobbleStep, step.scale),
                                            eng::RotateTo::create(kWobbleStep, step.angle)));
