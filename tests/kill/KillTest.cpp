@@ -41,8 +41,9 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kLanes = 4;
-/// Marked saves a run's script holds: more than any run lives to play (a block takes some 20 ms).
-constexpr int kBlocksPerRun = 600;
+/// Marked saves a run's script holds: more than any run lives to play (a block takes some 20 ms, and a
+/// setup slowed by a busy machine widens the span of the moments).
+constexpr int kBlocksPerRun = 3000;
 
 int fromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
