@@ -9,6 +9,7 @@
 #include "PlayerTestSupport.h"
 
 #include "battle/Unit.h"
+#include "cards/CardView.h"
 #include "engine/system/Analytics.h"
 #include "engine/system/MainThreadQueue.h"
 #include "platform/JniUtil.h"
@@ -28,6 +29,8 @@ class ShopPayment : public ProfileTest {
     void TearDown() override {
         eng::MainThreadQueue::instance().drain();
         ShopLayer::s_paymentsDone.clear();
+        // A gift pack's card gets its widget as it is granted; the widgets go with the profile.
+        CardView::unregisterAll();
         ProfileTest::TearDown();
     }
     /// The process is killed: what is not on disk is gone, memory with it; a new process reads the store.
