@@ -11,6 +11,7 @@
 #include "menu/TessaruneLoading.h"
 #include "shop/ShopLayer.h"
 #include "support/BattleStart.h"
+#include "support/FreshProcess.h"
 #include "ui/common/Tutorial.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
@@ -37,16 +38,7 @@ void JourneyTest::TearDown() {
 }
 
 void JourneyTest::launch() {
-    // A new process starts with no profile in memory, no purchase report waiting in memory, no armature
-    // file loaded, stage 1-1 chosen and no screen to reopen.
-    Player::resetInstance();
-    ShopLayer::s_paymentsDone.clear();
-    TessaruneLoading::s_LoadedArmatureFiles.clear();
-    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
-    battlestart::forgetChoice();
-    MainMenuScene::s_showLayerType = MainMenuScene::REOPEN_NONE;
-    // The tutorial, too, starts at its first step until the loaded profile says otherwise.
-    Tutorial::s_tutorialStep = Tutorial::kFirstStep;
+    support::forgetProcessState();
     drive::Options options;
     options.dataFolder = dataFolder_;
     options.language = language_;

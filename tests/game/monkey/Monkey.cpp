@@ -28,6 +28,7 @@
 #include "menu/TessaruneLoading.h"
 #include "shop/ShopLayer.h"
 #include "support/BattleStart.h"
+#include "support/FreshProcess.h"
 #include "ui/common/Tutorial.h"
 #include "util/GameConstants.h"
 #include "util/Util.h"
@@ -392,14 +393,8 @@ Finding findingOf(const std::string& problem, const Episode& episode) {
 }  // namespace
 
 void forgetProcessState() {
-    Player::resetInstance();
+    support::forgetProcessState();
     Player::STAMINA_RECOVER_INTERVAL = kStartStaminaInterval;
-    ShopLayer::s_paymentsDone.clear();
-    TessaruneLoading::s_LoadedArmatureFiles.clear();
-    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
-    battlestart::forgetChoice();
-    MainMenuScene::s_showLayerType = MainMenuScene::REOPEN_NONE;
-    Tutorial::s_tutorialStep = Tutorial::kFirstStep;
     Util::sUseEnglish = true;
     GameConstants::FONT_RESOURCE = GameConstants::DEFAULT_FONT;
     GameConstants::s_ttfConifg = GameConstants::s_ttfConifgSystem;
