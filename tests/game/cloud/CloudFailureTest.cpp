@@ -34,6 +34,7 @@
 #include "engine/system/HostMain.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "game/cloud/LoopbackServer.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MissionLayer.h"
@@ -95,13 +96,7 @@ class FailingCloud {
   public:
     FailingCloud() {
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
-        server_.Get(".*", handler);
-        server_.Post(".*", handler);
-        server_.Put(".*", handler);
-        server_.Delete(".*", handler);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+        port_ = cloudtest::serveOnLoopback(server_, thread_, handler);
         closedPort_ = freePort();
     }
     ~FailingCloud() {

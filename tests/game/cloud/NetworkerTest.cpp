@@ -23,6 +23,7 @@
 #include "engine/scene/Node.h"
 #include "engine/system/MainThreadQueue.h"
 #include "engine/text/Label.h"
+#include "game/cloud/LoopbackServer.h"
 #include "ui/common/BackkeyInterface.h"
 #include "util/Util.h"
 
@@ -205,13 +206,7 @@ class LoopbackCloud {
             }
             res.set_content(it->second.body, "application/json");
         };
-        server_.Get(".*", handler);
-        server_.Post(".*", handler);
-        server_.Put(".*", handler);
-        server_.Delete(".*", handler);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+        port_ = cloudtest::serveOnLoopback(server_, thread_, handler);
     }
     ~LoopbackCloud() {
         server_.stop();
