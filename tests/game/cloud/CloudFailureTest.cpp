@@ -181,13 +181,7 @@ class FailingCloud {
                 hold(lock, kSlowReply);
                 break;
             case Failure::CutOff:
-                // Promises a longer body than it sends, then drops the connection.
-                res.set_content_provider(4096, "application/json",
-                                         [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                             const std::string part = R"({"results":[{"Team":"26378)";
-                                             sink.write(part.data(), part.size());
-                                             return false;
-                                         });
+                cloudtest::cutOff(res);
                 return;
             case Failure::NotJson:
                 body = "<html><body>Service Unavailable</body></html>";

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace cloudtest {
@@ -20,6 +21,15 @@ inline int serveOnLoopback(httplib::Server& server, std::thread& thread,
     thread = std::thread([&server] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port;
+}
+
+/// Answers with a reply that promises a longer body than it sends, then drops the connection.
+inline void cutOff(httplib::Response& res) {
+    res.set_content_provider(4096, "application/json", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+        const std::string part = R"({"results":[{"Team":"26378)";
+        sink.write(part.data(), part.size());
+        return false;
+    });
 }
 
 }  // namespace cloudtest

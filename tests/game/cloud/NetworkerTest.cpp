@@ -195,13 +195,7 @@ class LoopbackCloud {
             }
             res.status = it->second.status;
             if (it->second.body == kCutOff) {
-                // Promises a longer body than it sends, then drops the connection.
-                res.set_content_provider(4096, "application/json",
-                                         [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                             const std::string part = R"({"results":[{"Team":"26378)";
-                                             sink.write(part.data(), part.size());
-                                             return false;
-                                         });
+                cloudtest::cutOff(res);
                 return;
             }
             res.set_content(it->second.body, "application/json");
