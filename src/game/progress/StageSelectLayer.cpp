@@ -67,7 +67,8 @@ void StageSelectLayer::registerScreen() {
 
 StageSelectLayer* StageSelectLayer::create(int difficulty, int stage, int type) {
     auto* map = new StageSelectLayer();
-    map->m_nGivenStage = stage;
+    // A progress beyond the campaign (or before it) opens the map on its last (or first) stage.
+    map->m_nGivenStage = std::clamp(stage, 1, kChapterCount * kStageCount);
     map->m_nSelectType = type;
     Chapter::s_gameDifficulty = static_cast<Chapter::GameDifficulty>(std::clamp(difficulty, 0, 2));
     if (!map->init()) {
@@ -83,7 +84,7 @@ bool StageSelectLayer::init() {
         return false;
     m_focusedTitle = eng::Color3B::WHITE;
     m_unfocusedTitle = kUnfocusedTitle;
-    const auto [chapter, mission] = Chapter::convertStage2ChapterAndMission(std::max(m_nGivenStage, 1));
+    const auto [chapter, mission] = Chapter::convertStage2ChapterAndMission(m_nGivenStage);
     m_nGivenChapter = chapter;
     m_nGivenMission = mission;
     m_remembered[Chapter::s_gameDifficulty].first = chapter;

@@ -100,6 +100,8 @@ void StageSelectLayer::initCurrentChapterNo() {
     m_nCurrentChapterNo = remembered >= 0 ? remembered : reached;
     if (difficulty == Chapter::HELL)
         m_nCurrentChapterNo = std::min(m_nCurrentChapterNo, reached);
+    // The map has six chapters, whatever chapter number the profile carries.
+    m_nCurrentChapterNo = std::clamp(m_nCurrentChapterNo, 1, kChapterCount);
 }
 
 std::pair<bool, std::string> StageSelectLayer::isChapterUnlocked(int chapter) const {

@@ -197,6 +197,40 @@ TEST_F(StageSelectLayerTest, TheLessonPointsAtStageTwoOrAtStageOneWhileTwoIsLock
     }
 }
 
+TEST_F(StageSelectLayerTest, ChapterNumbersOutsideTheCampaignOpenTheMapOnItsOwnChapters) {
+    // A profile edited by hand (or by the driver's `set`) can carry any chapter; the map keeps to its six.
+    for (int difficulty : {Chapter::NORMAL, Chapter::HARD, Chapter::HELL}) {
+        for (int chapter : {0, -3, 7, 17, 255}) {
+            start("en");
+            Player* player = Player::getInstance();
+            player->normalChapter = difficulty == Chapter::NORMAL ? chapter : 6;
+            player->hardChapter = difficulty == Chapter::HARD ? chapter : 1;
+            player->hellChapter = difficulty == Chapter::HELL ? chapter : 1;
+            const int progress = difficulty == Chapter::HARD   ? player->getHardStage()
+                                 : difficulty == Chapter::HELL ? player->getHellStage()
+                                                               : player->getNormalStage();
+            StageSelectLayer* map = openMap(progress, difficulty);
+            ASSERT_NE(map, nullptr) << difficulty << " " << chapter;
+            const int tabs[] = {Chapter::NORMAL, Chapter::HARD, Chapter::HELL, difficulty};
+            for (int tab : tabs) {
+                if (tab == Chapter::NORMAL)
+                    map->normalButtonClicked(nullptr, eng::ui::TouchEventType::Ended);
+                else if (tab == Chapter::HARD)
+                    map->hardButtonClicked(nullptr, eng::ui::TouchEventType::Ended);
+                else
+                    map->hellButtonClicked(nullptr, eng::ui::TouchEventType::Ended);
+                run(4);
+                EXPECT_GE(map->getCurrentChapterNo(), 1) << difficulty << " " << chapter << " tab " << tab;
+                EXPECT_LE(map->getCurrentChapterNo(), StageSelectLayer::kChapterCount)
+                    << difficulty << " " << chapter << " tab " << tab;
+                EXPECT_GE(map->getShownChapter(), 1);
+                EXPECT_LE(map->getShownChapter(), StageSelectLayer::kChapterCount);
+                EXPECT_EQ(map->getIcons().size(), 15u);
+            }
+        }
+    }
+}
+
 TEST_F(StageSelectLayerTest, ChaptersOneAndSixInNormalAndHard) {
     for (const char* language : {"en", "zh"}) {
         for (int difficulty : {Chapter::NORMAL, Chapter::HARD}) {
