@@ -129,7 +129,7 @@ void CardDisplayLayer::registerScreen() {
     };
     const auto back = [](eng::Layer* layer) {
         if (auto* detail = dynamic_cast<CardDisplayLayer*>(layer))
-            detail->closeButtonCallback(nullptr, TouchEventType::Ended);
+            detail->closeCardDisplayLayerButtonCallBack(nullptr, TouchEventType::Ended);
     };
     const auto refresh = [](eng::Layer* layer) {
         if (auto* detail = dynamic_cast<CardDisplayLayer*>(layer))
@@ -232,7 +232,7 @@ bool CardDisplayLayer::bindWidgets(eng::ui::Widget* root) {
         !m_pUpgrade || !m_pEvolve || !m_pSell || !m_pFigureButton || !m_pPrevious || !m_pNext)
         return false;
     const auto on = [this](eng::ui::Button* b, auto handler) { bindTouch(b, this, handler); };
-    on(m_pClose, &CardDisplayLayer::closeButtonCallback);
+    on(m_pClose, &CardDisplayLayer::closeCardDisplayLayerButtonCallBack);
     on(m_pUpgrade, &CardDisplayLayer::upgradeButtonCallback);
     on(m_pEvolve, &CardDisplayLayer::evolveButtonCallback);
     on(m_pSell, &CardDisplayLayer::sellButtonCallback);
@@ -526,7 +526,7 @@ void CardDisplayLayer::NavagateCardButtonCallBack(eng::Object* sender, TouchEven
     refreshCardDisplayLayer(true, true);
 }
 
-void CardDisplayLayer::closeButtonCallback(eng::Object* /*sender*/, TouchEventType type) {
+void CardDisplayLayer::closeCardDisplayLayerButtonCallBack(eng::Object* /*sender*/, TouchEventType type) {
     if (type != TouchEventType::Ended || isClosing())
         return;
     m_pClose->setTouchEnabled(false);

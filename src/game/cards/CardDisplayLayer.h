@@ -80,7 +80,7 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
     void popDialogOkButtonClicked() override;
 
     // ----- Callbacks (on touch ended; the back key calls the close one with no sender) -----
-    void closeButtonCallback(eng::Object* sender, eng::ui::TouchEventType type);
+    void closeCardDisplayLayerButtonCallBack(eng::Object* sender, eng::ui::TouchEventType type);
     void upgradeButtonCallback(eng::Object* sender, eng::ui::TouchEventType type);
     void evolveButtonCallback(eng::Object* sender, eng::ui::TouchEventType type);
     void sellButtonCallback(eng::Object* sender, eng::ui::TouchEventType type);
