@@ -282,9 +282,11 @@ bool MainMenuScene::isShowingCardRevealAlone() const {
 // ----- Exit dialog -----
 
 void MainMenuScene::onKeyReleased(eng::KeyCode key, eng::Event* /*event*/) {
+    // Under a tutorial pointer the key does nothing here either: the exit dialog would open beneath its
+    // dimmed screen, out of reach of every tap.
     if (!isBackKey(key) || TessaruneLoading::s_ptrLoading ||
         Tutorial::s_tutorialStep <= kLastStepWithoutExit || BackkeyInterface::s_bBackkeyHandled ||
-        m_nLayerCount > 0)
+        BackkeyInterface::s_bTutorialShield || m_nLayerCount > 0)
         return;
     if (!m_bShowingExitDialog) {
         Util::showPopDialog(this, this, kExitDialogTag, PopDialogLayer::OK_AND_CANCEL);

@@ -271,6 +271,11 @@ TEST_F(MainMenuStackTest, TheNewIconsPointerLeavesWhileAScreenIsOpenAndComesBack
     run(kPastClose);
     ASSERT_NE(hub->getChildByTag(Tutorial::kClickTipOverlayTag), nullptr);
     ASSERT_TRUE(BackkeyInterface::s_bTutorialShield);
+    // While it points, the back key opens no exit dialog beneath its dimmed screen.
+    EXPECT_EQ(backKey(), "");
+    run(kPastClose);
+    EXPECT_FALSE(hub->isShowingExitDialog());
+    EXPECT_EQ(hub->getChildByTag(MainMenuScene::kExitDialogTag), nullptr);
 
     // Nothing of it is drawn over a screen, nor does it hold the screen's back key; each screen opened and
     // closed, also two on top of each other, brings it back on the bare hub.
