@@ -125,7 +125,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director::getInstance()->setAnimationInterval(FRAME_INTERVAL);
     chooseLanguage();
     Player::getInstance()->Deserialize();
-    startAnalytics();
     PickUpNameLayer::registerScreen();
     InhencePowerLayer::registerScreen();
     BuySkillLayer::registerScreen();
@@ -151,6 +150,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     RateLayer::registerPopup();
     ShopLayer::registerScreen();
     eng::Director::getInstance()->runWithScene(CoverScene::createScene());
+    // The usage analytics start once the first scene is made.
+    startAnalytics();
     return true;
 }
 
