@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <exception>
 #include <mutex>
 #include <random>
 
@@ -106,9 +107,21 @@ bool isVirtual() {
 }  // namespace wallclock
 
 namespace {
+/// The system's random device, read from "/dev/urandom"; the library's own source where that file cannot
+/// be opened.
+std::random_device& systemDevice() {
+    static auto* device = [] {
+        try {
+            return new std::random_device("/dev/urandom");
+        } catch (const std::exception&) {
+            return new std::random_device();
+        }
+    }();
+    return *device;
+}
+
 struct RandomState {
     std::mutex mutex;
-    std::random_device device;
     std::optional<std::mt19937> seeded;
     std::uint64_t seedings = 0;
 };
@@ -124,7 +137,7 @@ std::uint32_t randomDevice() {
     std::lock_guard lock(state.mutex);
     if (state.seeded)
         return static_cast<std::uint32_t>((*state.seeded)());
-    return static_cast<std::uint32_t>(state.device());
+    return static_cast<std::uint32_t>(systemDevice()());
 }
 
 void seedRandomDevice(std::optional<std::uint64_t> seed) {
