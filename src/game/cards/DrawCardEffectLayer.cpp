@@ -349,7 +349,9 @@ void DrawCardEffectLayer::createCardViewArmature() {
         return;
     if (hub->m_bAsyncArmatureLoaded) {
         hub->m_bAsyncArmatureLoaded = false;
-        for (Unit* unit : hub->getAsyncUnits()) createArmatureFromUnit(unit);
+        for (const auto& [camp, kind] : hub->getAsyncKinds())
+            if (!hub->getCacheArmature(camp, kind))
+                hub->createArmatureFromFile(camp, kind);
     }
     if (hub->getCardRevealLayer() == this)
         hub->setCardRevealLayer(nullptr);

@@ -4,6 +4,7 @@
 #include "battle/Unit.h"
 #include "data/Card.h"
 #include "data/Player.h"
+#include "menu/MainMenuScene.h"
 #include "util/Util.h"
 
 namespace {
@@ -69,7 +70,6 @@ int Card::getRandomUnitType(int camp, int stars) {
 }
 
 eng::Ref<Card> Card::drawCard(int kind, bool firstDraw, int camp, bool skipPreload, int forcedStars) {
-    (void)skipPreload;  // the menu's cache of unit bodies is filled by the screens that show them
     Player& player = *Player::getInstance();
     const int campRoll = Util::random(1, 100);
     if (camp == -1)
@@ -113,11 +113,13 @@ eng::Ref<Card> Card::drawCard(int kind, bool firstDraw, int camp, bool skipPrelo
     }
     if (kind != DRAW_CARD_DRAGON && camp == Unit::UNIT_CAMP_CHARIOT && index == 4)
         level = 1;
-    return createCard(camp, index, false, level, stars);
+    eng::Ref<Card> card = createCard(camp, index, false, level, stars);
+    if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu; hub && card && !skipPreload)
+        hub->createCacheArmature(card->prototype.get());
+    return card;
 }
 
 Card::CardList Card::draw10Cards(int kind, int sameCamp, bool background, int count) {
-    (void)background;  // see drawCard: the bodies are cached by the screens that show them
     Player& player = *Player::getInstance();
     if (count < 0)
         count = 10;
@@ -161,6 +163,15 @@ Card::CardList Card::draw10Cards(int kind, int sameCamp, bool background, int co
     }
     if (kind == DRAW_CARD_DIAMOND && count == 10) {
         for (const auto& card : cards) checkCardMission(card->stars);
+    }
+    // The menu keeps the figures of the drawn kinds ready for the reveal and the card detail.
+    if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu) {
+        std::vector<Unit*> units;
+        for (const auto& card : cards) units.push_back(card->prototype.get());
+        if (background)
+            hub->createCacheArmatureAsync(units);
+        else
+            for (Unit* unit : units) hub->createCacheArmature(unit);
     }
     return cards;
 }

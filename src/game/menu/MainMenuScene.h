@@ -247,8 +247,9 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     /// The kinds whose animations still wait for their files.
     [[nodiscard]] int getPendingArmatureCount() const { return static_cast<int>(m_pendingFigures.size()); }
     [[nodiscard]] int getCacheArmatureCount() const { return static_cast<int>(m_armatureCache.size()); }
-    /// The units of the last background request, for the card reveal.
-    [[nodiscard]] const std::vector<Unit*>& getAsyncUnits() const { return m_asyncUnits; }
+    /// The kinds (camp, kind) of the last background request, for the card reveal. Kinds, not units: the
+    /// units asked about may be gone by the time the files have loaded.
+    [[nodiscard]] const std::vector<std::pair<int, int>>& getAsyncKinds() const { return m_asyncKinds; }
     /// Set when the background files have loaded; the card reveal clears it.
     bool m_bAsyncArmatureLoaded = false;
 
@@ -550,7 +551,7 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     eng::Sprite* m_pVideoTip = nullptr;
     eng::Label* m_pVideoTipLabel = nullptr;
     std::map<std::pair<int, int>, eng::Armature*> m_armatureCache;
-    std::vector<Unit*> m_asyncUnits;
+    std::vector<std::pair<int, int>> m_asyncKinds;
     std::vector<std::pair<int, int>> m_pendingFigures;  // (camp, kind) not kept yet, in loading order
     bool m_bFillingCache = false;                       // a file of `fillArmatureCache` is loading
 };

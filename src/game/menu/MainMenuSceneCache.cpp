@@ -81,7 +81,7 @@ void MainMenuScene::fillArmatureCache() {
             if (std::erase(m_pendingFigures, std::pair{camp, kind}) > 0)
                 createArmatureFromFile(camp, kind);
             // A whole batch has ended, the files of a background request among them.
-            if (!m_asyncUnits.empty())
+            if (!m_asyncKinds.empty())
                 armatureAsyncLoaded(fraction);
             fillArmatureCache();
         },
@@ -138,10 +138,14 @@ void MainMenuScene::createCacheArmature(Unit* unit) {
 }
 
 void MainMenuScene::createCacheArmatureAsync(const std::vector<Unit*>& units) {
-    m_asyncUnits = units;
-    for (Unit* unit : units)
-        if (unit && !m_armatureCache.contains({unit->camp, unit->index}))
+    m_asyncKinds.clear();
+    for (const Unit* unit : units) {
+        if (!unit)
+            continue;
+        m_asyncKinds.emplace_back(unit->camp, unit->index);
+        if (!m_armatureCache.contains({unit->camp, unit->index}))
             readArmatureResource(unit->camp, unit->index, true);
+    }
 }
 
 void MainMenuScene::armatureAsyncLoaded(float fraction) {

@@ -1,11 +1,13 @@
 // The store played through the driver: packs asked of the host by a tap, reports granted once by the screen
 // on display or by the next that takes them, the shortfall road from the bars and the recruit shop.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "JourneyFixture.h"
+#include "menu/MainMenuScene.h"
 
 namespace {
 
@@ -240,6 +242,25 @@ TEST_F(StoreJourneyTest, TheTenCardPackShortOfOneDiamondIsPaidThroughTheStore) {
     int fiveStars = 0;
     for (std::size_t i = cards; i < cards + 10; ++i) fiveStars += after["CardInBox"][i]["stars"] == 5 ? 1 : 0;
     EXPECT_EQ(fiveStars, 1);
+
+    // The drawn kinds' figures were asked for in the background while the cards dropped; closing the reveal
+    // makes those the loads brought, and every drawn kind has its figure.
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    ASSERT_NE(hub, nullptr);
+    std::vector<std::pair<int, int>> drawn;
+    for (std::size_t i = cards; i < cards + 10; ++i)
+        drawn.emplace_back(after["CardInBox"][i]["camp"].get<int>(),
+                           after["CardInBox"][i]["kind"].get<int>());
+    std::vector<std::pair<int, int>> asked = hub->getAsyncKinds();
+    std::ranges::sort(drawn);
+    std::ranges::sort(asked);
+    EXPECT_EQ(asked, drawn);
+    ASSERT_NE(hub->getCardRevealLayer(), nullptr);
+    ASSERT_EQ(tapAt(40, 600), "");
+    wait(0.5f);
+    EXPECT_EQ(hub->getCardRevealLayer(), nullptr);
+    EXPECT_FALSE(hub->m_bAsyncArmatureLoaded);
+    for (const auto& [camp, kind] : drawn) EXPECT_NE(hub->getCacheArmature(camp, kind), nullptr);
 }
 
 }  // namespace
