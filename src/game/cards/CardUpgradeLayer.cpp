@@ -862,15 +862,19 @@ void CardUpgradeLayer::countSegment(float seconds, int amount, int endValue,
         steps.push_back(eng::DelayTime::create(tick));
         steps.push_back(eng::CallFunc::create([this, step] {
             m_fCountingExp += step;
-            setLabel(m_pCurrentXp, static_cast<int>(m_fCountingExp));
+            setExpLabelAndSplahPosition(static_cast<int>(m_fCountingExp));
         }));
     }
     steps.push_back(eng::CallFunc::create([this, endValue, then] {
-        setLabel(m_pCurrentXp, endValue);
+        setExpLabelAndSplahPosition(endValue);
         if (then)
             then();
     }));
     m_pCurrentXp->runAction(eng::Sequence::createWithVector(steps));
+}
+
+void CardUpgradeLayer::setExpLabelAndSplahPosition(int value) {
+    setLabel(m_pCurrentXp, value);
 }
 
 void CardUpgradeLayer::runCardExpAction(int levels, int expBefore, int needBefore, int applied) {

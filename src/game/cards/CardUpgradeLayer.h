@@ -82,6 +82,8 @@ class CardUpgradeLayer : public BackkeyInterface, public PopDialogParent, public
     void runCardExpAction(int levels, int expBefore, int needBefore, int applied);
     void runCardAbsorbAction();
     void stopUpgradeActionsAndRefreshProperties();
+    /// Writes a value of the experience count into "CardDisplay_CurrentXp".
+    void setExpLabelAndSplahPosition(int value);
 
     // ----- Read by tests -----
     [[nodiscard]] Card* getTargetCard() const;

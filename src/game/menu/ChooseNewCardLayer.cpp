@@ -14,9 +14,13 @@ void ChooseNewCardLayer::applyNewbieLeader(int index) {
     player.leaderCamp = camp;
     player.leaderKind = kind;
     // The card joins the box with its registered widget, in no team.
-    Card::addCardToPlayer(Card::createCard(camp, kind, false, kStarterLevel, kStarterStars));
+    const eng::Ref<Card> card = Card::createCard(camp, kind, false, kStarterLevel, kStarterStars);
+    Card::addCardToPlayer(card);
     player.save2Flash();
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    if (hub && card)
+        hub->createCacheArmature(card->prototype.get());
     Tutorial::nextStep();
-    if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
+    if (hub)
         hub->showPickUpNameLayer();
 }
