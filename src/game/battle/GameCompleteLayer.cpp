@@ -37,8 +37,9 @@ constexpr int kChapter2EndStage = 30, kChapter2EndRank = 10;
 constexpr int kChapter4EndStage = 60, kChapter4EndRank = 20;
 /// What the clear-chance list of hard and hell is padded with.
 constexpr int kClearChancePadding = 3;
-/// The z order of the notice of a failed time upload.
+/// The z orders of the notices of a failed time upload and of a failed record creation before it.
 constexpr int kUploadNoticeZ = 1;
+constexpr int kCreateNoticeZ = 201;
 
 std::string levelName() {
     return std::to_string(Chapter::s_nCurChapter) + "-" + std::to_string(Chapter::s_nCurMission);
@@ -281,6 +282,31 @@ void GameCompleteLayer::saveNoEndTrialBestTime() {
         showNoEndTrialNewRewordTip();
     player->NoEndTrialBestTime = m_facts.clock;
     player->GearScore = BattlePreparingLayer::s_nTeamGS;
+    uploadNoEndTrialTime();
+}
+
+void GameCompleteLayer::uploadNoEndTrialTime() {
+    // No waiting panel for the upload itself: the result screen stays usable, and the local record stands
+    // whatever the answer.
+    const int seconds = m_facts.clock;
+    auto upload = [this, seconds] {
+        sendSurviveTime(
+            seconds, [this](bool ok, void* payload) { sendNoEndTrialTimeCallback(ok, payload); }, nullptr);
+    };
+    if (!Player::getInstance()->ID.empty()) {
+        upload();
+        return;
+    }
+    // A player without a cloud record gets one first, with the team of this battle.
+    createPlayer(
+        m_chosenCards, BattlePreparingLayer::s_nTeamGS,
+        [this, upload](bool ok, void* /*payload*/) {
+            if (ok)
+                upload();
+            else
+                showConnectFailed(kCreateNoticeZ);
+        },
+        this);
 }
 
 void GameCompleteLayer::sendNoEndTrialTimeCallback(bool ok, void* /*payload*/) {

@@ -187,7 +187,10 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     [[nodiscard]] Card* getDropCardInPvP();
     void unlockNewStage();
     void saveMission();
+    /// A new endless-trial best: recorded in the profile and uploaded (`uploadNoEndTrialTime`).
     void saveNoEndTrialBestTime();
+    /// Sends the best time to the player's cloud record, creating the record first when there is none.
+    void uploadNoEndTrialTime();
     /// The upload's answer: a failure shows the connection notice; the local record stands.
     void sendNoEndTrialTimeCallback(bool ok, void* payload);
     void saveData(int coins, int diamonds, int stars);

@@ -15,16 +15,23 @@
 #include "Driver.h"
 #include "arena/PvPLayer.h"
 #include "battle/GameCompleteLayer.h"
+#include "battle/MainGame.h"
 #include "battle/Unit.h"
 #include "cloud/Networker.h"
 #include "data/Card.h"
 #include "data/DailyMission.h"
 #include "data/Player.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/Clock.h"
 #include "engine/ui/Button.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MissionLayer.h"
+#include "menu/TheTrialLayer.h"
 #include "preparation/BattlePreparingLayer.h"
+#include "ui/common/BackkeyInterface.h"
+#include "ui/common/ToastLayer.h"
+#include "util/TextTable.h"
 #include "util/Util.h"
 
 namespace {
@@ -83,6 +90,49 @@ class CloudClientTest : public HubLookTest {
     nlohmann::ordered_json record(const cloud::RecordClass& recordClass, const std::string& id) {
         return store().get(recordClass, id);
     }
+
+    /// The result of an endless trial that lasted `clock` seconds with `team`, on show: entering works it
+    /// out, records a new best and uploads it.
+    GameCompleteLayer* showEndlessResult(int clock, const std::vector<Card*>& team) {
+        // The game keeps this sheet loaded from its start: the waiting panel and the notices draw on it.
+        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("tutorial.plist");
+        GameCompleteLayer* layer = GameCompleteLayer::create(GameCompleteLayer::GAME_COMPLETE_TRIAL_SUCCESS);
+        EXPECT_NE(layer, nullptr);
+        if (!layer)
+            return nullptr;
+        GameCompleteLayer::BattleFacts facts;
+        facts.clock = clock;
+        facts.fortHp = facts.fortMaxHp = 10000;
+        layer->setBattleFacts(facts);
+        layer->setChosenCards(team);
+        show(layer);
+        return layer;
+    }
+};
+
+/// The endless trial chosen, as the trials screen leaves it, for as long as it lives.
+class EndlessTrialChosen {
+  public:
+    EndlessTrialChosen() {
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_TRIAL;
+        MainGame::s_PvEType = MainGame::PVE_TYPE_NONE;
+        TheTrialLayer::s_trailType = TheTrialLayer::TRIAL_NO_END;
+        TheTrialLayer::s_trailDifficulty = 1;
+    }
+    ~EndlessTrialChosen() {
+        MainGame::s_mainGameType = gameType_;
+        MainGame::s_PvEType = mode_;
+        TheTrialLayer::s_trailType = trial_;
+        TheTrialLayer::s_trailDifficulty = difficulty_;
+        BattlePreparingLayer::s_nTeamGS = teamGearScore_;
+    }
+    EndlessTrialChosen(const EndlessTrialChosen&) = delete;
+    EndlessTrialChosen& operator=(const EndlessTrialChosen&) = delete;
+
+  private:
+    int gameType_ = MainGame::s_mainGameType, mode_ = MainGame::s_PvEType;
+    int trial_ = TheTrialLayer::s_trailType, difficulty_ = TheTrialLayer::s_trailDifficulty;
+    int teamGearScore_ = BattlePreparingLayer::s_nTeamGS;
 };
 
 /// The cloud code of a card of the kind, as another player's record holds it.
@@ -564,6 +614,43 @@ TEST_F(CloudClientTest, TheMissionsScreenPaysTheMonthCardByTheServicesDays) {
     EXPECT_FALSE(me().MonthPay) << "the card ends on its thirtieth day";
 }
 
+TEST_F(CloudClientTest, ANewEndlessBestReachesTheRecordWhichAPlayerWithoutOneGetsFirst) {
+    const EndlessTrialChosen endless;
+    eng::Ref<Card> swordsman = Card::createMyCard(Unit::UNIT_CAMP_FOOTMAN, 0, 10, 1);
+    const std::vector<Card*> team{swordsman.get()};
+    BattlePreparingLayer::s_nTeamGS = Networker::getTeamGearScore(team);
+    ASSERT_TRUE(me().ID.empty());
+
+    GameCompleteLayer* first = showEndlessResult(120, team);
+    settle();
+    ASSERT_TRUE(Networker::isRecordId(me().ID)) << "the record is created first";
+    const std::string id = me().ID;
+    auto mine = record(cloud::playerClass(), id);
+    EXPECT_EQ(mine["SurviveTime"], 120);
+    EXPECT_EQ(mine["Team"], Networker::getTeamFieldString(team)) << "with the battle's team";
+    EXPECT_EQ(mine["GearScore"], 664);
+    EXPECT_TRUE(mine.contains("VipLV")) << "then the time is sent to it";
+    EXPECT_EQ(find("ToastLayer"), nullptr);
+    EXPECT_FALSE(BackkeyInterface::s_bBackkeyHandled);
+    scene()->removeChild(first);
+
+    // With a record, a better time goes straight to it, and a slower one sends nothing.
+    GameCompleteLayer* better = showEndlessResult(150, team);
+    settle();
+    EXPECT_EQ(me().ID, id);
+    EXPECT_EQ(record(cloud::playerClass(), id)["SurviveTime"], 150);
+    scene()->removeChild(better);
+    const auto stamped = record(cloud::playerClass(), id)["updatedAt"];
+    later(60);
+    GameCompleteLayer* slower = showEndlessResult(140, team);
+    settle();
+    EXPECT_EQ(me().NoEndTrialBestTime, 150);
+    mine = record(cloud::playerClass(), id);
+    EXPECT_EQ(mine["SurviveTime"], 150);
+    EXPECT_EQ(mine["updatedAt"], stamped);
+    scene()->removeChild(slower);
+}
+
 /// The game without a service (`--cloud off`): every request fails at once.
 class CloudAbsentTest : public CloudClientTest {
   protected:
@@ -610,6 +697,36 @@ TEST_F(CloudAbsentTest, EveryRequestReportsAFailureOnceAndLeavesTheProfileAlone)
         EXPECT_EQ(me().Serialize(), before) << name;
         EXPECT_TRUE(me().opponentCards.empty()) << name;
         EXPECT_EQ(me().PvPRank, 3) << name;
+    }
+}
+
+TEST_F(CloudAbsentTest, AnEndlessBestThatCannotBeUploadedStandsAndShowsTheNetworkNotice) {
+    const EndlessTrialChosen endless;
+    eng::Ref<Card> swordsman = Card::createMyCard(Unit::UNIT_CAMP_FOOTMAN, 0, 10, 1);
+    const std::vector<Card*> team{swordsman.get()};
+    BattlePreparingLayer::s_nTeamGS = Networker::getTeamGearScore(team);
+    // Without a record the creation fails and its notice stands over everything on the result; with one
+    // the upload fails and its notice stands just above the layout.
+    const struct {
+        std::string id;
+        int clock;
+        int noticeZ;
+    } cases[] = {{"", 120, 201}, {"Own0000001", 130, 1}};
+    for (const auto& c : cases) {
+        me().ID = c.id;
+        GameCompleteLayer* result = showEndlessResult(c.clock, team);
+        settle();
+        EXPECT_EQ(me().NoEndTrialBestTime, c.clock) << "the local record stands";
+        EXPECT_EQ(me().ID, c.id);
+        auto* notice = dynamic_cast<ToastLayer*>(find("ToastLayer"));
+        ASSERT_NE(notice, nullptr) << c.clock;
+        EXPECT_EQ(notice->getText(), TextTable::text(ToastLayer::CONNECT_TO_NET_FAILED));
+        EXPECT_EQ(notice->getParent(), result);
+        EXPECT_EQ(notice->getLocalZOrder(), c.noticeZ);
+        EXPECT_EQ(result->getChildByTag(Networker::WAITING_PANEL_TAG), nullptr);
+        EXPECT_FALSE(BackkeyInterface::s_bBackkeyHandled);
+        run(3.5f);
+        scene()->removeChild(result);
     }
 }
 
