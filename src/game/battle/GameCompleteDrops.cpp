@@ -7,6 +7,7 @@
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
+#include "menu/MainMenuScene.h"
 #include "menu/TheTrialLayer.h"
 #include "util/Util.h"
 
@@ -88,6 +89,10 @@ void GameCompleteLayer::addDroppedCard(Card* card) {
     card->release();
     Player::getInstance()->CardInBox.emplace_back(card);
     CardView::registerNextCardInBox();
+    // A sweep's card joins the collection on the hub at once, so its figure is loaded now.
+    if (m_type == GAME_COMPLETE_PVE_CLEAR)
+        if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
+            hub->createCacheArmature(card->prototype.get());
 }
 
 Card* GameCompleteLayer::getDropCardInPvE() {
