@@ -1,6 +1,9 @@
 #include "data/DailyMission.h"
 
 #include "data/Player.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "menu/MainMenuScene.h"
 
 namespace {
 
@@ -96,7 +99,13 @@ bool DailyMission::checkDailyMission(int type, int n) {
     if (mission == nullptr || mission->checkIfMissionDone())
         return false;
     mission->progress += n;
-    return mission->checkIfMissionDone();
+    if (!mission->checkIfMissionDone())
+        return false;
+    // The hub on display shows at once that there is something to claim.
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    if (hub && hub->getParent() && hub->getParent() == eng::Director::getInstance()->getRunningScene())
+        hub->setMissionButtonCompleteSpot();
+    return true;
 }
 
 int DailyMission::getMissionReward4PopLayer(int type, int kind) {

@@ -5,8 +5,10 @@
 #include "battle/Unit.h"
 #include "data/DailyMission.h"
 #include "data/Player.h"
+#include "data/Research.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Application.h"
 #include "engine/system/Clock.h"
@@ -263,6 +265,35 @@ TEST_F(MainMenuTimersTest, OfferwallCurrencyIsSavedAndCountedOnce) {
     EXPECT_FALSE(MainMenuScene::s_bGotOfferwallReward);
     ASSERT_GE(before, 0);
     EXPECT_EQ(offerwall(), before + 1);
+}
+
+TEST_F(MainMenuTimersTest, AMissionDoneOnTheBareHubLightsItsSpotAtOnce) {
+    openHub();
+    eng::Sprite* spot = hub->getSpot(MainMenuScene::MISSIONS_SPOT);
+    ASSERT_NE(spot, nullptr);
+    DailyMission& offerwall = *player().Mission.at(DailyMission::FREE_DIAMOND);
+    offerwall.progress = offerwall.getMissionGoal() - 1;
+    hub->setMissionButtonCompleteSpot();
+    ASSERT_FALSE(spot->isVisible());
+    // The offer wall's diamonds complete the mission while no screen is open.
+    MainMenuScene::s_bGotOfferwallReward = true;
+    run(0.2f);
+    EXPECT_TRUE(spot->isVisible());
+}
+
+TEST_F(MainMenuTimersTest, AResearchLeftRunningInTheSaveFinishesOnTheHub) {
+    // Shooter HP, level 2 (row 20): 600 s of research, 590 of them gone.
+    auto& store = eng::KeyValueStore::getInstance();
+    store.setIntegerForKey(Player::TAG("Researching"), ResearchCenter::kResearching);
+    store.setIntegerForKey(Player::TAG("ResearchStartTime"),
+                           static_cast<int>(eng::wallclock::seconds()) - 590);
+    store.setIntegerForKey(Player::TAG("ResearchingIndex"), 20);
+    openHub();
+    EXPECT_FALSE(player().Research.contains(1));
+    run(10.5f);
+    ASSERT_TRUE(player().Research.contains(1));
+    EXPECT_EQ(player().Research[1][2], 2);
+    EXPECT_EQ(store.getIntegerForKey(Player::TAG("Researching"), -1), 0);
 }
 
 TEST_F(MainMenuTimersTest, TheRecruitAndCardPointersWalkTheMarketAndTheCamp) {
