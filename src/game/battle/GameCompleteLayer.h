@@ -25,11 +25,12 @@ class Widget;
 
 /// The result screen of a battle, a sweep or an arena fight. At entry it works out what the result earned
 /// (stars, rank experience, coins, diamonds, card experience, a dropped card, the next stage, daily missions
-/// and achievements, the endless-trial record), writes it into the profile, which it saves once, and shows
-/// it: a layout arranged by the kind of result, with rolling figures, landing stars, the rank bar, the
-/// team's cards gaining experience and the dropped card sliding in, then the win or loss sound. Its buttons
-/// leave through the loading screen with the screen the hub shall reopen; it opens its own follow-ups over
-/// the finished battle (lucky draw, rating, gift-pack offer, level-up notice, promotion).
+/// and achievements, the endless-trial record), writes it into the profile, which it saves once, uploads a
+/// new endless-trial best to the player's cloud record, and shows it: a layout arranged by the kind of
+/// result, with rolling figures, landing stars, the rank bar, the team's cards gaining experience and the
+/// dropped card sliding in, then the win or loss sound. Its buttons leave through the loading screen with
+/// the screen the hub shall reopen; it opens its own follow-ups over the finished battle (lucky draw,
+/// rating, gift-pack offer, level-up notice, promotion).
 ///
 /// The battle scene, the arena or team preparation creates it, fills the facts of the battle
 /// (`setBattleFacts`) and the battle team (`setChosenCards`), adds it and pops it in. Game thread only.
