@@ -141,9 +141,6 @@ void MainMenuScene::initWidgets() {
     m_pScrollView->setVisible(false);
     attachTouchHandlers();
     startSwings();
-    Tutorial::showUnlockClickTip(
-        this, m_pChargeButton,
-        {m_pChargeButton->getContentSize().width - 17, m_pChargeButton->getContentSize().height - 15});
     m_pChargeGlow->runAction(eng::RepeatForever::create(eng::RotateBy::create(kGlowTurnSeconds, kFullTurn)));
     createHeadIcon();
     Player::getInstance()->restoreCurrentStamina();
@@ -156,6 +153,14 @@ void MainMenuScene::initWidgets() {
     updateButtonColor();
     useLanguageImages();
     bindFunctionIcons();
+    // The store and the offer wall carry the new-thing marker (the offer wall's until it is tapped); as icons
+    // of the row they take the row's smaller marker, so the row has to be known first.
+    Tutorial::showUnlockClickTip(
+        this, m_pChargeButton,
+        {m_pChargeButton->getContentSize().width - 17, m_pChargeButton->getContentSize().height - 15});
+    Tutorial::showUnlockClickTip(
+        this, m_pFreeButton,
+        {m_pFreeButton->getContentSize().width - 17, m_pFreeButton->getContentSize().height - 20});
     showFuncIcons(false);
 }
 

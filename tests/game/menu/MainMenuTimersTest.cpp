@@ -227,6 +227,23 @@ TEST_F(MainMenuTimersTest, TheArenaTipShowsEveryVisitUntilTheArenaIsTapped) {
     EXPECT_FALSE(hasUnlockTip(hub->getMapButton(MainMenuScene::ARENA)));
 }
 
+TEST_F(MainMenuTimersTest, TheOfferWallCarriesItsMarkerUntilTapped) {
+    player().normalMission = 8;  // every function icon shows
+    openHub();
+    eng::ui::Button* offerwall = hub->getFunctionIcons().back();
+    eng::ui::Button* store = hub->getChargeButton();
+    ASSERT_TRUE(offerwall->isVisible());
+    ASSERT_TRUE(hasUnlockTip(offerwall));
+    ASSERT_TRUE(hasUnlockTip(store));
+    // Both are icons of the row, with its smaller marker, beating together.
+    EXPECT_FLOAT_EQ(offerwall->getChildByTag(Tutorial::kUnlockTipTag)->getScale(),
+                    store->getChildByTag(Tutorial::kUnlockTipTag)->getScale());
+    tapButton(offerwall);
+    EXPECT_FALSE(hasUnlockTip(offerwall));
+    // The store's marker stays.
+    EXPECT_TRUE(hasUnlockTip(store));
+}
+
 TEST_F(MainMenuTimersTest, TheVideoBubbleShowsOnceAMinuteWhileTheButtonShows) {
     VideoLayer::s_bVideoReady = true;
     player().normalMission = 2;  // the video icon is still hidden
