@@ -149,7 +149,7 @@ void BattleLayer::onUpdate(float dt) {
     for (Lane* lane : m_lanes) lane->onUpdate(dt);
     m_mine.onUpdate(dt);
     if (m_pLaneTip && m_pLaneTip->isVisible())
-        m_pLaneTip->updateTipScale(m_mine.getMineNumber());
+        m_pLaneTip->onUpdate(dt);
     if (m_pMyFort)
         m_pMyFort->onUpdate(dt);
     if (m_pEnemyFort)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/BattleLayer.h"
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
 #include "engine/actions/ActionInterval.h"
@@ -177,6 +178,11 @@ void LaneTip::showScaleAction(eng::Node* node, float scale, bool pop) {
         node->stopAllActions();
         node->runAction(eng::ScaleTo::create(SHRINK_TIME, scale));
     }
+}
+
+void LaneTip::onUpdate(float /*dt*/) {
+    const auto* field = dynamic_cast<const BattleLayer*>(getParent());
+    updateTipScale(field ? field->getMineNumber() : 0.0f);
 }
 
 void LaneTip::updateTipScale(float ore) {

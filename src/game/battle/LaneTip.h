@@ -62,6 +62,8 @@ class LaneTip : public eng::Node {
     void showNumTipAction(int count, bool affordable);
     /// Scales one number to `scale`, popping past it first (only upwards) or shrinking (only downwards).
     static void showScaleAction(eng::Node* node, float scale, bool pop);
+    /// Every frame while the tip is shown: the bar follows the ore of the battlefield it lies on.
+    void onUpdate(float dt);
     /// Refreshes the bar and its marker from the ore at hand.
     void updateTipScale(float ore);
 
