@@ -163,9 +163,10 @@ bool Unit::shouldAttackFort() const {
     const Fort* fort = game->getFort(isEnemy() ? Fort::FORT_TYPE_MINE : Fort::FORT_TYPE_ENEMY);
     if (!fort)
         return false;
-    const float p = static_cast<float>(fort->getInBattlePositionX());
-    const float f = frontEdge();
-    const auto reach = static_cast<float>(range - FORT_REACH_SLACK);
+    // Measured between whole-number edges, as every reach is.
+    const int p = fort->getInBattlePositionX();
+    const int f = truncated(frontEdge());
+    const int reach = range - FORT_REACH_SLACK;
     if (isEnemy())
         return f <= p || f - p < reach;
     return f >= p || p - f < reach;

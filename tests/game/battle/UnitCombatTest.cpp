@@ -211,6 +211,8 @@ TEST_F(UnitCombatTest, FortressReachedJustShortOfTheRange) {
     EXPECT_TRUE(mine->shouldAttackFort());  // 10 < 30 - 19
     mine->setPositionX(1439 - mine->halfWidth);
     EXPECT_FALSE(mine->shouldAttackFort());
+    mine->setPositionX(1439.5f - mine->halfWidth);  // a walking step's fraction: the edge counts as 1439
+    EXPECT_FALSE(mine->shouldAttackFort());
     mine->setPositionX(1500);
     EXPECT_TRUE(mine->shouldAttackFort());  // at or past the line
 
