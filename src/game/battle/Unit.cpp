@@ -171,8 +171,8 @@ int Unit::getSellPrice() const {
 int Unit::getBuyPrice() const {
     const int fifth = getGearScore() / 5;
     int price = 0;
-    switch (stars) {
-        case 1:
+    switch (std::max(stars, 1)) {
+        case 1:  // and fewer
             price = fifth < 1200 ? fifth + 800 : 2000;
             break;
         case 2:
