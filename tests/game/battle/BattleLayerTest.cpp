@@ -17,6 +17,7 @@
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -397,6 +398,13 @@ TEST_F(BattleLayerTest, TheLaneTipFollowsTheDragAndHidingForgetsItsLane) {
     EXPECT_FLOAT_EQ(tip->convertToWorldSpace({0, 0}).x, centre);
     EXPECT_FLOAT_EQ(tip->getPositionY(), field->getLanes()[1]->getCentre().y);
     EXPECT_FLOAT_EQ(tip->getUnitCost(), 10);
+    // While shown, the tip's bar follows the field's ore every frame: ore for one and a half units of three
+    // fills half the bar less the marker's share.
+    setOre(15);
+    field->onUpdate(0);
+    const float markerShare =
+        tip->getBarMarker()->getContentSize().width / tip->getBarBackground()->getContentSize().width;
+    EXPECT_FLOAT_EQ(tip->getProgressBar()->getPercentage(), (0.5f - markerShare) * 100);
 
     // Hidden and shown again in the same lane after another scroll: placed anew, with fresh zones.
     field->hideLaneTip();
