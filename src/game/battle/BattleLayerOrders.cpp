@@ -53,8 +53,10 @@ void BattleLayer::cancelPendingUnits() {
 bool BattleLayer::rollBoss() {
     const bool bossStage = MainGame::s_mainGameType == MainGame::MAIN_GAME_CAMPAIGN &&
                            MainGame::s_PvEType == MainGame::PVE_TYPE_BOSS;
-    if (bossStage && m_nConsecutiveBosses < MAX_CONSECUTIVE_BOSSES &&
-        Util::random(1, BOSS_CHANCE_RANGE) <= BOSS_CHANCE_BASE + BOSS_CHANCE_STEP * m_nBossChanceCounter) {
+    // Every unit of a boss stage draws its number, the one after two bosses in a row too.
+    if (bossStage &&
+        Util::random(1, BOSS_CHANCE_RANGE) <= BOSS_CHANCE_BASE + BOSS_CHANCE_STEP * m_nBossChanceCounter &&
+        m_nConsecutiveBosses < MAX_CONSECUTIVE_BOSSES) {
         ++m_nConsecutiveBosses;
         m_nBossChanceCounter = 0;
         return true;

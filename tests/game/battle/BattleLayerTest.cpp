@@ -22,9 +22,11 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Event.h"
+#include "engine/system/Clock.h"
 #include "game/battle/LaneBattleFixture.h"
 #include "game/look/BattleLookFixture.h"
 #include "game/ui/PopDialogTestSupport.h"
+#include "util/Util.h"
 
 namespace {
 
@@ -301,6 +303,24 @@ TEST_F(BattleLayerTest, ABossStageGrowsTheBossChanceAndAllowsTwoInARow) {
     MainGame::s_PvEType = MainGame::PVE_TYPE_FIVE_LANES;
     for (int i = 0; i < 200; ++i) ASSERT_FALSE(field->rollBoss());
     EXPECT_EQ(field->getConsecutiveBosses(), 0);
+
+    // Every unit of a boss stage draws its number, also the one after two bosses in a row, which cannot be
+    // a third: the battle's random sequence does not hang on the run of bosses.
+    MainGame::s_PvEType = MainGame::PVE_TYPE_BOSS;
+    constexpr int kRolls = 2000;
+    eng::seedRandomDevice(5);
+    int thirds = 0;
+    for (int i = 0; i < kRolls; ++i) {
+        const bool barred = field->getConsecutiveBosses() == 2;
+        EXPECT_FALSE(field->rollBoss() && barred);
+        thirds += barred ? 1 : 0;
+    }
+    const int next = Util::random(1, 1000000);
+    eng::seedRandomDevice(5);
+    for (int i = 0; i < kRolls; ++i) static_cast<void>(Util::random(1, BattleLayer::BOSS_CHANCE_RANGE));
+    EXPECT_EQ(next, Util::random(1, 1000000));
+    EXPECT_GT(thirds, 0);
+    eng::seedRandomDevice(std::nullopt);
 }
 
 // ----- Once a second -----
