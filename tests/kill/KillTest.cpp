@@ -71,10 +71,8 @@ class DriverRun {
             ::close(out[1]);
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // Under the sanitizers: what a killed process leaks is never reported, and what the runs that
-            // end by themselves leak at their exit is no part of what this test checks.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+            // Under the sanitizers a killed process reports nothing; a run that ends by itself has its leaks
+            // checked at its exit, and a leak is a fault of that run.
             ::execl(program.c_str(), program.c_str(), "--data", dataText.c_str(), "--seed", seedText.c_str(),
                     scriptText.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);

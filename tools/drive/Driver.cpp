@@ -23,6 +23,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Diagnostics.h"
+#include "engine/core/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
@@ -408,6 +409,8 @@ Driver::~Driver() {
     eng::SpriteFrameCache::destroyInstance();
     eng::TextureCache::destroyInstance();
     eng::MainThreadQueue::instance().drain();
+    // What those last completions made (a cloud reply that arrived as the game ended) goes with them.
+    eng::ReleasePool::current().drain();
     eng::KeyValueStore::close();
     eng::wallclock::useSystem();
     eng::seedRandomDevice(std::nullopt);

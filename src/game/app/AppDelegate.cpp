@@ -13,6 +13,7 @@
 #include "cards/CardDisplayLayer.h"
 #include "cards/CardEvolveLayer.h"
 #include "cards/CardUpgradeLayer.h"
+#include "cards/CardView.h"
 #include "cards/DropCardLayer.h"
 #include "data/Player.h"
 #include "engine/audio/AudioEngine.h"
@@ -110,7 +111,11 @@ AppDelegate::AppDelegate() {
         FmodAudioEngine::Init();
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // The registered card widgets belong to the card box of the profile this application ran: they end with
+    // it. Whatever grid still showed one let go of it when the scenes ended.
+    CardView::unregisterAll();
+}
 
 void AppDelegate::chooseLanguage() {
     if (getCurrentLanguage() != eng::LanguageType::Chinese)

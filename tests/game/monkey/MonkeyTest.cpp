@@ -180,10 +180,9 @@ TEST(Monkey, PrintedScriptRepeatsInTheDriverProgram) {
     const std::string output = temporaryFile("marvolt-monkey-repeat.out");
     std::ofstream(script) << report.lastScript << "profile\n";
     const std::string seed = report.lastScript.substr(report.lastScript.find("--seed ") + 7);
-    // What the program leaves at its exit is the sanitized slice's business, not this comparison's.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + MARVOLT_DRIVE_PROGRAM +
-                                "' --seed " + seed.substr(0, seed.find(' ')) + " '" + script + "' > '" +
-                                output + "'";
+    // Under the sanitizers the program's own leak check runs at its exit: a leak fails the run too.
+    const std::string command = std::string("'") + MARVOLT_DRIVE_PROGRAM + "' --seed " +
+                                seed.substr(0, seed.find(' ')) + " '" + script + "' > '" + output + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(readFile(output), report.lastProfile);
     std::filesystem::remove(script);
