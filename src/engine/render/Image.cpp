@@ -19,21 +19,25 @@ void initDecoders() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
-/// Appends `count` RGBA pixels to `out`, multiplying their colours by alpha on the way.
-void appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vector<std::uint8_t>& out) {
+/// Appends `count` RGBA pixels to `out`, multiplying their colours by alpha on the way. True when all of
+/// them had full alpha.
+bool appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vector<std::uint8_t>& out) {
     const std::size_t start = out.size();
     out.insert(out.end(), from, from + count * 4);
     std::uint8_t* p = out.data() + start;
+    bool opaque = true;
     for (std::size_t i = 0; i < count; ++i, p += 4) {
         const unsigned a = p[3];
         if (a == 255)
             continue;
+        opaque = false;
         if (a == 0) {  // most of a sheet: its empty space
             p[0] = p[1] = p[2] = 0;
             continue;
         }
         for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((p[c] * a + 127) / 255);
     }
+    return opaque;
 }
 
 }  // namespace
@@ -88,9 +92,10 @@ bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& e
     height_ = rgba->h;
     pixels_.reserve(std::size_t(width_) * height_ * 4);
     SDL_LockSurface(rgba);
+    opaque_ = true;
     for (int y = 0; y < height_; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-        appendPremultiplied(row, std::size_t(width_), pixels_);
+        opaque_ = appendPremultiplied(row, std::size_t(width_), pixels_) && opaque_;
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -102,7 +107,7 @@ void Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
     height_ = height;
     pixels_.clear();
     pixels_.reserve(std::size_t(width) * height * 4);
-    appendPremultiplied(rgba, std::size_t(width) * height, pixels_);
+    opaque_ = appendPremultiplied(rgba, std::size_t(width) * height, pixels_);
     path_.clear();
 }
 

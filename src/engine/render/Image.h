@@ -25,6 +25,8 @@ class Image {
     [[nodiscard]] int getHeight() const { return height_; }
     [[nodiscard]] bool empty() const { return pixels_.empty(); }
     [[nodiscard]] const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
+    /// True when every pixel has full alpha (a JPEG, or a PNG without a see-through pixel).
+    [[nodiscard]] bool isOpaque() const { return opaque_; }
     /// Works out the smaller copies that a mipmapped texture samples: each level half the size of the one
     /// before (rounded down, at least 1), down to 1 x 1, every pixel the mean of the 2 x 2 it covers. Costly
     /// for a large sheet, so the texture cache does it on its worker rather than leaving it to the GPU.
@@ -41,6 +43,7 @@ class Image {
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    bool opaque_ = false;
     std::vector<std::vector<std::uint8_t>> mipmaps_;
     std::string path_;
 };

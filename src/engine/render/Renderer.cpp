@@ -19,6 +19,42 @@ constexpr std::size_t kIndicesPerQuad = 6;
 constexpr std::size_t kMaxQuadsPerDraw = 65536 / kVerticesPerQuad;
 constexpr int kMaxClipDepth = 8;
 
+/// Whether the point lies inside the quad or on its edge. A quad is the image of a rectangle under an affine
+/// transform, a parallelogram whose corners go round bl, br, tr, tl one way or the other.
+bool quadHolds(const Quad& q, float x, float y) {
+    const Vertex* corners[] = {&q.bl, &q.br, &q.tr, &q.tl};
+    bool left = false, right = false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vertex& a = *corners[i];
+        const Vertex& b = *corners[(i + 1) % 4];
+        const float side = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        left = left || side > 0;
+        right = right || side < 0;
+    }
+    return !(left && right);
+}
+
+bool quadHoldsRect(const Quad& q, const Rect& r) {
+    return quadHolds(q, r.getMinX(), r.getMinY()) && quadHolds(q, r.getMaxX(), r.getMinY()) &&
+           quadHolds(q, r.getMinX(), r.getMaxY()) && quadHolds(q, r.getMaxX(), r.getMaxY());
+}
+
+/// Whether a blending keeps what lies beneath where the drawn colour and alpha are zero.
+bool keepsBeneathUnderClear(BlendFunc blend) {
+    return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA || blend.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+/// A quad whose vertex colours are all zero draws zero under the engine's program, wherever it lies (a
+/// layer faded out, a touch shield).
+bool drawsNothing(const Quad& q) {
+    auto clear = [](const Color4B& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; };
+    return clear(q.bl.color) && clear(q.br.color) && clear(q.tl.color) && clear(q.tr.color);
+}
+
+bool fullAlpha(const Quad& q) {
+    return q.bl.color.a == 255 && q.br.color.a == 255 && q.tl.color.a == 255 && q.tr.color.a == 255;
+}
+
 Vertex transformed(const Vertex& v, const glm::mat4& m) {
     Vertex out = v;
     out.x = m[0][0] * v.x + m[1][0] * v.y + m[3][0];
@@ -70,6 +106,7 @@ void Renderer::beginFrame() {
     inStencil_ = false;
     stencilThreshold_ = 1;
     runningDrawCalls_ = 0;
+    firstShown_ = 0;
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, targetWidth_, targetHeight_);
@@ -106,9 +143,13 @@ void Renderer::addQuads(const Quad* quads, std::size_t count, const glm::mat4& t
     if (std::find(ignoredStencils_.begin(), ignoredStencils_.end(), true) != ignoredStencils_.end())
         return;
 
+    // A stencil takes the shape of its quads whatever their colour; elsewhere clear quads are left out.
+    const bool skipClear = !inStencil_ && state == defaultState() && keepsBeneathUnderClear(blend);
     std::size_t before = quads_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Quad& in = quads[i];
+        if (skipClear && drawsNothing(in))
+            continue;
         Quad out{transformed(in.bl, transform), transformed(in.br, transform), transformed(in.tl, transform),
                  transformed(in.tr, transform)};
         if (!culled(out))
@@ -209,7 +250,11 @@ void Renderer::endFrame() {
     boundState_ = nullptr;
     boundTexture_ = 0;
     boundBlend_ = {0xffff, 0xffff};
-    for (const Command& command : commands_) execute(command);
+    blendingOff_ = false;
+    for (Command& command : commands_) command.opaque = isOpaque(command);
+    firstShown_ = firstShownCommand();
+    for (std::size_t i = firstShown_; i < commands_.size(); ++i) execute(commands_[i]);
+    glEnable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xff);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -222,10 +267,55 @@ void Renderer::endFrame() {
 
 std::vector<Renderer::FrameRun> Renderer::getFrameRuns() const {
     std::vector<FrameRun> runs;
-    for (const Command& command : commands_)
+    for (std::size_t i = firstShown_; i < commands_.size(); ++i) {
+        const Command& command = commands_[i];
         if (command.kind == Command::Kind::Quads && !command.stencilPass)
             runs.push_back({command.texture, command.blend, command.first, command.count});
+    }
     return runs;
+}
+
+bool Renderer::isOpaque(const Command& command) const {
+    if (command.kind != Command::Kind::Quads || command.stencilPass || command.state != defaultState_.get() ||
+        !command.texture->isOpaque())
+        return false;
+    // Either blending gives the drawn colour itself when its alpha is full.
+    if (!(command.blend == BlendFunc::ALPHA_PREMULTIPLIED ||
+          command.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED))
+        return false;
+    const auto first = quads_.begin() + std::ptrdiff_t(command.first);
+    return std::all_of(first, first + std::ptrdiff_t(command.count), fullAlpha);
+}
+
+// The last opaque quad outside every clip that holds the whole visible rectangle hides all that came before
+// it; its command is cut to start at that quad. Clips before it are closed, so skipping them leaves the
+// stencil as the rest of the frame expects it.
+std::size_t Renderer::firstShownCommand() {
+    if (visible_.size.width <= 0 || visible_.size.height <= 0)
+        return 0;
+    std::size_t shown = 0, firstQuad = 0;
+    bool found = false;
+    int depth = 0;
+    for (std::size_t c = 0; c < commands_.size(); ++c) {
+        const Command& command = commands_[c];
+        if (command.kind == Command::Kind::ClipBegin)
+            ++depth;
+        else if (command.kind == Command::Kind::ClipEnd)
+            --depth;
+        if (depth != 0 || !command.opaque)
+            continue;
+        for (std::size_t q = command.first + command.count; q-- > command.first;)
+            if (quadHoldsRect(quads_[q], visible_)) {
+                shown = c, firstQuad = q, found = true;
+                break;
+            }
+    }
+    if (!found)
+        return 0;
+    Command& cover = commands_[shown];
+    cover.count -= firstQuad - cover.first;
+    cover.first = firstQuad;
+    return shown;
 }
 
 void Renderer::execute(const Command& command) {
@@ -261,6 +351,14 @@ void Renderer::drawRun(const Command& command) {
     if (!(command.blend == boundBlend_)) {
         boundBlend_ = command.blend;
         glBlendFunc(command.blend.src, command.blend.dst);
+    }
+    // An opaque run replaces what is beneath it: reading that back to blend would change nothing.
+    if (command.opaque != blendingOff_) {
+        blendingOff_ = command.opaque;
+        if (blendingOff_)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
     }
     for (std::size_t done = 0; done < command.count; done += kMaxQuadsPerDraw) {
         std::size_t n = std::min(kMaxQuadsPerDraw, command.count - done);

@@ -23,6 +23,11 @@ class Image;
 /// each run of consecutive quads with the same texture, program state and blending. Clipping commands are
 /// kept in order with the quads and change the stencil state between runs.
 ///
+/// Software rasterisers pay for every pixel of every layer, so `endFrame` skips what cannot show: nothing
+/// before the last opaque quad that hides the whole visible rectangle (a full-screen page over the screen
+/// beneath it) is drawn, and opaque runs are written without blending. Opaque means the engine's own
+/// program, an opaque texture, full vertex alpha and a blending that then keeps the drawn colour.
+///
 /// The GL view owns the renderer; it lives as long as the view and uses the view's context.
 class Renderer {
   public:
@@ -105,8 +110,11 @@ class Renderer {
         bool inverted = false;
         float alphaThreshold = 1;
         bool stencilPass = false;  // quads drawn into the stencil
+        bool opaque = false;       // every quad hides what lies beneath it; set by `endFrame`
     };
 
+    [[nodiscard]] bool isOpaque(const Command& command) const;
+    [[nodiscard]] std::size_t firstShownCommand();
     void execute(const Command& command);
     void drawRun(const Command& command);
     void applyClip(const Command& command);
@@ -137,6 +145,8 @@ class Renderer {
     GLProgramState* boundState_ = nullptr;
     std::uint32_t boundTexture_ = 0;
     BlendFunc boundBlend_;
+    bool blendingOff_ = false;
+    std::size_t firstShown_ = 0;  // of `commands_`: those before it were hidden
     int drawCalls_ = 0;
     std::size_t quadCount_ = 0;
     int runningDrawCalls_ = 0;

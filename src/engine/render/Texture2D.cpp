@@ -18,6 +18,14 @@ std::set<Texture2D*>& liveTextures() {
 
 float g_assetDensity = 2;
 
+/// Whether every pixel of RGBA bytes has full alpha; text and sheets fail at their first, empty pixel.
+bool hasFullAlpha(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 Texture2D::~Texture2D() {
@@ -45,6 +53,7 @@ bool Texture2D::init(const Image& image, const std::string& sourcePath) {
     width_ = image.getWidth();
     height_ = image.getHeight();
     density_ = g_assetDensity;
+    opaque_ = image.isOpaque();
     path_ = sourcePath;
     if (path_.empty())
         keptPixels_ = image.getPixels();
@@ -66,10 +75,12 @@ bool Texture2D::update(const std::uint8_t* rgba, int width, int height, float de
     path_.clear();
     if (premultiplied) {
         keptPixels_.assign(rgba, rgba + std::size_t(width) * height * 4);
+        opaque_ = hasFullAlpha(keptPixels_);
     } else {
         Image image;
         image.initWithRawData(rgba, width, height);
         keptPixels_ = image.getPixels();
+        opaque_ = image.isOpaque();
     }
     return upload(keptPixels_.data());
 }
@@ -145,6 +156,7 @@ bool Texture2D::recreate() {
         width_ = image.getWidth();
         height_ = image.getHeight();
     }
+    opaque_ = image.isOpaque();
     image.buildMipmaps();
     return upload(image.getPixels().data(), &image.getMipmaps());
 }

@@ -41,6 +41,8 @@ class Texture2D : public Object {
     [[nodiscard]] Size getContentSize() const;
     [[nodiscard]] Size getContentSizeInPixels() const { return {float(width_), float(height_)}; }
     [[nodiscard]] bool hasPremultipliedAlpha() const { return true; }
+    /// True when every pixel has full alpha: a quad of it at full opacity hides whatever lies beneath.
+    [[nodiscard]] bool isOpaque() const { return opaque_; }
     [[nodiscard]] std::uint32_t getName() const { return name_; }
     /// The full path of the file it was loaded from; empty for textures made from pixels.
     [[nodiscard]] const std::string& getPath() const { return path_; }
@@ -71,6 +73,7 @@ class Texture2D : public Object {
     float density_ = 1;
     Filter filter_ = Filter::Linear;
     bool mipmapped_ = false;
+    bool opaque_ = false;
     std::string path_;
     std::vector<std::uint8_t> keptPixels_;  // premultiplied; only for textures without a file
 };

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <functional>
+
 #include "engine/render/ClippingNode.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/LayerColor.h"
@@ -91,6 +93,109 @@ TEST_F(RendererTest, FrameReadsBackWhatWasDrawnAndSavesAsPng) {
     ASSERT_TRUE(saved.initWithFile(path));
     EXPECT_TRUE(near(pixel(saved, 5, 60), kRed));
     EXPECT_TRUE(near(pixel(saved, 40, 10), Color4B(0, 0, 128, 255)));
+}
+
+// A page over the whole view hides what came before it: those runs are not drawn, and the picture is the
+// same as if they were. Anything that lets a pixel of the layers beneath show keeps them.
+TEST_F(RendererTest, WhatAnOpaquePageOverTheWholeViewHidesIsNotDrawn) {
+    writeSolid("page.png", kSize, kSize, kBlue);
+    writeImage("holed.png", kSize, kSize, [](int x, int y) { return x == 9 && y == 9 ? kBlack : kBlue; });
+    writeImage("seen-through.png", kSize, kSize, [](int x, int y) {
+        return x == 9 && y == 9 ? Color4B{0, 0, 0, 0} : kBlue;
+    });
+    writeSolid("square.png", 8, 8, kGreen);
+    struct Case {
+        const char* name;
+        std::function<Node*()> page;
+        bool hides;
+    };
+    auto image = [](const char* file, float scale, float degrees) {
+        return [=]() -> Node* {
+            Sprite* s = Sprite::create(file);
+            s->setPosition(kSize / 2.0f, kSize / 2.0f);
+            s->setScale(scale);
+            s->setRotation(degrees);
+            return s;
+        };
+    };
+    const std::vector<Case> cases{
+        {"opaque image", image("page.png", 1, 0), true},
+        {"opaque image with a black pixel", image("holed.png", 1, 0), true},
+        {"colour layer", [] { return LayerColor::create(kBlue, kSize, kSize); }, true},
+        {"turned and large enough", image("page.png", 1.5f, 45), true},
+        {"turned, corners left open", image("page.png", 1, 45), false},
+        {"one pixel short", image("page.png", float(kSize - 1) / kSize, 0), false},
+        {"a see-through pixel", image("seen-through.png", 1, 0), false},
+        {"translucent layer",
+         [] {
+             return LayerColor::create(Color4B{0, 0, 255, 254}, kSize, kSize);
+         },
+         false},
+        {"additive",
+         [] {
+             LayerColor* layer = LayerColor::create(kBlue, kSize, kSize);
+             layer->setBlendFunc(BlendFunc::ADDITIVE);
+             return layer;
+         },
+         false},
+        {"inside a clip",
+         [] {
+             Node* stencil = LayerColor::create(kRed, kSize, kSize);
+             ClippingNode* clip = ClippingNode::create(stencil);
+             clip->addChild(LayerColor::create(kBlue, kSize, kSize));
+             return clip;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Ref<Node> root = Node::create();
+        root->addChild(LayerColor::create(kRed, kSize, kSize));
+        root->addChild(sprite("square.png", 10, 10));
+        root->addChild(c.page());
+        root->addChild(sprite("square.png", 40, 40));  // over the page: always drawn
+        Image frame = drawFrame(root);
+        const std::vector<Renderer::FrameRun> runs = renderer().getFrameRuns();
+        EXPECT_EQ(runs.size(), c.hides ? 2u : 4u) << c.name;
+        EXPECT_TRUE(near(pixel(frame, 40, 40), kGreen)) << c.name;
+        if (c.hides) {
+            EXPECT_EQ(renderer().getDrawCalls(), 2) << c.name;
+            EXPECT_TRUE(near(pixel(frame, 10, 10), kBlue)) << c.name;
+            EXPECT_TRUE(near(pixel(frame, 1, 62), kBlue)) << c.name;
+        }
+    }
+}
+
+// A quad of colour and alpha zero is left out where it would leave what lies beneath as it is, and drawn
+// where its blending overwrites or it shapes a stencil.
+TEST_F(RendererTest, ClearQuadsAreLeftOutWhereTheyChangeNothing) {
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        bool inStencil;
+        std::size_t quads;  // the red layer's, the clear one's when it is drawn, and the green content's
+        Color4B seen;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"over", BlendFunc::ALPHA_PREMULTIPLIED, false, 1, kRed},
+                           {"additive", BlendFunc::ADDITIVE, false, 1, kRed},
+                           {"overwriting", BlendFunc::DISABLE, false, 2, Color4B{0, 0, 0, 255}},
+                           {"as a stencil", BlendFunc::ALPHA_PREMULTIPLIED, true, 3, kGreen}}) {
+        Ref<Node> root = Node::create();
+        root->addChild(LayerColor::create(kRed, kSize, kSize));
+        LayerColor* clear = LayerColor::create(kBlue, kSize, kSize);
+        clear->setOpacity(0);
+        clear->setBlendFunc(c.blend);
+        if (c.inStencil) {
+            ClippingNode* clip = ClippingNode::create(clear);
+            clip->addChild(LayerColor::create(kGreen, kSize, kSize));
+            root->addChild(clip);
+        } else {
+            root->addChild(clear);
+        }
+        Image frame = drawFrame(root);
+        EXPECT_EQ(renderer().getQuadCount(), c.quads) << c.name;
+        EXPECT_TRUE(near(pixel(frame, 20, 20), c.seen)) << c.name;
+    }
 }
 
 class ClippingTest : public RendererTest {
