@@ -20,6 +20,7 @@
 #include "engine/ui/TextField.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MainMenuSceneTables.h"
+#include "menu/NamePlate.h"
 #include "ui/common/ResourceDlgLayer.h"
 #include "ui/common/ResourceShowLayer.h"
 #include "ui/common/RotateView.h"
@@ -63,7 +64,6 @@ constexpr float kVipSpacing = -5;
 constexpr float kActiveTimeSpacing = -6;
 
 /// The name label: system font, wrapped, in the plate's name field.
-constexpr int kNameFontSize = 22;
 constexpr float kNameWrap = 325;
 constexpr eng::Vec2 kNameOffset{-2, -4};
 constexpr eng::Size kNameBox{160, 40};
@@ -350,12 +350,12 @@ void MainMenuScene::createHeadIcon() {
 void MainMenuScene::createNameEditBox() {
     m_pNameField->setFontName(GameConstants::FONT_RESOURCE);
     eng::TTFConfig config = GameConstants::s_ttfConifgSystem;
-    config.fontSize = kNameFontSize;
-    m_pNameLabel = eng::Label::createWithTTF(config, Player::getInstance()->Name, eng::TextHAlignment::Center,
-                                             kNameWrap);
+    config.fontSize = static_cast<int>(kNamePlateFontSize);
+    m_pNameLabel = eng::Label::createWithTTF(config, "", eng::TextHAlignment::Center, kNameWrap);
     m_pNameLabel->setAnchorPoint({0, 0.5f});
     m_pNameLabel->setDimensions(kNameBox.width, kNameBox.height);
     m_pNameLabel->setAlignment(eng::TextHAlignment::Center, eng::TextVAlignment::Center);
+    showNameOnPlate(*m_pNameLabel, Player::getInstance()->Name);
     m_pNameLabel->setPosition(m_pNameField->getPosition() + kNameOffset);
     m_pPlayerIcon->addChild(m_pNameLabel);
 }

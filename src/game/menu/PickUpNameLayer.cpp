@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "menu/MainMenuScene.h"
+#include "menu/NamePlate.h"
 #include "ui/common/ToastLayer.h"
 #include "ui/common/Tutorial.h"
 #include "util/GameConstants.h"
@@ -191,7 +192,7 @@ void PickUpNameLayer::ApplyNewPlayerName(const std::string& name) {
     }
     player().Name = name;
     if (hub && hub->getNameLabel())
-        hub->getNameLabel()->setString(name);
+        showNameOnPlate(*hub->getNameLabel(), name);
     player().save2Flash();
     if (Tutorial::s_tutorialStep != kNamingStep)
         return;

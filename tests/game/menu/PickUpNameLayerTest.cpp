@@ -162,4 +162,35 @@ TEST_F(NamingOnTheHubTest, ARenameWithARefusedWordIsTurnedDownAndALaterOneIsMark
     EXPECT_FALSE(hub->isOpen(MainMenuScene::Screen::PickUpName));
 }
 
+// The longest random names: in Chinese the plate's box holds them on one line only at a smaller size.
+TEST_F(NamingOnTheHubTest, ALongNameStaysOnOneLineOfThePlateWhenLoadedAndWhenGiven) {
+    for (const char* language : {"en", "zh"}) {
+        const bool english = language == std::string("en");
+        const std::string longName = english ? "Enth Musketeer" : "活力四射的双刀武士";
+        start(language);
+        Player::getInstance()->Name = longName;
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        eng::Label* plate = hub->getNameLabel();
+        EXPECT_EQ(plate->getStringNumLines(), 1) << language;
+        EXPECT_EQ(plate->getFontSize() < 22, !english) << language;
+
+        hub->showPickUpNameLayer();
+        run(0.5f);
+        ASSERT_EQ(type("Ana"), "");
+        ASSERT_EQ(tap("PickName_OKButton"), "");
+        run(0.5f);
+        EXPECT_EQ(plate->getString(), "Ana");
+        EXPECT_EQ(plate->getFontSize(), 22) << language;
+
+        hub->showPickUpNameLayer();
+        run(0.5f);
+        ASSERT_EQ(type(longName), "");
+        ASSERT_EQ(tap("PickName_OKButton"), "");
+        run(0.5f);
+        EXPECT_EQ(plate->getString(), longName);
+        EXPECT_EQ(plate->getStringNumLines(), 1) << language;
+    }
+}
+
 }  // namespace
