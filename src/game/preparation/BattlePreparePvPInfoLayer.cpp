@@ -8,6 +8,7 @@
 #include "data/Player.h"
 #include "engine/core/CreateSetUp.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/system/Clock.h"
 #include "engine/ui/Button.h"
@@ -329,7 +330,21 @@ void BattlePreparePvPInfoLayer::alignCaptions() {
 }
 
 void BattlePreparePvPInfoLayer::showNotice(const std::string& key) {
-    Util::showToastLayer(this, kPanelNoticeZ, {getContentSize().width / 2, getContentSize().height / 2}, key);
+    // Centred on the board, which reaches below the panel's origin.
+    const eng::Size size = getContentSize();
+    Util::showToastLayer(this, kPanelNoticeZ, {size.width / 2, size.height / 2 - kBoardBelowOrigin}, key);
+    if (getChildren().empty())
+        return;
+    auto* notice = dynamic_cast<ToastLayer*>(getChildren().back().get());
+    const eng::Node* plate = notice ? notice->getBackground() : nullptr;
+    if (!plate)
+        return;
+    // A notice wider than the window's part left of the board's centre moves right until it is whole.
+    const eng::Rect box = plate->getBoundingBox();
+    const float left = notice->convertToWorldSpace({box.getMinX(), 0}).x;
+    const float windowLeft = eng::Director::getInstance()->getVisibleOrigin().x;
+    if (left < windowLeft)
+        notice->setPositionX(notice->getPositionX() + (windowLeft - left));
 }
 
 // ----- Leaderboard -----

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Player.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/system/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
@@ -196,6 +197,12 @@ TEST_F(BattlePreparePvPInfoLayerTest, TheRankingButtonOpensTheTotalBoardOrShowsT
             auto* toast = dynamic_cast<ToastLayer*>(find("ToastLayer"));
             ASSERT_NE(toast, nullptr);
             EXPECT_EQ(toast->getParent(), panel);
+            // Centred on the board, and whole although the English notice is wider than the window's part
+            // left of the board's centre.
+            const eng::Rect plate = look::worldRect(toast->getBackground());
+            const eng::Rect board = look::worldRect(find("Image_board"));
+            EXPECT_NEAR(plate.getMidY(), board.getMidY(), 1);
+            EXPECT_TRUE(look::inside(plate, eng::Rect{0, 0, 1136, 640}));
         } else {
             ASSERT_NE(board, nullptr);
             EXPECT_EQ(board->getBoard(), RankingLayer::TOTAL);
