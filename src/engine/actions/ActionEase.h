@@ -85,7 +85,8 @@ class EaseInOut : public EaseRateAction {
     [[nodiscard]] float ease(float t) const override { return tween::easeInOut(t, rate_); }
 };
 
-/// Declares an easing without parameters whose reverse is `Reverse`.
+/// Declares an easing without parameters whose reverse is `Reverse`. Its arguments are names, which cannot
+/// stand in parentheses. NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENG_DECLARE_EASE(Name, Curve, Reverse)                                       \
     class Reverse;                                                                   \
     class Name : public ActionEase {                                                 \
@@ -96,7 +97,7 @@ class EaseInOut : public EaseRateAction {
       protected:                                                                     \
         [[nodiscard]] float ease(float t) const override { return tween::Curve(t); } \
     };
-
+// NOLINTEND(bugprone-macro-parentheses)
 ENG_DECLARE_EASE(EaseExponentialIn, exponentialIn, EaseExponentialOut)
 ENG_DECLARE_EASE(EaseExponentialOut, exponentialOut, EaseExponentialIn)
 ENG_DECLARE_EASE(EaseExponentialInOut, exponentialInOut, EaseExponentialInOut)

@@ -49,7 +49,7 @@ class Ref {
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
     ~Ref() { reset(); }
 
-    Ref& operator=(const Ref& other) { return *this = other.p_; }
+    Ref& operator=(const Ref& other) { return *this = other.p_; }  // NOLINT(*-self-assignment): retains first
     Ref& operator=(Ref&& other) noexcept {
         if (this != &other) {
             reset();
