@@ -495,12 +495,8 @@ ScheduleCallback Node::heldCallback(ScheduleCallback callback) {
 }
 
 void Node::scheduleUpdate() {
-    scheduler_->scheduleUpdate(
-        [this](float dt) {
-            Ref<Node> keep(this);
-            update(dt);
-        },
-        this, Scheduler::kPriorityDefault, !running_);
+    scheduler_->scheduleUpdate(heldCallback([this](float dt) { update(dt); }), this,
+                               Scheduler::kPriorityDefault, !running_);
 }
 
 void Node::unscheduleUpdate() {
