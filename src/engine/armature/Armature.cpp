@@ -107,9 +107,9 @@ void Armature::scheduleAnimation() {
     if (!scheduler)
         return;
     scheduler->scheduleUpdate(
-        [this](float dt) {
+        [this, animation = animation_.get()](float dt) {
             Ref<Armature> hold(this);  // an event handler may drop the last other reference
-            animation_->update(dt);
+            animation->update(dt);
         },
         animation_.get(), Scheduler::kPriorityArmatures, !isRunning() || scheduler->isTargetPaused(this));
 }
