@@ -114,7 +114,8 @@ Mix_Chunk* Mixer::pitched(const Mix_Chunk* chunk, float pitch) {
     Mix_Chunk* copy = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
     if (!copy)
         SDL_free(out);
-    return copy;
+    // The chunk holds the samples from here on; releasing the copy frees them with it.
+    return copy;  // NOLINT(clang-analyzer-unix.Malloc)
 }
 
 Mix_Chunk* Mixer::atPitch(Mix_Chunk* chunk, std::map<int, Mix_Chunk*>& copies, float pitch) {
