@@ -1,8 +1,6 @@
 #include "data/Research.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
 
 #include "battle/Fort.h"
 #include "battle/Mine.h"
@@ -10,7 +8,6 @@
 #include "data/Card.h"
 #include "data/Player.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/system/Clock.h"
 
 namespace {
 
@@ -170,35 +167,4 @@ void ResearchCenter::researchComplete() {
     eng::KeyValueStore::getInstance().setIntegerForKey(Player::TAG("Researching"), 0);
     s_nResearchTimeTick = 0;
     player.save2Flash();
-}
-
-void ResearchCenter::readRunningResearch() {
-    eng::KeyValueStore& store = eng::KeyValueStore::getInstance();
-    s_researchState = store.getIntegerForKey(Player::TAG("Researching"), 0);
-    s_nResearchPeriod = 0;
-    // The period is counted afresh from the clock: seconds counted on an earlier visit are already in it.
-    s_nResearchTimeTick = 0;
-    if (s_researchState != kResearching)
-        return;
-    s_nResearchStartTime = store.getIntegerForKey(Player::TAG("ResearchStartTime"), 0);
-    s_nResearchingIndex = store.getIntegerForKey(Player::TAG("ResearchingIndex"), 0);
-    const ResearchItem* step = ResearchItem::itemAt(s_nResearchingIndex);
-    if (!step) {
-        // A row outside the table names nothing to finish.
-        s_researchState = 0;
-        return;
-    }
-    const std::int64_t elapsed = std::max<std::int64_t>(0, eng::wallclock::seconds() - s_nResearchStartTime);
-    if (elapsed >= step->seconds) {
-        researchComplete();
-        return;
-    }
-    s_nResearchPeriod = step->seconds - static_cast<int>(elapsed);
-}
-
-void ResearchCenter::countResearchSecond() {
-    if (s_researchState != kResearching)
-        return;
-    if (++s_nResearchTimeTick >= s_nResearchPeriod)
-        researchComplete();
 }

@@ -80,11 +80,4 @@ class ResearchCenter {
     /// Finishes the running research: lays its step on every card and on the fortress or mine, records
     /// the level in the profile, clears the stored state and saves the profile.
     static void researchComplete();
-    /// Takes up the running research from the store, as the hub does when it builds its data: nothing runs
-    /// unless "Researching" is 2 and "ResearchingIndex" names a step. A research whose time has passed
-    /// since "ResearchStartTime" finishes at once; otherwise the seconds left become the period to count,
-    /// and the count starts again from 0.
-    static void readRunningResearch();
-    /// One second of the hub's timer: finishes the running research once its period has been counted.
-    static void countResearchSecond();
 };

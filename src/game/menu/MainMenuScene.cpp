@@ -5,7 +5,6 @@
 
 #include "app/AppDelegate.h"
 #include "data/Player.h"
-#include "data/Research.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -104,8 +103,6 @@ bool MainMenuScene::init() {
     TextTable::load();
     if (Util::needRefreshDaily())
         Util::refreshDaily();
-    // A research still running in the stored profile finishes now, or after the seconds it has left.
-    ResearchCenter::readRunningResearch();
     s_ptrMainMenu = this;
     applyDesignResolution();
     eng::ArmatureDataManager::getInstance().addArmatureFileInfo(kCloudArmatureFile);

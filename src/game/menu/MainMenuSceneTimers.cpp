@@ -6,7 +6,6 @@
 #include "data/DailyMission.h"
 #include "data/Player.h"
 #include "data/PrimeMission.h"
-#include "data/Research.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/render/Sprite.h"
 #include "engine/system/Analytics.h"
@@ -139,7 +138,6 @@ void MainMenuScene::createSpots() {
 
 void MainMenuScene::tick(float dt) {
     updateStaminaOnUI(dt);
-    ResearchCenter::countResearchSecond();
 }
 
 void MainMenuScene::updateStaminaTimeCountDown() {

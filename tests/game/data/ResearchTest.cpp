@@ -177,62 +177,6 @@ TEST_F(ResearchTest, CompletingTheRunningResearch) {
     EXPECT_EQ(again.Research[1][2], 2);
 }
 
-TEST_F(ResearchTest, TheStoredRunningResearchFinishesWhenItsTimeIsUp) {
-    // Row 20 is shooter HP, level 2: 600 s of research.
-    struct Case {
-        const char* what;
-        bool stored;
-        int state, row;
-        std::int64_t startedAgo;
-        int secondsLeft;  // -1: nothing runs; 0: finished at once
-    };
-    const Case cases[] = {
-        {"no stored state", false, 0, 20, 700, -1},        {"not running", true, 0, 20, 700, -1},
-        {"time passed while away", true, 2, 20, 600, 0},   {"a hundred seconds left", true, 2, 20, 500, 100},
-        {"clock before the start", true, 2, 20, -50, 600}, {"a row outside the table", true, 2, 77, 700, -1},
-    };
-    // The level recorded for shooter HP, without adding an entry to the map.
-    const auto level = [] {
-        const auto type = player().Research.find(1);
-        if (type == player().Research.end())
-            return 0;
-        const auto effect = type->second.find(2);
-        return effect == type->second.end() ? 0 : effect->second;
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        player().CardInBox = {Card::createMyCard(1, 0, 10, 1)};
-        if (c.stored) {
-            store().setIntegerForKey("_6", c.state);
-            store().setIntegerForKey("_4", static_cast<int>(kNow - c.startedAgo));
-            store().setIntegerForKey("_5", c.row);
-        }
-        ResearchCenter::s_nResearchTimeTick = 42;  // counted on an earlier visit
-        ResearchCenter::readRunningResearch();
-        const bool done = c.secondsLeft == 0;
-        EXPECT_EQ(level(), done ? 2 : 0);
-        EXPECT_EQ(ResearchCenter::s_researchState, c.secondsLeft > 0 ? 2 : 0);
-        if (c.secondsLeft > 0) {
-            for (int i = 1; i < c.secondsLeft; ++i) ResearchCenter::countResearchSecond();
-            EXPECT_EQ(level(), 0) << "a second early";
-            ResearchCenter::countResearchSecond();
-            EXPECT_EQ(level(), 2);
-            EXPECT_EQ(ResearchCenter::s_researchState, 0);
-        }
-        if (c.secondsLeft >= 0) {
-            EXPECT_EQ(store().getIntegerForKey("_6", -1), 0);
-            relaunch();
-            EXPECT_EQ(level(), 2);
-        }
-        // Once finished, or when nothing runs, the timer counts nothing.
-        for (int i = 0; i < 700; ++i) ResearchCenter::countResearchSecond();
-        EXPECT_EQ(level(), done || c.secondsLeft > 0 ? 2 : 0);
-        // The next case starts from a new store and profile.
-        TearDown();
-        SetUp();
-    }
-}
-
 TEST_F(ResearchTest, CompletingWithNoStepChangesNothing) {
     store().setIntegerForKey("_6", 2);
     ResearchCenter::s_nResearchingIndex = 77;

@@ -5,7 +5,6 @@
 #include "battle/Unit.h"
 #include "data/DailyMission.h"
 #include "data/Player.h"
-#include "data/Research.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/io/KeyValueStore.h"
@@ -298,19 +297,21 @@ TEST_F(MainMenuTimersTest, AMissionDoneOnTheBareHubLightsItsSpotAtOnce) {
     EXPECT_TRUE(spot->isVisible());
 }
 
-TEST_F(MainMenuTimersTest, AResearchLeftRunningInTheSaveFinishesOnTheHub) {
-    // Shooter HP, level 2 (row 20): 600 s of research, 590 of them gone.
+TEST_F(MainMenuTimersTest, TheHubLeavesTheStoredResearchKeysAlone) {
+    // No research runs in this game: keys of a research left "running" by an older save stay as they
+    // are, and no level is granted from them, however long the hub is open.
     auto& store = eng::KeyValueStore::getInstance();
-    store.setIntegerForKey(Player::TAG("Researching"), ResearchCenter::kResearching);
-    store.setIntegerForKey(Player::TAG("ResearchStartTime"),
-                           static_cast<int>(eng::wallclock::seconds()) - 590);
+    const int started = static_cast<int>(eng::wallclock::seconds()) - 590;
+    store.setIntegerForKey(Player::TAG("Researching"), 2);
+    store.setIntegerForKey(Player::TAG("ResearchStartTime"), started);
     store.setIntegerForKey(Player::TAG("ResearchingIndex"), 20);
+    const auto levels = player().Research;
     openHub();
-    EXPECT_FALSE(player().Research.contains(1));
     run(10.5f);
-    ASSERT_TRUE(player().Research.contains(1));
-    EXPECT_EQ(player().Research[1][2], 2);
-    EXPECT_EQ(store.getIntegerForKey(Player::TAG("Researching"), -1), 0);
+    EXPECT_EQ(player().Research, levels);
+    EXPECT_EQ(store.getIntegerForKey(Player::TAG("Researching"), -1), 2);
+    EXPECT_EQ(store.getIntegerForKey(Player::TAG("ResearchStartTime"), -1), started);
+    EXPECT_EQ(store.getIntegerForKey(Player::TAG("ResearchingIndex"), -1), 20);
 }
 
 TEST_F(MainMenuTimersTest, TheRecruitAndCardPointersWalkTheMarketAndTheCamp) {
