@@ -147,8 +147,10 @@ void ArmatureDataManager::registerData(const std::string& file, Ref<ArmatureData
 }
 
 void ArmatureDataManager::loadAtlasesNow(const ArmatureData& data) {
+    // Figures are drawn at many sizes, most of them smaller than their atlases.
     for (const AtlasRef& atlas : data.atlases)
-        SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas.plist, atlas.image);
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile(
+            atlas.plist, TextureCache::getInstance().addImage(atlas.image, Texture2D::Mipmaps::Yes));
 }
 
 void ArmatureDataManager::startWorker() {
@@ -214,7 +216,8 @@ void ArmatureDataManager::loadAtlasesAsync(const std::shared_ptr<Request>& reque
     const unsigned epoch = g_epoch;
     for (const AtlasRef& atlas : request->data->atlases) {
         TextureCache::getInstance().addImageAsync(
-            atlas.image, [this, epoch, request, atlas](Texture2D* texture) {
+            atlas.image,
+            [this, epoch, request, atlas](Texture2D* texture) {
                 if (g_epoch != epoch)
                     return;
                 if (texture)
@@ -224,7 +227,8 @@ void ArmatureDataManager::loadAtlasesAsync(const std::shared_ptr<Request>& reque
                 if (!isFileLoaded(request->file) && removals_[request->file] == request->removals)
                     registerData(request->file, request->data);
                 finish(request);
-            });
+            },
+            Texture2D::Mipmaps::Yes);
     }
 }
 

@@ -19,12 +19,9 @@ void initDecoders() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
-/// Appends `count` RGBA pixels to `out`, multiplying their colours by alpha on the way. True when all of
-/// them had full alpha.
-bool appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vector<std::uint8_t>& out) {
-    const std::size_t start = out.size();
-    out.insert(out.end(), from, from + count * 4);
-    std::uint8_t* p = out.data() + start;
+/// Multiplies the colours of `count` RGBA pixels by their alpha, in place. True when all of them had full
+/// alpha.
+bool premultiply(std::uint8_t* p, std::size_t count) {
     bool opaque = true;
     for (std::size_t i = 0; i < count; ++i, p += 4) {
         const unsigned a = p[3];
@@ -38,6 +35,34 @@ bool appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vecto
         for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((p[c] * a + 127) / 255);
     }
     return opaque;
+}
+
+/// Appends `count` RGBA pixels to `out`, multiplying their colours by alpha on the way. True when all of
+/// them had full alpha.
+bool appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vector<std::uint8_t>& out) {
+    const std::size_t start = out.size();
+    out.insert(out.end(), from, from + count * 4);
+    return premultiply(out.data() + start, count);
+}
+
+/// The next smaller level of RGBA pixels whose rows lie `pitch` bytes apart: half the size (rounded down, at
+/// least 1), every pixel the mean of the 2 x 2 it covers. An odd last row or column folds into its
+/// neighbour: a 1-wide side averages along the other only.
+std::vector<std::uint8_t> halved(const std::uint8_t* from, int width, int height, std::size_t pitch) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> level(std::size_t(w) * h * 4);
+    const std::size_t dx = width > 1 ? 4 : 0, dy = height > 1 ? pitch : 0;
+    std::uint8_t* to = level.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row0 = from + std::size_t(2 * y) * pitch;
+        const std::uint8_t* row1 = row0 + dy;
+        for (int x = 0; x < w; ++x, to += 4) {
+            const std::size_t a = std::size_t(2 * x) * 4, b = a + dx;
+            for (int c = 0; c < 4; ++c)
+                to[c] = std::uint8_t((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+        }
+    }
+    return level;
 }
 
 }  // namespace
@@ -65,7 +90,7 @@ bool Image::initWithData(const std::uint8_t* bytes, std::size_t length, std::str
     return false;
 }
 
-bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& error) {
+bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& error, int halvings) {
     initDecoders();
     *this = Image();
     if (!bytes || length == 0) {
@@ -88,23 +113,34 @@ bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& e
             return false;
         }
     }
-    width_ = rgba->w;
-    height_ = rgba->h;
-    pixels_.reserve(std::size_t(width_) * height_ * 4);
+    width_ = sourceWidth_ = rgba->w;
+    height_ = sourceHeight_ = rgba->h;
     SDL_LockSurface(rgba);
+    auto* rows = static_cast<std::uint8_t*>(rgba->pixels);
+    const auto pitch = static_cast<std::size_t>(rgba->pitch);
     opaque_ = true;
-    for (int y = 0; y < height_; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-        opaque_ = appendPremultiplied(row, std::size_t(width_), pixels_) && opaque_;
+    if (halvings > 0) {
+        // The decoder's surface is ours: premultiplied where it lies, it is the source of the first halving.
+        for (int y = 0; y < height_; ++y)
+            opaque_ = premultiply(rows + std::size_t(y) * pitch, std::size_t(width_)) && opaque_;
+        pixels_ = halved(rows, width_, height_, pitch);
+        width_ = std::max(1, width_ / 2);
+        height_ = std::max(1, height_ / 2);
+    } else {
+        pixels_.reserve(std::size_t(width_) * height_ * 4);
+        for (int y = 0; y < height_; ++y)
+            opaque_ =
+                appendPremultiplied(rows + std::size_t(y) * pitch, std::size_t(width_), pixels_) && opaque_;
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    shrink(halvings - 1);
     return true;
 }
 
 void Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
-    width_ = width;
-    height_ = height;
+    width_ = sourceWidth_ = width;
+    height_ = sourceHeight_ = height;
     pixels_.clear();
     pixels_.reserve(std::size_t(width) * height * 4);
     opaque_ = appendPremultiplied(rgba, std::size_t(width) * height, pixels_);
@@ -116,24 +152,19 @@ void Image::buildMipmaps() {
     const std::uint8_t* from = pixels_.data();
     int width = width_, height = height_;
     while (!pixels_.empty() && (width > 1 || height > 1)) {
-        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-        std::vector<std::uint8_t> level(std::size_t(w) * h * 4);
-        // An odd last row or column folds into its neighbour: a 1-wide side averages along the other only.
-        const int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;
-        std::uint8_t* to = level.data();
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* row0 = from + std::size_t(2 * y) * width * 4;
-            const std::uint8_t* row1 = row0 + std::size_t(dy) * width * 4;
-            for (int x = 0; x < w; ++x, to += 4) {
-                const std::size_t a = std::size_t(2 * x) * 4, b = a + std::size_t(dx) * 4;
-                for (int c = 0; c < 4; ++c)
-                    to[c] = std::uint8_t((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
-            }
-        }
-        mipmaps_.push_back(std::move(level));
+        mipmaps_.push_back(halved(from, width, height, std::size_t(width) * 4));
         from = mipmaps_.back().data();
-        width = w;
-        height = h;
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+    }
+}
+
+void Image::shrink(int halvings) {
+    mipmaps_.clear();
+    for (int i = 0; i < halvings && !pixels_.empty(); ++i) {
+        pixels_ = halved(pixels_.data(), width_, height_, std::size_t(width_) * 4);
+        width_ = std::max(1, width_ / 2);
+        height_ = std::max(1, height_ / 2);
     }
 }
 

@@ -17,12 +17,16 @@ class Image {
     /// Decodes bytes in memory; `name` is the file named in reports.
     bool initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name);
     /// The same without a report: what is wrong goes into `error` (for decoding off the engine's thread).
-    bool decode(const std::uint8_t* bytes, std::size_t length, std::string& error);
+    /// `halvings` shrinks the picture on the way, as `shrink` does, without a full-size copy of it.
+    bool decode(const std::uint8_t* bytes, std::size_t length, std::string& error, int halvings = 0);
     /// Takes RGBA pixels as they are (not premultiplied: they are multiplied here).
     void initWithRawData(const std::uint8_t* rgba, int width, int height);
 
     [[nodiscard]] int getWidth() const { return width_; }
     [[nodiscard]] int getHeight() const { return height_; }
+    /// The size as decoded, before any `shrink`.
+    [[nodiscard]] int getSourceWidth() const { return sourceWidth_; }
+    [[nodiscard]] int getSourceHeight() const { return sourceHeight_; }
     [[nodiscard]] bool empty() const { return pixels_.empty(); }
     [[nodiscard]] const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
     /// True when every pixel has full alpha (a JPEG, or a PNG without a see-through pixel).
@@ -31,6 +35,10 @@ class Image {
     /// before (rounded down, at least 1), down to 1 x 1, every pixel the mean of the 2 x 2 it covers. Costly
     /// for a large sheet, so the texture cache does it on its worker rather than leaving it to the GPU.
     void buildMipmaps();
+    /// Halves the image `halvings` times the way `buildMipmaps` makes its levels, for a texture that is
+    /// never drawn at more than that share of its size: it then keeps a quarter of the pixels for each
+    /// halving and looks the same. Drops the levels made before.
+    void shrink(int halvings);
     /// The levels `buildMipmaps` made, level 1 first; empty before.
     [[nodiscard]] const std::vector<std::vector<std::uint8_t>>& getMipmaps() const { return mipmaps_; }
     /// The full path the image was read from, empty otherwise.
@@ -42,6 +50,8 @@ class Image {
   private:
     int width_ = 0;
     int height_ = 0;
+    int sourceWidth_ = 0;
+    int sourceHeight_ = 0;
     std::vector<std::uint8_t> pixels_;
     bool opaque_ = false;
     std::vector<std::vector<std::uint8_t>> mipmaps_;

@@ -82,6 +82,14 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     addFramesFromDictionary(plist, nullptr, {});
 }
 
+void SpriteFrameCache::addReloadableSpriteFrames(const std::string& plist) {
+    std::string key = FileUtils::getInstance().fullPathForFilename(plist);
+    if (!key.empty() && framesOfFile_.count(key))
+        return;  // loaded already, and kept as it was loaded
+    if (addFramesFromDictionary(plist, nullptr, {}))
+        reloadable_.insert(key);
+}
+
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
     if (!texture) {
         reportBadAsset(AssetKind::Atlas, plist, "no texture");
@@ -107,8 +115,10 @@ bool SpriteFrameCache::addFramesFromDictionary(const std::string& plist, Texture
         reportBadAsset(AssetKind::Atlas, plist, "file not found");
         return false;
     }
-    if (framesOfFile_.count(path))
-        return true;  // loading twice is harmless
+    if (framesOfFile_.count(path)) {
+        reloadable_.erase(path);  // asked for by a user that keeps it
+        return true;              // loading twice is harmless
+    }
     ValueMap root = FileUtils::getValueMapFromData(files.getStringFromFile(path), plist);
     auto framesIt = root.find("frames");
     if (framesIt == root.end() || framesIt->second.getType() != Value::Type::Map) {
@@ -181,6 +191,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (it == framesOfFile_.end())
         return;
     for (const auto& name : it->second) frames_.erase(name);
+    reloadable_.erase(it->first);
     framesOfFile_.erase(it);
 }
 
@@ -196,6 +207,41 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     framesOfFile_.clear();
+    reloadable_.clear();
+}
+
+bool SpriteFrameCache::isUnused(const std::vector<std::string>& names) const {
+    std::map<const Texture2D*, int> heldByFrames;
+    for (const std::string& name : names) {
+        auto it = frames_.find(name);
+        if (it == frames_.end())
+            continue;
+        if (it->second->referenceCount() != 1)
+            return false;
+        ++heldByFrames[it->second->getTexture()];
+    }
+    const TextureCache& textures = TextureCache::getInstance();
+    for (const auto& [texture, frames] : heldByFrames) {
+        const int cached = textures.getTextureForKey(texture->getPath()) == texture ? 1 : 0;
+        if (texture->referenceCount() != frames + cached)
+            return false;
+    }
+    return true;
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    for (auto key = reloadable_.begin(); key != reloadable_.end();) {
+        auto atlas = framesOfFile_.find(*key);
+        if (atlas != framesOfFile_.end() && !isUnused(atlas->second)) {
+            ++key;
+            continue;
+        }
+        if (atlas != framesOfFile_.end()) {
+            for (const auto& name : atlas->second) frames_.erase(name);
+            framesOfFile_.erase(atlas);
+        }
+        key = reloadable_.erase(key);
+    }
 }
 
 }  // namespace eng

@@ -14,7 +14,9 @@ class Texture2D;
 
 /// The frames of the loaded atlases, by name. An atlas is a property list (`.plist`) naming its frames and
 /// its texture file (see `docs/formats/atlas.md`). Loading an atlas twice is harmless; removing it forgets
-/// its frames, which stay valid for whoever holds them. One process-wide instance, engine thread only.
+/// its frames, which stay valid for whoever holds them. An atlas stays until it is removed, except one that
+/// its users load again whenever they need it (`addReloadableSpriteFrames`): that one goes while nothing
+/// draws from it (`removeUnusedSpriteFrames`). One process-wide instance, engine thread only.
 class SpriteFrameCache {
   public:
     static SpriteFrameCache& getInstance();
@@ -27,6 +29,10 @@ class SpriteFrameCache {
     /// The same with a texture already loaded (from an asynchronous load of the atlas's image).
     void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    /// Loads an atlas as `addSpriteFramesWithFile` does, for a user that loads it again before each use (a
+    /// layout that names it): it may be forgotten while none of its frames or its texture is in use. An
+    /// atlas also loaded the other way stays.
+    void addReloadableSpriteFrames(const std::string& plist);
     /// True once the atlas has been loaded (and not removed since).
     [[nodiscard]] bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
@@ -44,6 +50,8 @@ class SpriteFrameCache {
     /// Forgets the frames that use this texture.
     void removeSpriteFramesFromTexture(Texture2D* texture);
     void removeSpriteFrames();
+    /// Forgets the reloadable atlases none of whose frames, nor their texture, anybody else holds.
+    void removeUnusedSpriteFrames();
 
     [[nodiscard]] std::size_t size() const { return frames_.size(); }
 
@@ -54,7 +62,11 @@ class SpriteFrameCache {
                                  const std::string& textureFile);
 
     std::map<std::string, Ref<SpriteFrame>> frames_;
+    /// Whether the atlas's frames and its texture are held by nobody but this cache and the texture cache.
+    [[nodiscard]] bool isUnused(const std::vector<std::string>& names) const;
+
     std::map<std::string, std::vector<std::string>> framesOfFile_;  // atlas key -> frame names it added
+    std::set<std::string> reloadable_;                              // atlas keys of reloadable atlases
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string_view>
 
@@ -25,6 +26,10 @@ bool hasFullAlpha(const std::vector<std::uint8_t>& rgba) {
             return false;
     return true;
 }
+float g_pixelsPerPoint = 1;
+std::atomic<int> g_loadHalvings{1};
+/// Below a quarter of the file's size a stored image would be blurred in any window worth drawing.
+constexpr int kMostHalvings = 2;
 
 }  // namespace
 
@@ -41,48 +46,32 @@ float Texture2D::getAssetDensity() {
 }
 void Texture2D::setAssetDensity(float density) {
     g_assetDensity = density > 0 ? density : 1;
+    updateLoadHalvings();
 }
 
-Size Texture2D::getContentSize() const {
-    return {float(width_) / density_, float(height_) / density_};
+void Texture2D::setPixelsPerPoint(float pixelsPerPoint) {
+    g_pixelsPerPoint = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+    updateLoadHalvings();
 }
 
-bool Texture2D::init(const Image& image, const std::string& sourcePath) {
-    if (image.empty())
-        return false;
-    width_ = image.getWidth();
-    height_ = image.getHeight();
-    density_ = g_assetDensity;
-    opaque_ = image.isOpaque();
-    path_ = sourcePath;
-    if (path_.empty())
-        keptPixels_ = image.getPixels();
-    liveTextures().insert(this);
-    return upload(image.getPixels().data(), &image.getMipmaps());
+int Texture2D::getLoadHalvings() {
+    return g_loadHalvings.load(std::memory_order_relaxed);
 }
 
-bool Texture2D::init(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied) {
-    liveTextures().insert(this);
-    return update(rgba, width, height, density, premultiplied);
-}
-
-bool Texture2D::update(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied) {
-    if (!rgba || width <= 0 || height <= 0)
-        return false;
-    width_ = width;
-    height_ = height;
-    density_ = density > 0 ? density : 1;
-    path_.clear();
-    if (premultiplied) {
-        keptPixels_.assign(rgba, rgba + std::size_t(width) * height * 4);
-        opaque_ = hasFullAlpha(keptPixels_);
-    } else {
-        Image image;
-        image.initWithRawData(rgba, width, height);
-        keptPixels_ = image.getPixels();
-        opaque_ = image.isOpaque();
+void Texture2D::updateLoadHalvings() {
+    // A little below the exact ratio still counts: a window a pixel short of its size keeps the smaller copy.
+    constexpr float kTolerance = 0.99f;
+    int halvings = 0;
+    float stored = g_assetDensity;
+    while (halvings < kMostHalvings && stored / 2 >= g_pixelsPerPoint * kTolerance) {
+        stored /= 2;
+        ++halvings;
     }
-    return upload(keptPixels_.data());
+    if (g_loadHalvings.exchange(halvings) == halvings)
+        return;
+    for (Texture2D* texture : liveTextures())
+        if (!texture->path_.empty() && texture->halvings_ != halvings)
+            texture->reload();
 }
 
 namespace {
@@ -100,6 +89,61 @@ bool canMipmap(int width, int height) {
 
 }  // namespace
 
+Size Texture2D::getContentSize() const {
+    return {float(width_) / density_, float(height_) / density_};
+}
+
+std::size_t Texture2D::getStoredBytes() const {
+    const std::size_t level0 = std::size_t(storedWidth_) * storedHeight_ * 4;
+    // Each smaller level is a quarter of the one before: together a third of the first.
+    return mipmapped_ ? level0 + level0 / 3 : level0;
+}
+
+bool Texture2D::init(const Image& image, const std::string& sourcePath, Mipmaps mipmaps) {
+    if (image.empty())
+        return false;
+    width_ = image.getSourceWidth();
+    height_ = image.getSourceHeight();
+    storedWidth_ = image.getWidth();
+    storedHeight_ = image.getHeight();
+    halvings_ = 0;
+    while (halvings_ < kMostHalvings && std::max(1, width_ >> halvings_) > storedWidth_) ++halvings_;
+    density_ = g_assetDensity;
+    opaque_ = image.isOpaque();
+    path_ = sourcePath;
+    if (path_.empty())
+        keptPixels_ = image.getPixels();
+    mipmapped_ = mipmaps == Mipmaps::Yes && !path_.empty() && canMipmap(storedWidth_, storedHeight_);
+    liveTextures().insert(this);
+    return upload(image.getPixels().data(), &image.getMipmaps());
+}
+
+bool Texture2D::init(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied) {
+    liveTextures().insert(this);
+    return update(rgba, width, height, density, premultiplied);
+}
+
+bool Texture2D::update(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied) {
+    if (!rgba || width <= 0 || height <= 0)
+        return false;
+    width_ = storedWidth_ = width;
+    height_ = storedHeight_ = height;
+    halvings_ = 0;
+    mipmapped_ = false;
+    density_ = density > 0 ? density : 1;
+    path_.clear();
+    if (premultiplied) {
+        keptPixels_.assign(rgba, rgba + std::size_t(width) * height * 4);
+        opaque_ = hasFullAlpha(keptPixels_);
+    } else {
+        Image image;
+        image.initWithRawData(rgba, width, height);
+        keptPixels_ = image.getPixels();
+        opaque_ = image.isOpaque();
+    }
+    return upload(keptPixels_.data());
+}
+
 bool Texture2D::upload(const std::uint8_t* premultipliedRgba,
                        const std::vector<std::vector<std::uint8_t>>* levels) {
     if (!name_) {
@@ -109,14 +153,16 @@ bool Texture2D::upload(const std::uint8_t* premultipliedRgba,
     }
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Images arrive with row 0 at the top; texture coordinate v = 0 then names the top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Art is baked at twice the point size and drawn smaller on small windows: mipmaps keep it smooth there.
-    mipmapped_ = !path_.empty() && canMipmap(width_, height_);
+    // The filter goes first: a driver that sees a mipmapping filter at the first upload may set aside room
+    // for levels that a texture without them never fills.
+    applyFilter();
+    // Images arrive with row 0 at the top; texture coordinate v = 0 then names the top row.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, storedWidth_, storedHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 premultipliedRgba);
     if (mipmapped_ && levels && !levels->empty()) {
-        int width = width_, height = height_, level = 0;
+        int width = storedWidth_, height = storedHeight_, level = 0;
         for (const std::vector<std::uint8_t>& pixels : *levels) {
             width = std::max(1, width / 2);
             height = std::max(1, height / 2);
@@ -126,7 +172,6 @@ bool Texture2D::upload(const std::uint8_t* premultipliedRgba,
     } else if (mipmapped_) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
-    applyFilter();
     return checkGLError("texture upload");
 }
 
@@ -149,15 +194,22 @@ bool Texture2D::recreate() {
     name_ = 0;  // the old name died with the old context
     if (!keptPixels_.empty())
         return upload(keptPixels_.data());
+    return reload();
+}
+
+bool Texture2D::reload() {
     Image image;
     if (path_.empty() || !image.initWithFile(path_))
         return false;
-    if (image.getWidth() != width_ || image.getHeight() != height_) {
-        width_ = image.getWidth();
-        height_ = image.getHeight();
-    }
+    width_ = image.getWidth();
+    height_ = image.getHeight();
+    halvings_ = getLoadHalvings();
+    image.shrink(halvings_);
+    storedWidth_ = image.getWidth();
+    storedHeight_ = image.getHeight();
     opaque_ = image.isOpaque();
-    image.buildMipmaps();
+    if (mipmapped_)
+        image.buildMipmaps();
     return upload(image.getPixels().data(), &image.getMipmaps());
 }
 

@@ -16,24 +16,31 @@ class Image;
 /// (2: art is baked at twice the point size) for loaded images, and whatever the creator gave for
 /// textures made from pixels (text is rasterised at the window's density).
 ///
+/// A loaded image may be stored smaller than its file (`setPixelsPerPoint`); its pixel sizes, which frames
+/// count in, stay those of the file.
+///
 /// A texture keeps what it needs to rebuild itself after the graphics context is lost: the file it came
 /// from, or a copy of its pixels. `recreateAll` rebuilds every live texture. Textures belong to the engine's
 /// thread and live while someone holds them; the texture cache holds those it loaded.
 class Texture2D : public Object {
   public:
     enum class Filter { Linear, Nearest };
+    /// Whether a loaded image keeps smaller copies of itself for being drawn smaller than it is stored.
+    enum class Mipmaps : bool { No, Yes };
 
     ~Texture2D() override;
 
-    /// Uploads a decoded image. `sourcePath` (the full path) is how the texture rebuilds itself; without
-    /// one it keeps a copy of the pixels.
-    bool init(const Image& image, const std::string& sourcePath = {});
+    /// Uploads a decoded image, shrunk or not (`Image::shrink`); its sizes are those it was decoded at.
+    /// `sourcePath` (the full path) is how the texture rebuilds itself; without one it keeps a copy of the
+    /// pixels. Mipmaps are the image's levels when it made them, else made here.
+    bool init(const Image& image, const std::string& sourcePath = {}, Mipmaps mipmaps = Mipmaps::No);
     /// Uploads RGBA pixels, row 0 at the top, `width * height * 4` bytes. `premultiplied` tells whether the
     /// colours are already multiplied by alpha; they are multiplied here otherwise.
     bool init(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied = true);
     /// Replaces the pixels (same rules as `init`); the size may change. Keeps the texture's identity.
     bool update(const std::uint8_t* rgba, int width, int height, float density, bool premultiplied = true);
 
+    /// The size in the pixels of the file (which frames count in), whatever is stored.
     [[nodiscard]] int getPixelsWide() const { return width_; }
     [[nodiscard]] int getPixelsHigh() const { return height_; }
     [[nodiscard]] float getDensity() const { return density_; }
@@ -46,6 +53,9 @@ class Texture2D : public Object {
     [[nodiscard]] std::uint32_t getName() const { return name_; }
     /// The full path of the file it was loaded from; empty for textures made from pixels.
     [[nodiscard]] const std::string& getPath() const { return path_; }
+    /// The graphics memory it takes, its smaller levels included.
+    [[nodiscard]] std::size_t getStoredBytes() const;
+    [[nodiscard]] bool isMipmapped() const { return mipmapped_; }
 
     void setFilter(Filter filter);
     [[nodiscard]] Filter getFilter() const { return filter_; }
@@ -53,6 +63,13 @@ class Texture2D : public Object {
     /// The density of loaded images, pixels per point. 2 unless set (tests use 1).
     static float getAssetDensity();
     static void setAssetDensity(float density);
+    /// The window's pixels per point (1 until set). A loaded image is stored halved as many times as still
+    /// leaves a texel for each pixel it covers when drawn at its size: art of density 2 keeps a quarter of
+    /// its pixels in a window of 1 pixel per point, and looks as it would when sampled from its full size.
+    /// When that changes, the textures loaded from files load again at the new size.
+    static void setPixelsPerPoint(float pixelsPerPoint);
+    /// Thread-safe. How many times an image loaded now is halved.
+    static int getLoadHalvings();
 
     /// Rebuilds the GL object of every live texture, after the context was lost and made anew.
     static void recreateAll();
@@ -66,10 +83,16 @@ class Texture2D : public Object {
                 const std::vector<std::vector<std::uint8_t>>* levels = nullptr);
     void applyFilter();
     bool recreate();
+    /// Reads the file again at the current halvings, into the same GL object.
+    bool reload();
+    static void updateLoadHalvings();
 
     std::uint32_t name_ = 0;
     int width_ = 0;
     int height_ = 0;
+    int storedWidth_ = 0;
+    int storedHeight_ = 0;
+    int halvings_ = 0;  // of the stored pixels against the file's
     float density_ = 1;
     Filter filter_ = Filter::Linear;
     bool mipmapped_ = false;

@@ -41,36 +41,51 @@ std::string TextureCache::keyFor(const std::string& file) const {
     return FileUtils::getInstance().fullPathForFilename(file);
 }
 
-Texture2D* TextureCache::addImage(const std::string& file) {
+Texture2D* TextureCache::take(const std::string& key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end())
+        return nullptr;
+    it->second.asked = ++asks_;
+    return it->second.texture;
+}
+
+Texture2D* TextureCache::insert(const std::string& key, Ref<Texture2D> texture) {
+    Cached& cached = textures_[key];
+    cached.texture = std::move(texture);
+    cached.asked = ++asks_;
+    return cached.texture;
+}
+
+Texture2D* TextureCache::addImage(const std::string& file, Mipmaps mipmaps) {
     std::string key = keyFor(file);
     if (key.empty()) {
         reportMissing(AssetKind::Image, file);
         return nullptr;
     }
-    if (auto it = textures_.find(key); it != textures_.end())
-        return it->second;
+    if (Texture2D* cached = take(key))
+        return cached;
     Image image;
     if (!image.initWithFile(key))
         return nullptr;
-    image.buildMipmaps();
-    Ref<Texture2D> texture = create<Texture2D>(image, key);
+    image.shrink(Texture2D::getLoadHalvings());
+    if (mipmaps == Mipmaps::Yes)
+        image.buildMipmaps();
+    Ref<Texture2D> texture = create<Texture2D>(image, key, mipmaps);
     if (!texture)
         return nullptr;
-    textures_[key] = texture;
-    return texture;
+    return insert(key, std::move(texture));
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
-    if (auto it = textures_.find(key); it != textures_.end())
-        return it->second;
+    if (Texture2D* cached = take(key))
+        return cached;
     Ref<Texture2D> texture = create<Texture2D>(image, std::string());
     if (!texture)
         return nullptr;
-    textures_[key] = texture;
-    return texture;
+    return insert(key, std::move(texture));
 }
 
-void TextureCache::addImageAsync(const std::string& file, Callback callback) {
+void TextureCache::addImageAsync(const std::string& file, Callback callback, Mipmaps mipmaps) {
     std::string key = keyFor(file);
     if (key.empty()) {
         reportMissing(AssetKind::Image, file);
@@ -80,8 +95,8 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback) {
         });
         return;
     }
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        Ref<Texture2D> texture = it->second;
+    if (Texture2D* cached = take(key)) {
+        Ref<Texture2D> texture = cached;
         runOnEngineThread([callback, texture] {
             if (callback)
                 callback(texture);
@@ -95,7 +110,7 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback) {
     startWorkers();
     {
         std::lock_guard lock(mutex_);
-        todo_.push_back({requested_++, key});
+        todo_.push_back({requested_++, key, mipmaps});
     }
     wake_.notify_one();
 }
@@ -139,14 +154,15 @@ void TextureCache::workerLoop() {
             todo_.pop_front();
             ++decoding_;
         }
-        Decoded decoded{job.order, job.key, std::make_unique<Image>(), {}, {}};
+        Decoded decoded{job.order, job.key, std::make_unique<Image>(), job.mipmaps, {}, {}};
         auto bytes = FileUtils::getInstance().getDataFromFile(job.key);
         if (bytes.empty()) {
             decoded.error = "file not found or empty";
             decoded.image.reset();
-        } else if (!decoded.image->decode(bytes.data(), bytes.size(), decoded.error)) {
+        } else if (!decoded.image->decode(bytes.data(), bytes.size(), decoded.error,
+                                          Texture2D::getLoadHalvings())) {
             decoded.image.reset();
-        } else {
+        } else if (job.mipmaps == Mipmaps::Yes) {
             decoded.image->buildMipmaps();
         }
         {
@@ -181,7 +197,7 @@ void TextureCache::pumpLoaded() {
         if (!item.image)
             continue;
         if (!textures_.contains(item.key))
-            item.texture = create<Texture2D>(*item.image, item.key);
+            item.texture = create<Texture2D>(*item.image, item.key, item.mipmaps);
         item.image.reset();
     }
     std::ranges::sort(held_, {}, &Decoded::order);
@@ -194,11 +210,10 @@ void TextureCache::pumpLoaded() {
     handedOut_ += ready;
     for (Decoded& item : finished) {
         Ref<Texture2D> texture;
-        if (auto it = textures_.find(item.key); it != textures_.end()) {
-            texture = it->second;  // loaded synchronously meanwhile
+        if (Texture2D* cached = take(item.key)) {
+            texture = cached;  // loaded synchronously meanwhile
         } else if (item.texture) {
-            texture = item.texture;
-            textures_[item.key] = texture;
+            texture = insert(item.key, item.texture);
         } else if (!item.error.empty()) {
             reportBadAsset(AssetKind::Image, item.key, item.error);
         }
@@ -217,19 +232,18 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = textures_.find(file);
     if (it == textures_.end())
         it = textures_.find(keyFor(file));
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
-    for (const auto& [key, value] : textures_)
-        if (value == texture)
+    for (const auto& [key, cached] : textures_)
+        if (cached.texture == texture)
             return key;
     return {};
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
-    for (auto it = textures_.begin(); it != textures_.end();)
-        it = it->second == texture ? textures_.erase(it) : std::next(it);
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.texture == texture; });
 }
 
 void TextureCache::removeTextureForKey(const std::string& file) {
@@ -241,9 +255,28 @@ void TextureCache::removeAllTextures() {
     textures_.clear();
 }
 
-void TextureCache::removeUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();)
-        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
+void TextureCache::removeUnusedTextures(std::size_t keptBytes) {
+    std::vector<std::map<std::string, Cached>::iterator> unheld;
+    std::size_t unheldBytes = 0;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.texture->referenceCount() != 1)
+            continue;
+        unheld.push_back(it);
+        unheldBytes += it->second.texture->getStoredBytes();
+    }
+    std::ranges::sort(unheld, {}, [](const auto& it) { return it->second.asked; });
+    for (const auto& it : unheld) {
+        if (unheldBytes <= keptBytes)
+            break;
+        unheldBytes -= it->second.texture->getStoredBytes();
+        textures_.erase(it);
+    }
+}
+
+std::size_t TextureCache::getStoredBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, cached] : textures_) bytes += cached.texture->getStoredBytes();
+    return bytes;
 }
 
 }  // namespace eng

@@ -20,21 +20,24 @@ namespace eng {
 /// (`addImageAsync`: the file is decoded on one of a few worker threads, uploaded on the engine's thread, and
 /// the callback runs on a later frame, exactly once for each request, even when the texture was already
 /// cached). A failed load is reported and calls back with null. The cache holds each texture until it is
-/// removed; whoever else holds one keeps it valid. One process-wide instance, used on the engine's thread.
+/// removed; whoever else holds one keeps it valid. Images are stored at the size that the window draws them
+/// (`Texture2D::setPixelsPerPoint`). One process-wide instance, used on the engine's thread.
 class TextureCache {
   public:
     using Callback = std::function<void(Texture2D*)>;
+    using Mipmaps = Texture2D::Mipmaps;
 
     static TextureCache& getInstance();
     /// Stops the worker and drops every texture (the end of the application, tests).
     static void destroyInstance();
 
     /// The texture of a file (found through the file utilities), loading it when needed; null when the
-    /// file is missing or cannot be decoded (reported).
-    Texture2D* addImage(const std::string& file);
+    /// file is missing or cannot be decoded (reported). Mipmaps are for pictures drawn smaller than they
+    /// are stored (figures, effects); a texture already cached is handed out as it was loaded.
+    Texture2D* addImage(const std::string& file, Mipmaps mipmaps = Mipmaps::No);
     /// Adds an image made in memory under a key of the caller's choosing.
     Texture2D* addImage(const Image& image, const std::string& key);
-    void addImageAsync(const std::string& file, Callback callback);
+    void addImageAsync(const std::string& file, Callback callback, Mipmaps mipmaps = Mipmaps::No);
     /// Forgets the callbacks of pending asynchronous loads of this file (the loads still finish).
     void unbindImageAsync(const std::string& file);
     void unbindAllImageAsync();
@@ -47,10 +50,13 @@ class TextureCache {
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& file);
     void removeAllTextures();
-    /// Drops the textures that nobody else holds.
-    void removeUnusedTextures();
+    /// Drops the textures that nobody else holds, those asked for longest ago first, until the ones left
+    /// unheld take at most `keptBytes` of graphics memory: what was let go last comes back at once.
+    void removeUnusedTextures(std::size_t keptBytes = 0);
 
     [[nodiscard]] std::size_t size() const { return textures_.size(); }
+    /// The graphics memory of the cached textures (`Texture2D::getStoredBytes`).
+    [[nodiscard]] std::size_t getStoredBytes() const;
 
     /// Engine thread: uploads what the worker has decoded. Called by the frame loop through the engine's
     /// function queue; tests may call it directly.
@@ -68,7 +74,16 @@ class TextureCache {
     void stopWorkers();
     [[nodiscard]] std::string keyFor(const std::string& file) const;
 
-    std::map<std::string, Ref<Texture2D>> textures_;
+    struct Cached {
+        Ref<Texture2D> texture;
+        std::uint64_t asked = 0;  // when it was last asked for, counted in requests
+    };
+    /// The cached texture of a key, marked as asked for now; null when none.
+    Texture2D* take(const std::string& key);
+    Texture2D* insert(const std::string& key, Ref<Texture2D> texture);
+
+    std::map<std::string, Cached> textures_;
+    std::uint64_t asks_ = 0;
     std::map<std::string, std::vector<Callback>> waiting_;  // key -> callbacks of pending loads
 
     std::mutex mutex_;
@@ -76,6 +91,7 @@ class TextureCache {
     struct Job {
         std::uint64_t order = 0;  // requests upload in the order they were made
         std::string key;
+        Mipmaps mipmaps = Mipmaps::No;
     };
     std::deque<Job> todo_;         // keys to decode, workers' side
     std::uint64_t requested_ = 0;  // jobs ever queued
@@ -84,6 +100,7 @@ class TextureCache {
         std::uint64_t order = 0;
         std::string key;
         std::unique_ptr<Image> image;  // null when decoding failed or once uploaded
+        Mipmaps mipmaps = Mipmaps::No;
         std::string error;
         Ref<Texture2D> texture;  // uploaded as soon as it arrives, handed out in order
     };

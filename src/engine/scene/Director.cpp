@@ -7,6 +7,8 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/UnusedAssets.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -84,6 +86,7 @@ void Director::applyNextScene() {
         running_->onExitTransitionDidStart();
         running_->onExit();
         running_->cleanup();
+        releaseUnusedAssetsSoon();  // what only the old scene drew
     }
     Ref<Scene> old = std::move(running_);
     running_ = next;
@@ -96,6 +99,7 @@ void Director::takeOverFrom(TransitionScene& transition) {
     Ref<Scene> keep(&transition);
     transition.onExit();
     transition.cleanup();
+    releaseUnusedAssetsSoon();  // what only the scene that slid out drew
     running_ = transition.getInScene();
     dispatcher_->setSceneGraphRoot(running_);
 }
@@ -140,6 +144,7 @@ void Director::mainLoop(float dt) {
         applyNextScene();
     drawScene();
     ReleasePool::current().drain();
+    releaseUnusedAssetsIfAsked();
     ++totalFrames_;
 }
 
@@ -189,12 +194,13 @@ void Director::updateResolution() {
         scale_ = fh / dh;
         winSize_ = {fw / scale_, dh};
         viewport_ = {0, 0, fw, fh};
-        return;
+    } else {
+        scale_ = std::min(fw / dw, fh / dh);
+        winSize_ = designSize_;
+        float vw = dw * scale_, vh = dh * scale_;
+        viewport_ = {(fw - vw) / 2, (fh - vh) / 2, vw, vh};
     }
-    scale_ = std::min(fw / dw, fh / dh);
-    winSize_ = designSize_;
-    float vw = dw * scale_, vh = dh * scale_;
-    viewport_ = {(fw - vw) / 2, (fh - vh) / 2, vw, vh};
+    Texture2D::setPixelsPerPoint(scale_);
 }
 
 glm::mat4 Director::getProjection() const {

@@ -1,5 +1,7 @@
 #include "engine/system/HostMain.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +20,15 @@ JavaVM* theJavaVM = nullptr;
 /// The JNI version the engine asks for.
 constexpr jint kJniVersion = JNI_VERSION_1_4;
 constexpr const char* kWindowTitle = "Marvolt";
+/// Pictures pass through blocks of megabytes, decoded on several threads and stored by the graphics driver.
+constexpr int kLargeBlockBytes = 1 << 20;
+
+/// Blocks this large go back to the system when freed. By default the allocator raises that limit to the
+/// largest block freed so far, and then keeps the freed pictures of each thread in that thread's own pool,
+/// where they add up to hundreds of megabytes that nothing uses.
+void returnLargeBlocksWhenFreed() {
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+}
 
 Options& currentOptions() {
     // Until a host or the driver says otherwise, no `--cloud` was given: the settings name the service.
@@ -141,6 +152,7 @@ JNIEnv* env() {
 }
 
 int run(const Options& options) {
+    returnLargeBlocksWhenFreed();
     currentOptions() = options;
     if (!options.dataFolder.empty())
         paths::setDataFolder(options.dataFolder);

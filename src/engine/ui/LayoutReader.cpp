@@ -218,9 +218,9 @@ Widget* LayoutReader::widgetFromText(std::string_view text, std::string_view nam
         reportBadAsset(AssetKind::Layout, name, error);
         return nullptr;
     }
+    // Each build loads what it needs again: the atlas may go while no screen of it is open.
     for (const std::string& atlas : layout->atlases)
-        if (!SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(atlas))
-            SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+        SpriteFrameCache::getInstance().addReloadableSpriteFrames(atlas);
     Widget* root = buildTree(layout->root, true);
     if (root)
         root->setLayoutFile(std::string(name));

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/UnusedAssets.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Button.h"
@@ -286,6 +287,7 @@ void MainMenuScene::runCloseAnimation(eng::Layer** slot) {
                                             if (*slot == layer)
                                                 *slot = nullptr;
                                             setBarBackButtonsTouchable(true);
+                                            eng::releaseUnusedAssetsSoon();
                                         }));
     close->setTag(Util::HIDE_LAYER_ACTION_TAG);
     ++m_nClosingScreens;

@@ -79,6 +79,55 @@ TEST_F(AtlasTest, LoadingTwiceIsHarmlessAndRemovedFramesStayValidForTheirHolders
     EXPECT_TRUE(near(pixel(frame, 32, 32), kRed));
 }
 
+TEST_F(AtlasTest, AReloadableAtlasGoesOnceNothingDrawsFromItAndComesBackWhole) {
+    writeSolid("sheet/kept.png", 8, 8, kBlue);
+    writeText("sheet/kept.plist", plist(R"(<key>kept.png</key><dict><key>x</key><integer>0</integer>
+        <key>y</key><integer>0</integer><key>width</key><integer>8</integer><key>height</key>
+        <integer>8</integer></dict>)",
+                                        "kept.png"));
+    // What is released at the end of a frame counts only after it: as the engine does, let go after it.
+    auto releaseUnused = [this] {
+        ReleasePool::current().drain();
+        cache().removeUnusedSpriteFrames();
+    };
+    cache().addReloadableSpriteFrames("sheet/atlas.plist");
+    cache().addSpriteFramesWithFile("sheet/kept.plist");  // loaded the usual way: it stays
+    Texture2D* texture = cache().getSpriteFrameByName("red.png")->getTexture();
+    {
+        // In use while a sprite holds one of its frames, or a sprite holds its texture alone.
+        Ref<Sprite> byFrame = Sprite::create("#turned.png");
+        releaseUnused();
+        EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
+        Ref<Sprite> byTexture = Sprite::createWithTexture(texture);
+        byFrame = nullptr;
+        releaseUnused();
+        EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
+    }
+    releaseUnused();
+    EXPECT_FALSE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
+    EXPECT_EQ(cache().findSpriteFrame("red.png"), nullptr);
+    EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheet/kept.plist"));
+    // Its texture is now held by the texture cache alone, which may let it go too.
+    TextureCache::getInstance().removeUnusedTextures();
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("sheet/atlas.png"), nullptr);
+    EXPECT_NE(TextureCache::getInstance().getTextureForKey("sheet/kept.png"), nullptr);
+
+    cache().addReloadableSpriteFrames("sheet/atlas.plist");
+    EXPECT_EQ(cache().size(), 4u);
+    Ref<Sprite> sprite = Sprite::create("#turned.png");
+    sprite->setPosition(32, 32);
+    Image frame = drawFrame(sprite);
+    EXPECT_TRUE(near(pixel(frame, 27, 32), kRed));
+    EXPECT_TRUE(near(pixel(frame, 37, 32), kGreen));
+
+    // Asked for the usual way as well, it stays.
+    sprite = nullptr;
+    cache().addSpriteFramesWithFile("sheet/atlas.plist");
+    releaseUnused();
+    EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 TEST_F(AtlasTest, AMissingFrameGivesNullAndIsReported) {
     cache().addSpriteFramesWithFile("sheet/atlas.plist");
     EXPECT_EQ(cache().getSpriteFrameByName("nope.png"), nullptr);

@@ -73,7 +73,7 @@ TEST(ImageMipmapTest, EachLevelHalvesTheOneBeforeAndAveragesWhatItCovers) {
     EXPECT_EQ(levels[1][0], (levels[0][0] + levels[0][4] + levels[0][0] + levels[0][4] + 2) / 4);
 }
 
-TEST_F(TextureCacheTest, AFileTextureDrawnSmallSamplesItsSmallerLevelsWhetherLoadedNowOrOnAWorker) {
+TEST_F(TextureCacheTest, AMipmappedTextureDrawnSmallSamplesItsSmallerLevelsWhetherLoadedNowOrOnAWorker) {
     // Red and blue one-pixel stripes: drawn at a quarter size, the levels blend them; a missing or
     // incomplete level would sample black, and level 0 alone would alias to one of the two colours.
     for (const bool async : {false, true}) {
@@ -82,10 +82,11 @@ TEST_F(TextureCacheTest, AFileTextureDrawnSmallSamplesItsSmallerLevelsWhetherLoa
         writeImage(file, 32, 32, [](int x, int) { return x % 2 ? kBlue : kRed; });
         Texture2D* texture = nullptr;
         if (async) {
-            cache().addImageAsync(file, [&](Texture2D* t) { texture = t; });
+            cache().addImageAsync(
+                file, [&](Texture2D* t) { texture = t; }, Texture2D::Mipmaps::Yes);
             ASSERT_TRUE(runFramesUntil([&] { return texture != nullptr; }));
         } else {
-            texture = cache().addImage(file);
+            texture = cache().addImage(file, Texture2D::Mipmaps::Yes);
         }
         ASSERT_TRUE(texture);
         Ref<Sprite> sprite = Sprite::createWithTexture(texture);
@@ -164,6 +165,95 @@ TEST_F(TextureCacheTest, RemovedTexturesStayValidForTheirHolders) {
     ReleasePool::current().drain();                    // the end of the frame: only the cache holds it
     cache().removeUnusedTextures();
     EXPECT_EQ(cache().size(), 0u);
+}
+
+TEST_F(TextureCacheTest, UnusedTexturesGoLongestAskedForFirstDownToWhatMayBeKept) {
+    for (const char* name : {"a.png", "b.png", "c.png"}) writeSolid(name, 4, 4, kRed);
+    constexpr std::size_t kOne = 4 * 4 * 4;
+    cache().addImage("a.png");
+    Ref<Texture2D> held = cache().addImage("b.png");
+    cache().addImage("c.png");
+    cache().addImage("a.png");  // asked for again: now the most recent of the unheld
+    ReleasePool::current().drain();
+    EXPECT_EQ(cache().getStoredBytes(), 3 * kOne);
+
+    cache().removeUnusedTextures(kOne);
+    EXPECT_EQ(cache().getTextureForKey("c.png"), nullptr);
+    EXPECT_NE(cache().getTextureForKey("a.png"), nullptr);
+    cache().removeUnusedTextures(0);
+    EXPECT_EQ(cache().getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("b.png"), held.get());  // held: never let go
+    EXPECT_EQ(cache().getStoredBytes(), kOne);
+}
+
+TEST_F(TextureCacheTest, AnImageDrawnAtHalfItsPixelsIsStoredHalvedAndDrawsTheSameAtAnyDensity) {
+    constexpr Color4B kWhite{255, 255, 255, 255};
+    // 16 x 16 pixels of art at 2 pixels a point: quarters red, green (top), blue, white (bottom), 8 x 8
+    // points on a surface of a pixel a point.
+    const auto quarters = [=](int x, int y) {
+        return y < 8 ? (x < 8 ? kRed : kGreen) : (x < 8 ? kBlue : kWhite);
+    };
+    Texture2D::setAssetDensity(2);
+    Texture2D::setPixelsPerPoint(1);
+    Texture2D* texture = cache().addImage(writeImage("quarters.png", 16, 16, quarters));
+    ASSERT_TRUE(texture);
+    const auto drawsTheQuarters = [&] {
+        // The frame of the green quarter, counted in the file's pixels, and the whole picture.
+        Ref<Sprite> whole = Sprite::createWithTexture(texture);
+        Ref<Sprite> green = Sprite::createWithTexture(texture, Rect(8, 0, 8, 8));
+        whole->setPosition(16, 16);
+        green->setPosition(48, 48);
+        Ref<Node> root = Node::create();
+        root->addChild(whole);
+        root->addChild(green);
+        const Image frame = drawFrame(root);
+        EXPECT_EQ(whole->getContentSize(), Size(8, 8));
+        EXPECT_EQ(green->getContentSize(), Size(4, 4));
+        EXPECT_TRUE(near(pixel(frame, 14, 18), kRed)) << pixel(frame, 14, 18);
+        EXPECT_TRUE(near(pixel(frame, 18, 18), kGreen)) << pixel(frame, 18, 18);
+        EXPECT_TRUE(near(pixel(frame, 14, 14), kBlue)) << pixel(frame, 14, 14);
+        EXPECT_TRUE(near(pixel(frame, 18, 14), kWhite)) << pixel(frame, 18, 14);
+        EXPECT_TRUE(near(pixel(frame, 47, 47), kGreen)) << pixel(frame, 47, 47);
+        EXPECT_TRUE(near(pixel(frame, 49, 49), kGreen)) << pixel(frame, 49, 49);
+    };
+    EXPECT_EQ(texture->getPixelsWide(), 16);
+    EXPECT_EQ(texture->getStoredBytes(), 8u * 8 * 4);
+    drawsTheQuarters();
+    // A window twice as dense draws it at its full size: it loads again whole, as the same texture.
+    Texture2D::setPixelsPerPoint(2);
+    EXPECT_EQ(texture->getStoredBytes(), 16u * 16 * 4);
+    drawsTheQuarters();
+    Texture2D::setPixelsPerPoint(1);
+    EXPECT_EQ(texture->getStoredBytes(), 8u * 8 * 4);
+    Texture2D::setAssetDensity(1);
+}
+
+TEST(ImageShrinkTest, DecodingHalvedGivesTheImageThatShrinkingTheWholeOneGives) {
+    // 6 x 4 straight colours with alpha: the halving must average premultiplied colours either way.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            rgba.insert(rgba.end(),
+                        {std::uint8_t(40 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 50 * x)});
+    Image source;
+    source.initWithRawData(rgba.data(), 6, 4);
+    const std::string path = testing::TempDir() + "shrink-source.png";
+    ASSERT_TRUE(source.saveToPNG(path));
+    const auto bytes = FileUtils::getInstance().getDataFromFile(path);
+    Image whole, halved;
+    std::string error;
+    ASSERT_TRUE(whole.decode(bytes.data(), bytes.size(), error)) << error;
+    ASSERT_TRUE(halved.decode(bytes.data(), bytes.size(), error, 1)) << error;
+    whole.buildMipmaps();
+    const std::vector<std::uint8_t> level1 = whole.getMipmaps().front();
+    whole.shrink(1);
+    EXPECT_EQ(whole.getWidth(), 3);
+    EXPECT_EQ(whole.getHeight(), 2);
+    EXPECT_EQ(whole.getSourceWidth(), 6);
+    EXPECT_EQ(whole.getPixels(), level1);
+    EXPECT_EQ(halved.getPixels(), level1);
+    EXPECT_EQ(halved.getSourceHeight(), 4);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

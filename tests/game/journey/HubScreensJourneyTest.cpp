@@ -1,6 +1,11 @@
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "game/journey/JourneyFixture.h"
 #include "menu/MainMenuScene.h"
 
@@ -70,6 +75,72 @@ TEST_F(HubScreensJourneyTest, EveryScreenOnTheHubsStackClosesByItsButtonAndByThe
             }
             EXPECT_EQ(MainMenuScene::s_ptrMainMenu->getTopLayer(), nullptr) << visibleNames();
         }
+}
+
+/// The share of the pixels of two shots of one size that differ by more than a shimmer in some channel.
+double differingShare(const eng::Image& a, const eng::Image& b) {
+    constexpr int kShimmer = 48;
+    const auto& pa = a.getPixels();
+    const auto& pb = b.getPixels();
+    if (pa.size() != pb.size() || pa.empty())
+        return 1;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pa.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(pa[i + c]) - int(pb[i + c])) > kShimmer) {
+                ++differing;
+                break;
+            }
+    return double(differing) / double(pa.size() / 4);
+}
+
+TEST_F(HubScreensJourneyTest, AScreenOpenedAgainAfterItsPicturesWereLetGoShowsThemAsBefore) {
+    struct Screen {
+        const char* what;
+        const char* tap;
+        const char* atlas;  // the screen's own sheet
+    };
+    const Screen screens[] = {
+        {"recruit shop", "en_mainmenu_market_btn.png", "UI/MainMenu/CardShopLayer/CardShopLayer"},
+        {"missions", "en_mainmenu_mission_btn.png", "UI/MainMenu/MisstionLayer/MisstionLayer"},
+        {"castle", "en_mainmenu_castle_btn.png", "UI/MainMenu/CastleLayer/CastleLayer"},
+        {"store", "Button_Charge", "UI/MainMenu/ShopLayer/ShopLayer"},
+    };
+    pastTheTutorial(6);
+    const std::filesystem::path shots = std::filesystem::path(dataFolder_) / "shots";
+    std::filesystem::create_directories(shots);
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
+    eng::TextureCache& textures = eng::TextureCache::getInstance();
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.what);
+        const std::string plist = std::string(s.atlas) + ".plist", sheet = std::string(s.atlas) + ".png";
+        const auto open = [&](const std::string& shot) {
+            ASSERT_EQ(tapCentre(s.tap), "") << visibleNames();
+            ASSERT_EQ(run("wait 1.5"), "");  // fails on any picture asked for and not found
+            ASSERT_NE(MainMenuScene::s_ptrMainMenu->getTopLayer(), nullptr) << visibleNames();
+            ASSERT_TRUE(frames.isSpriteFramesWithFileLoaded(plist));
+            ASSERT_EQ(run("shot " + (shots / shot).string()), "");
+        };
+        const auto close = [&] {
+            ASSERT_EQ(run("key back"), "");
+            ASSERT_EQ(run("wait 1.5"), "");
+            ASSERT_EQ(MainMenuScene::s_ptrMainMenu->getTopLayer(), nullptr) << visibleNames();
+        };
+        open("first.png");
+        close();
+        // Closed, nothing draws from its sheet: the sheet's frames have gone, and its texture goes as soon as
+        // the room kept for unheld textures runs out.
+        EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded(plist));
+        textures.removeUnusedTextures(0);
+        EXPECT_EQ(textures.getTextureForKey(sheet), nullptr);
+        open("again.png");
+        eng::Image first, again;
+        ASSERT_TRUE(first.initWithFile((shots / "first.png").string()));
+        ASSERT_TRUE(again.initWithFile((shots / "again.png").string()));
+        // The hub below keeps moving (clouds, flags, birds); the screen itself must look as it did.
+        EXPECT_LT(differingShare(first, again), 0.03);
+        close();
+    }
 }
 
 }  // namespace
