@@ -45,21 +45,28 @@ bool appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vecto
     return premultiply(out.data() + start, count);
 }
 
-/// The next smaller level of RGBA pixels whose rows lie `pitch` bytes apart: half the size (rounded down, at
-/// least 1), every pixel the mean of the 2 x 2 it covers. An odd last row or column folds into its
-/// neighbour: a 1-wide side averages along the other only.
-std::vector<std::uint8_t> halved(const std::uint8_t* from, int width, int height, std::size_t pitch) {
+constexpr std::size_t kRgba = 4;
+constexpr std::size_t kRgb = 3;
+
+/// The next smaller level of RGBA pixels, or of opaque RGB ones, whose rows lie `pitch` bytes apart, as RGBA:
+/// half the size (rounded down, at least 1), every pixel the mean of the 2 x 2 it covers. An odd last row or
+/// column folds into its neighbour: a 1-wide side averages along the other only.
+std::vector<std::uint8_t> halved(const std::uint8_t* from, int width, int height, std::size_t pitch,
+                                 std::size_t bytesPerPixel = kRgba) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    std::vector<std::uint8_t> level(std::size_t(w) * h * 4);
-    const std::size_t dx = width > 1 ? 4 : 0, dy = height > 1 ? pitch : 0;
+    std::vector<std::uint8_t> level(std::size_t(w) * h * kRgba);
+    const std::size_t dx = width > 1 ? bytesPerPixel : 0, dy = height > 1 ? pitch : 0;
+    const std::size_t channels = std::min(bytesPerPixel, kRgba);
     std::uint8_t* to = level.data();
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row0 = from + std::size_t(2 * y) * pitch;
         const std::uint8_t* row1 = row0 + dy;
-        for (int x = 0; x < w; ++x, to += 4) {
-            const std::size_t a = std::size_t(2 * x) * 4, b = a + dx;
-            for (int c = 0; c < 4; ++c)
+        for (int x = 0; x < w; ++x, to += kRgba) {
+            const std::size_t a = std::size_t(2 * x) * bytesPerPixel, b = a + dx;
+            for (std::size_t c = 0; c < channels; ++c)
                 to[c] = std::uint8_t((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+            if (channels < kRgba)
+                to[3] = 255;
         }
     }
     return level;
@@ -103,9 +110,11 @@ bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& e
         error = std::string("not a readable PNG or JPEG: ") + IMG_GetError();
         return false;
     }
-    // PNGs with alpha arrive as RGBA already: read them in place rather than through a converted copy.
+    // PNGs with alpha arrive as RGBA already: read them in place rather than through a converted copy. So
+    // are opaque pictures (JPEGs) when they are halved on the way.
+    const bool threeChannels = decoded->format->format == SDL_PIXELFORMAT_RGB24 && halvings > 0;
     SDL_Surface* rgba = decoded;
-    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 && !threeChannels) {
         rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(decoded);
         if (!rgba) {
@@ -121,9 +130,9 @@ bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& e
     opaque_ = true;
     if (halvings > 0) {
         // The decoder's surface is ours: premultiplied where it lies, it is the source of the first halving.
-        for (int y = 0; y < height_; ++y)
+        for (int y = 0; y < height_ && !threeChannels; ++y)
             opaque_ = premultiply(rows + std::size_t(y) * pitch, std::size_t(width_)) && opaque_;
-        pixels_ = halved(rows, width_, height_, pitch);
+        pixels_ = halved(rows, width_, height_, pitch, threeChannels ? kRgb : kRgba);
         width_ = std::max(1, width_ / 2);
         height_ = std::max(1, height_ / 2);
     } else {

@@ -9,27 +9,30 @@ namespace eng {
 
 namespace {
 
-/// The graphics memory left to textures that nothing holds: about the pictures of the last few screens
-/// closed, at the size a window of one pixel per point stores them.
-constexpr std::size_t kKeptUnusedTextureBytes = std::size_t(16) << 20;
+/// The graphics memory left to textures that nothing holds: the pictures of the last screen or two closed,
+/// at the size a window of one pixel per point stores them.
+constexpr std::size_t kKeptUnusedTextureBytes = std::size_t(8) << 20;
 
 bool g_asked = false;
+KeepRecent g_keep = KeepRecent::Yes;
 
 }  // namespace
 
-void releaseUnusedAssetsSoon() {
+void releaseUnusedAssetsSoon(KeepRecent keep) {
+    g_keep = g_asked && g_keep == KeepRecent::No ? KeepRecent::No : keep;
     g_asked = true;
 }
 
-void releaseUnusedAssets() {
+void releaseUnusedAssets(KeepRecent keep) {
     g_asked = false;
+    g_keep = KeepRecent::Yes;
     SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
-    TextureCache::getInstance().removeUnusedTextures(kKeptUnusedTextureBytes);
+    TextureCache::getInstance().removeUnusedTextures(keep == KeepRecent::Yes ? kKeptUnusedTextureBytes : 0);
 }
 
 void releaseUnusedAssetsIfAsked() {
     if (g_asked)
-        releaseUnusedAssets();
+        releaseUnusedAssets(g_keep);
 }
 
 }  // namespace eng

@@ -7,10 +7,13 @@ namespace eng {
 /// textures that nobody holds, but for the most recently asked-for few, so that a screen opened again soon
 /// finds its pictures at once (`TextureCache::removeUnusedTextures`). Engine thread only.
 
+/// Whether those few stay: not before a new scene's pictures load, which need the room.
+enum class KeepRecent : bool { No, Yes };
+
 /// Asks for it at the end of the current frame, once the objects released during the frame are gone.
-void releaseUnusedAssetsSoon();
+void releaseUnusedAssetsSoon(KeepRecent keep = KeepRecent::Yes);
 /// Does it now.
-void releaseUnusedAssets();
+void releaseUnusedAssets(KeepRecent keep = KeepRecent::Yes);
 /// The director, at the end of each frame: does it when it was asked for since the last time.
 void releaseUnusedAssetsIfAsked();
 

@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/UnusedAssets.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
@@ -105,6 +106,8 @@ void TessaruneLoading::loading(LoadingLayer type, eng::Node* parent) {
             {parent->getContentSize().width / 2 - size.width / 2, visible().height / 2 - size.height / 2});
     }
     screen->addBar();
+    // The coming scene's pictures need the room of those that the screens closed before drew.
+    eng::releaseUnusedAssetsSoon(eng::KeepRecent::No);
     screen->start(type);
 }
 

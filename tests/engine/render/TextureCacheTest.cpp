@@ -1,5 +1,8 @@
 #include "RenderFixture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <chrono>
 #include <map>
 #include <thread>
@@ -229,31 +232,42 @@ TEST_F(TextureCacheTest, AnImageDrawnAtHalfItsPixelsIsStoredHalvedAndDrawsTheSam
 }
 
 TEST(ImageShrinkTest, DecodingHalvedGivesTheImageThatShrinkingTheWholeOneGives) {
-    // 6 x 4 straight colours with alpha: the halving must average premultiplied colours either way.
-    std::vector<std::uint8_t> rgba;
+    // 6 x 4 colours, straight with alpha in a PNG (the halving must average premultiplied colours either
+    // way) and opaque in a JPEG (halved from its three channels without a four-channel copy).
+    std::vector<std::uint8_t> rgba, rgb;
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x)
-            rgba.insert(rgba.end(),
-                        {std::uint8_t(40 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 50 * x)});
+        for (int x = 0; x < 6; ++x) {
+            const auto r = std::uint8_t(40 * x), g = std::uint8_t(60 * y), b = std::uint8_t(200);
+            rgba.insert(rgba.end(), {r, g, b, std::uint8_t(255 - 50 * x)});
+            rgb.insert(rgb.end(), {r, g, b});
+        }
+    const std::string png = testing::TempDir() + "shrink-source.png";
+    const std::string jpeg = testing::TempDir() + "shrink-source.jpg";
     Image source;
     source.initWithRawData(rgba.data(), 6, 4);
-    const std::string path = testing::TempDir() + "shrink-source.png";
-    ASSERT_TRUE(source.saveToPNG(path));
-    const auto bytes = FileUtils::getInstance().getDataFromFile(path);
-    Image whole, halved;
-    std::string error;
-    ASSERT_TRUE(whole.decode(bytes.data(), bytes.size(), error)) << error;
-    ASSERT_TRUE(halved.decode(bytes.data(), bytes.size(), error, 1)) << error;
-    whole.buildMipmaps();
-    const std::vector<std::uint8_t> level1 = whole.getMipmaps().front();
-    whole.shrink(1);
-    EXPECT_EQ(whole.getWidth(), 3);
-    EXPECT_EQ(whole.getHeight(), 2);
-    EXPECT_EQ(whole.getSourceWidth(), 6);
-    EXPECT_EQ(whole.getPixels(), level1);
-    EXPECT_EQ(halved.getPixels(), level1);
-    EXPECT_EQ(halved.getSourceHeight(), 4);
-    std::filesystem::remove(path);
+    ASSERT_TRUE(source.saveToPNG(png));
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), 6, 4, 24, 18, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SaveJPG(surface, jpeg.c_str(), 95), 0);
+    SDL_FreeSurface(surface);
+    for (const std::string& path : {png, jpeg}) {
+        SCOPED_TRACE(path);
+        const auto bytes = FileUtils::getInstance().getDataFromFile(path);
+        Image whole, halved;
+        std::string error;
+        ASSERT_TRUE(whole.decode(bytes.data(), bytes.size(), error)) << error;
+        ASSERT_TRUE(halved.decode(bytes.data(), bytes.size(), error, 1)) << error;
+        whole.buildMipmaps();
+        const std::vector<std::uint8_t> level1 = whole.getMipmaps().front();
+        whole.shrink(1);
+        EXPECT_EQ(whole.getWidth(), 3);
+        EXPECT_EQ(whole.getHeight(), 2);
+        EXPECT_EQ(whole.getSourceWidth(), 6);
+        EXPECT_EQ(whole.getPixels(), level1);
+        EXPECT_EQ(halved.getPixels(), level1);
+        EXPECT_EQ(halved.getSourceHeight(), 4);
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace
