@@ -18,6 +18,51 @@ unsigned workerCount() {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
 }
+
+/// The decoders' pixels in memory at once: a whole sheet is decoded before it is halved, and a few of the
+/// largest side by side would otherwise take more than everything on the screen.
+constexpr std::size_t kDecodingBudgetBytes = std::size_t(40) << 20;
+
+/// A big-endian number of `size` bytes.
+std::size_t bigEndian(const std::uint8_t* p, int size) {
+    std::size_t n = 0;
+    for (int i = 0; i < size; ++i) n = n << 8 | p[i];
+    return n;
+}
+
+/// Width x height of a JPEG, from its frame header; 0 when none comes before the picture's data.
+std::size_t jpegPixels(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::uint8_t kMarker = 0xFF, kFirstFrame = 0xC0, kLastFrame = 0xCF;
+    constexpr std::uint8_t kHuffman = 0xC4, kExtension = 0xC8, kArithmetic = 0xCC, kScan = 0xDA;
+    constexpr std::size_t kFrameHeader = 9;
+    std::size_t at = 2;  // past the start of the image
+    while (at + kFrameHeader <= bytes.size() && bytes[at] == kMarker) {
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == kMarker) {  // a fill byte
+            ++at;
+            continue;
+        }
+        if (marker == kScan)
+            return 0;
+        if (marker >= kFirstFrame && marker <= kLastFrame && marker != kHuffman && marker != kExtension &&
+            marker != kArithmetic)
+            return bigEndian(&bytes[at + 5], 2) * bigEndian(&bytes[at + 7], 2);
+        at += 2 + bigEndian(&bytes[at + 2], 2);
+    }
+    return 0;
+}
+
+/// The memory that decoding a PNG or JPEG takes for its pixels (4 bytes each), read from its header; 0 when
+/// the header does not tell.
+std::size_t decodingBytes(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::size_t kPngSizeAt = 16, kPngHeaderEnd = 24, kRgba = 4;
+    if (bytes.size() >= kPngHeaderEnd && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
+        return bigEndian(&bytes[kPngSizeAt], 4) * bigEndian(&bytes[kPngSizeAt + 4], 4) * kRgba;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+        return jpegPixels(bytes) * kRgba;
+    return 0;
+}
 }  // namespace
 
 TextureCache& TextureCache::getInstance() {
@@ -138,6 +183,7 @@ void TextureCache::stopWorkers() {
         quit_ = true;
     }
     wake_.notify_all();
+    roomFreed_.notify_all();
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
 }
@@ -156,6 +202,15 @@ void TextureCache::workerLoop() {
         }
         Decoded decoded{job.order, job.key, std::make_unique<Image>(), job.mipmaps, {}, {}};
         auto bytes = FileUtils::getInstance().getDataFromFile(job.key);
+        const std::size_t needed = decodingBytes(bytes);
+        {
+            // One decode at a time always has room, however large.
+            std::unique_lock lock(mutex_);
+            roomFreed_.wait(lock, [&] {
+                return quit_ || decodingBytes_ == 0 || decodingBytes_ + needed <= kDecodingBudgetBytes;
+            });
+            decodingBytes_ += needed;
+        }
         if (bytes.empty()) {
             decoded.error = "file not found or empty";
             decoded.image.reset();
@@ -168,7 +223,9 @@ void TextureCache::workerLoop() {
         {
             std::lock_guard lock(mutex_);
             done_.push_back(std::move(decoded));
+            decodingBytes_ -= needed;
         }
+        roomFreed_.notify_all();
         runOnEngineThread([] {
             if (g_textureCache)
                 g_textureCache->pumpLoaded();

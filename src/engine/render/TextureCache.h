@@ -88,6 +88,8 @@ class TextureCache {
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable roomFreed_;  // a decode ended: one waiting for room may start
+    std::size_t decodingBytes_ = 0;      // the decoders' pixels in memory together
     struct Job {
         std::uint64_t order = 0;  // requests upload in the order they were made
         std::string key;

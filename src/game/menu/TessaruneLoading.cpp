@@ -206,24 +206,31 @@ void TessaruneLoading::enterPvPBattleField() {
 }
 
 void TessaruneLoading::loadSheets(LoadingArmature kind) {
+    // The sheets kept with the unit figures (hits, projectiles) are drawn at the figures' small scale.
+    constexpr std::string_view kUnitSheets = "UnitArmature/";
     const eng::WeakRef<TessaruneLoading> self(this);
     for (const std::string& sheet : sheetsOf(kind)) {
-        eng::TextureCache::getInstance().addImageAsync(sheet, [self, kind](eng::Texture2D* texture) {
-            TessaruneLoading* screen = self.get();
-            if (!screen || !texture)
-                return;
-            switch (kind) {
-                case Kind::Battle:
-                    screen->battleFieldResourceLoaded(texture);
-                    break;
-                case Kind::Arena:
-                    screen->battleFieldPvPResourceLoaded(texture);
-                    break;
-                default:
-                    screen->mainmenuResourceLoaded(texture);
-                    break;
-            }
-        });
+        const auto mipmaps =
+            sheet.starts_with(kUnitSheets) ? eng::Texture2D::Mipmaps::Yes : eng::Texture2D::Mipmaps::No;
+        eng::TextureCache::getInstance().addImageAsync(
+            sheet,
+            [self, kind](eng::Texture2D* texture) {
+                TessaruneLoading* screen = self.get();
+                if (!screen || !texture)
+                    return;
+                switch (kind) {
+                    case Kind::Battle:
+                        screen->battleFieldResourceLoaded(texture);
+                        break;
+                    case Kind::Arena:
+                        screen->battleFieldPvPResourceLoaded(texture);
+                        break;
+                    default:
+                        screen->mainmenuResourceLoaded(texture);
+                        break;
+                }
+            },
+            mipmaps);
     }
 }
 
