@@ -10,8 +10,8 @@ namespace eng {
 namespace {
 
 /// The graphics memory left to textures that nothing holds: the pictures of the last screen or two closed,
-/// at the size a window of one pixel per point stores them.
-constexpr std::size_t kKeptUnusedTextureBytes = std::size_t(8) << 20;
+/// the stage map's six chapters among them, at the size a window of one pixel per point stores them.
+constexpr std::size_t kKeptUnusedTextureBytes = std::size_t(24) << 20;
 
 bool g_asked = false;
 KeepRecent g_keep = KeepRecent::Yes;
