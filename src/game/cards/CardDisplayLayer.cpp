@@ -62,7 +62,7 @@ constexpr const char* kMaxExp = "5000";
 constexpr float kDragonSkew = 180;
 constexpr int kNoticeZ = 20;
 constexpr int kLeaderLabelZ = 1;
-constexpr eng::Vec2 kLeaderLabelAt{380, 172};
+constexpr eng::Vec2 kLeaderLabelAt{380, 188};
 constexpr eng::Size kLeaderLabelSize{300, 40};
 /// The card reveal is put back in front at this z-order.
 constexpr int kRevealFrontZ = 9979312;
