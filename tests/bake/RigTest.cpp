@@ -172,6 +172,40 @@ TEST(Rig, APlantedFootStaysWhereItStandsWhileTheHipsMove) {
     expectError(tree.bake(), tree, "rigs/Units/toy.rig", 8, "no bone 'shin'");
 }
 
+TEST(Rig, AReachingHandHoldsItsPointWhileTheTargetMoves) {
+    ArtTree tree;
+    // A two-bone arm (20 + 20) from the hips holds on to a stick that moves 10 forward and back; it is
+    // written bent the other way at the elbow, which the solver keeps.
+    std::string motion = std::string(kMotion) +
+                         "movement skill_attack 20 loop\n  stick?: 0 | 10 x=10 | 20\n" +
+                         "  fore?: 0 rot=-40 z=5 | 20 rot=-40\n";
+    std::string rig =
+        std::string(kRig) +
+        "bone upper parent=body show=arm z=1\nbone fore parent=upper pos=0,-20 show=arm z=1\n"
+        "bone stick parent=body pos=15,-10 show=arm z=4\nreach skill_attack fore 0,-20 stick 0,0\n";
+    writeRig(tree, motion, rig);
+    auto result = tree.bake();
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    Json baked = Json::parse(tree.read("Units/toy.ExportJson"));
+    const Json& bones = baked["movements"][3]["bones"];
+    ASSERT_EQ(bones["fore"].size(), 21u) << "a key every frame";
+    constexpr double kRad = 3.14159265358979 / 180;
+    for (int frame : {0, 10}) {
+        // Clockwise turns: a bone hanging down at (0,-20) turned by r lies at (-20 sin r, -20 cos r).
+        double up = bones["upper"][frame].value("rotation", 0.0) * kRad;
+        double fore = up + bones["fore"][frame].value("rotation", 0.0) * kRad;
+        double handX = -20 * std::sin(up) - 20 * std::sin(fore),
+               handY = -20 * std::cos(up) - 20 * std::cos(fore);
+        EXPECT_NEAR(handX, 15 + frame, 0.01) << frame;
+        EXPECT_NEAR(handY, -10, 0.01) << frame;
+        EXPECT_LT(bones["fore"][frame].value("rotation", 0.0), 0) << "the elbow bends as written, " << frame;
+    }
+    EXPECT_TRUE(bones.contains("fore@z5")) << "the order written in the arm's track holds";
+
+    writeRig(tree, motion, std::string(kRig) + "reach skill_attack shin 0,-20 arm 0,0\n");
+    expectError(tree.bake(), tree, "rigs/Units/toy.rig", 8, "no bone 'shin'");
+}
+
 TEST(Rig, BrokenRigsAndMotionsNameTheLine) {
     struct Case {
         std::string motion, rig, file;

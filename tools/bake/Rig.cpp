@@ -110,6 +110,14 @@ struct PlantSource {
     Words at;
 };
 
+/// A hand that holds on to a point of another bone (the second hand on a hilt, on a shaft): the arm bends at
+/// its elbow so that the hand's point lies on that point through a movement.
+struct ReachSource {
+    std::string movement, fore, target;
+    double hx = 0, hy = 0, x = 0, y = 0;
+    Words at;
+};
+
 /// A rig's own track of one bone in one movement of its plan, in the frames the rig plays.
 struct TrackSource {
     std::string movement, bone;
@@ -127,6 +135,7 @@ struct Rig {
     std::set<std::string> clearEvents;
     std::vector<TrackSource> tracks;
     std::vector<PlantSource> plants;
+    std::vector<ReachSource> reaches;
 };
 
 const std::set<std::string> kEasings = {"linear",     "hold",    "sineIn",    "sineOut", "sineInOut",
@@ -185,6 +194,10 @@ Rig readRig(const fs::path& file) {
         } else if (w[0] == "plant" && w.size() == 4) {
             auto [x, y] = pair(w[3], line);
             rig.plants.push_back({w[1], w[2], x, y, line});
+        } else if (w[0] == "reach" && w.size() == 6) {
+            auto [hx, hy] = pair(w[3], line);
+            auto [x, y] = pair(w[5], line);
+            rig.reaches.push_back({w[1], w[2], w[4], hx, hy, x, y, line});
         } else if (w[0] == "track" && w.size() >= 4 && w[2].size() > 1 && w[2].back() == ':') {
             std::string text;
             for (size_t k = 3; k < w.size(); ++k) text += w[k] + " ";
@@ -192,7 +205,7 @@ Rig readRig(const fs::path& file) {
         } else {
             throw SourceError(
                 file, line.line,
-                "expected parts, motion, frameRate, bone, length, event, noevents, track or plant");
+                "expected parts, motion, frameRate, bone, length, event, noevents, track, plant or reach");
         }
     }
     if (rig.parts.empty() || rig.motion.empty() || rig.bones.empty())
@@ -649,6 +662,106 @@ void applyPlants(const Rig& rig, std::vector<Movement>& movements) {
     }
 }
 
+/// A reaching hand holds its point: every frame the arm (the hand's bone and its parent, the upper arm)
+/// turns at the shoulder and the elbow so that the hand's point lies on the target's point, the elbow
+/// bending to the side it bends to in the movement as written. Out of reach the arm points at the target.
+/// Places, scales, shears, opacities, displays and drawing orders are kept.
+void applyReaches(const Rig& rig, std::vector<Movement>& movements) {
+    constexpr double kDeg = 180 / 3.14159265358979323846;
+    for (const auto& reach : rig.reaches) {
+        auto m = std::find_if(movements.begin(), movements.end(),
+                              [&](const Movement& mm) { return mm.name == reach.movement; });
+        if (m == movements.end())
+            throw SourceError(reach.at.file, reach.at.line,
+                              "its motion has no movement '" + reach.movement + "'");
+        const BoneSource* fore = findBone(rig, reach.fore);
+        if (!fore)
+            throw SourceError(reach.at.file, reach.at.line, "no bone '" + reach.fore + "' to reach with");
+        const BoneSource* upper = fore->parent.empty() ? nullptr : findBone(rig, fore->parent);
+        if (!upper)
+            throw SourceError(reach.at.file, reach.at.line, "the hand '" + reach.fore + "' has no upper arm");
+        if (!findBone(rig, reach.target))
+            throw SourceError(reach.at.file, reach.at.line, "no bone '" + reach.target + "' to reach for");
+        auto trackOf = [&](const BoneSource& bone) -> std::vector<Key>* {
+            for (auto& [name, keys] : m->bones)
+                if (name == bone.name)
+                    return &keys;
+            return nullptr;
+        };
+        const std::vector<Key> noKeys;
+        const std::vector<Key> upperOld = trackOf(*upper) ? *trackOf(*upper) : noKeys;
+        const std::vector<Key> foreOld = trackOf(*fore) ? *trackOf(*fore) : noKeys;
+        auto keyOf = [](const BoneSource& bone, const Pose& p, int frame, double rotation) {
+            Key key{frame, {}, "linear"};
+            key.values = {{"x", p.x - bone.rest.x},
+                          {"y", p.y - bone.rest.y},
+                          {"rot", rotation - bone.rest.rotation},
+                          {"sx", p.scaleX / bone.rest.scaleX},
+                          {"sy", p.scaleY / bone.rest.scaleY},
+                          {"skx", p.skewX - bone.rest.skewX},
+                          {"sky", p.skewY - bone.rest.skewY},
+                          {"alpha", p.opacity},
+                          {"show", p.display}};
+            return key;
+        };
+        // A drawing order written in the arm's track holds from its keyframe to the next, as it would have.
+        auto keepOrder = [](const std::vector<Key>& written, int frame, Key& key) {
+            const Key* from = nullptr;
+            for (const Key& k : written)
+                if (k.frame <= frame)
+                    from = &k;
+            if (from && from->values.count("z"))
+                key.values["z"] = from->values.at("z");
+        };
+        std::vector<Key> upperKeys, foreKeys;
+        for (int frame = 0; frame <= m->duration; ++frame) {
+            std::map<std::string, cairo_matrix_t> world = worldAt(rig, *m, frame);
+            Pose pu = sample(*upper, upperOld.empty() ? nullptr : &upperOld, frame);
+            Pose pf = sample(*fore, foreOld.empty() ? nullptr : &foreOld, frame);
+            // The target's point and the elbow as written, in the space of the upper arm's parent.
+            double tx = reach.x, ty = reach.y;
+            cairo_matrix_transform_point(&world.at(reach.target), &tx, &ty);
+            double ex = 0, ey = 0;
+            cairo_matrix_transform_point(&world.at(fore->name), &ex, &ey);
+            if (!upper->parent.empty()) {
+                cairo_matrix_t parent = world.at(upper->parent);
+                if (cairo_matrix_invert(&parent) == CAIRO_STATUS_SUCCESS) {
+                    cairo_matrix_transform_point(&parent, &tx, &ty);
+                    cairo_matrix_transform_point(&parent, &ex, &ey);
+                }
+            }
+            const double l1 = std::hypot(pf.x * pu.scaleX, pf.y * pu.scaleY);
+            const double l2 = std::hypot(reach.hx * pf.scaleX * pu.scaleX, reach.hy * pf.scaleY * pu.scaleY);
+            double dx = tx - pu.x, dy = ty - pu.y;
+            double d = std::hypot(dx, dy);
+            const double towards = std::atan2(dy, dx);
+            d = std::clamp(d, std::abs(l1 - l2) + 1e-6, l1 + l2 - 1e-6);
+            const double bend = std::acos(std::clamp((l1 * l1 + d * d - l2 * l2) / (2 * l1 * d), -1.0, 1.0));
+            // The elbow bends to the side of the line from shoulder to target where the written one lies.
+            const double side = (dx * (ey - pu.y) - dy * (ex - pu.x)) >= 0 ? 1 : -1;
+            const double elbow = towards + side * bend;
+            const double elbowX = pu.x + l1 * std::cos(elbow), elbowY = pu.y + l1 * std::sin(elbow);
+            const double handX = pu.x + d * std::cos(towards), handY = pu.y + d * std::sin(towards);
+            // Turning clockwise by r takes a bone's own direction a to a - r.
+            double upperTurn = std::atan2(pf.y * pu.scaleY, pf.x * pu.scaleX) * kDeg - elbow * kDeg;
+            upperTurn += 360 * std::round((pu.rotation - upperTurn) / 360);
+            const double handIn = std::atan2(handY - elbowY, handX - elbowX) * kDeg + upperTurn;
+            double foreTurn = std::atan2(reach.hy * pf.scaleY, reach.hx * pf.scaleX) * kDeg - handIn;
+            foreTurn += 360 * std::round((pf.rotation - foreTurn) / 360);
+            upperKeys.push_back(keyOf(*upper, pu, frame, upperTurn));
+            foreKeys.push_back(keyOf(*fore, pf, frame, foreTurn));
+            keepOrder(upperOld, frame, upperKeys.back());
+            keepOrder(foreOld, frame, foreKeys.back());
+        }
+        for (auto [bone, keys] : {std::pair{upper, &upperKeys}, std::pair{fore, &foreKeys}}) {
+            if (std::vector<Key>* track = trackOf(*bone))
+                *track = std::move(*keys);
+            else
+                m->bones.emplace_back(bone->name, std::move(*keys));
+        }
+    }
+}
+
 void drawPose(cairo_t* cr, const Rig& rig, const Movement& m,
               const std::map<std::string, std::shared_ptr<cairo_surface_t>>& pictures, double frame) {
     std::map<std::string, cairo_matrix_t> world;
@@ -899,6 +1012,7 @@ std::vector<fs::path> bakeRig(const fs::path& rigFile, const fs::path& rigs, con
     checkAgainstLibrary(parts, library);
     checkAgainstRig(rig, movements, parts, rigFile);
     applyPlants(rig, movements);
+    applyReaches(rig, movements);
     applyDrawOrder(rig, movements);
     for (auto& f : parts.frames) {
         f.name = rig.name + "/" + f.id + ".png";
