@@ -45,21 +45,37 @@ class StagePanelTest : public HubLookTest {
         Chapter::s_nCurChapter = chapter;
         Chapter::s_nCurMission = mission;
     }
+    /// The hub entered with a campaign stage chosen on the map; null when no hub was built.
+    MainMenuScene* enterHubAt(Chapter::GameDifficulty difficulty, int chapter, int mission) {
+        MainMenuScene* hub = enterHub();
+        chooseStage(difficulty, chapter, mission);
+        return hub;
+    }
+    /// The team preparation open on the hub, or null.
+    static BattlePreparingLayer* preparation(MainMenuScene* hub) {
+        return dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    }
     /// Team preparation of a stage opened on the hub, with the first card of the box in the team.
     BattlePreparePvEInfoLayer* open(MainMenuScene* hub) {
         player().CardInBox.front()->normalSlot = 1;
         hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
         run(kSettle);
-        auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        BattlePreparingLayer* screen = preparation(hub);
         return screen ? screen->getInfoLayer() : nullptr;
+    }
+    /// Team preparation of the chosen trial opened on the hub, with the first card of the box in the team.
+    BattlePreparingLayer* openTrial(MainMenuScene* hub) {
+        player().CardInBox.front()->trialSlot = 1;
+        hub->showBattlePreparingLayer(BattlePreparingLayer::TRIAL);
+        run(kSettle);
+        return preparation(hub);
     }
 };
 
 TEST_F(StagePanelTest, HardStageAttemptsAreBoughtForTwentyDiamondsOrTheStoreOpensForTheShortfall) {
     start("en");
-    MainMenuScene* hub = enterHub();
+    MainMenuScene* hub = enterHubAt(Chapter::HARD, 1, 2);
     ASSERT_NE(hub, nullptr);
-    chooseStage(Chapter::HARD, 1, 2);
     player().HardStar = {3, 1};
     player().ClearChance = {3, 0};
     setDiamonds(15);
@@ -126,9 +142,8 @@ TEST_F(StagePanelTest, AttemptListsArePaddedWithFullCountsToTheStageAndToAnEvenL
 
 TEST_F(StagePanelTest, SweepIsRefusedEarlyAndOtherwiseChargesAndShowsTheResultThatClosesOnce) {
     start("en");
-    MainMenuScene* hub = enterHub();
+    MainMenuScene* hub = enterHubAt(Chapter::NORMAL, 1, 2);
     ASSERT_NE(hub, nullptr);
-    chooseStage(Chapter::NORMAL, 1, 2);
     player().NormalStar = {3, 2};
     setDiamonds(10);
     BattlePreparePvEInfoLayer* panel = open(hub);
@@ -164,16 +179,16 @@ TEST_F(StagePanelTest, SweepIsRefusedEarlyAndOtherwiseChargesAndShowsTheResultTh
     EXPECT_EQ(player().Stamina, stamina - Chapter::getCurStageStaminaCost());
     EXPECT_EQ(hub->getTopKind(), Screen::SweepResult);
     EXPECT_EQ(hub->getLayerCount(), screens + 1);
-    auto* preparation = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
-    ASSERT_NE(preparation, nullptr);
-    ASSERT_NE(preparation->getBagLayer(), nullptr);
-    const std::vector<CardView*>& collection = preparation->getBagLayer()->getAllCardViews();
+    BattlePreparingLayer* prep = preparation(hub);
+    ASSERT_NE(prep, nullptr);
+    ASSERT_NE(prep->getBagLayer(), nullptr);
+    const std::vector<CardView*>& collection = prep->getBagLayer()->getAllCardViews();
     EXPECT_NE(std::find(collection.begin(), collection.end(), gained), collection.end());
     run(2);
     shot("stage_panel_sweep_result");
 
     // Continue and a second back during the close take one screen off the stack, not two.
-    auto* result = dynamic_cast<GameCompleteLayer*>(preparation->getGameCompleteLayer());
+    auto* result = dynamic_cast<GameCompleteLayer*>(prep->getGameCompleteLayer());
     ASSERT_NE(result, nullptr);
     result->continueButtonClicked();
     hub->handleLayerBack();
@@ -199,10 +214,7 @@ TEST_F(StagePanelTest, TrialAttemptsShowNoSweepAndAreBoughtBackToThreeForFiftyDi
     TheTrialLayer::s_trailDifficulty = 2;
     Player::setTrialChance(0);
     setDiamonds(60);
-    player().CardInBox.front()->trialSlot = 1;
-    hub->showBattlePreparingLayer(BattlePreparingLayer::TRIAL);
-    run(kSettle);
-    auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    BattlePreparingLayer* screen = openTrial(hub);
     ASSERT_NE(screen, nullptr);
     BattlePreparePvEInfoLayer* panel = screen->getInfoLayer();
     ASSERT_NE(panel, nullptr);
@@ -231,9 +243,8 @@ TEST_F(StagePanelTest, TrialAttemptsShowNoSweepAndAreBoughtBackToThreeForFiftyDi
 
 TEST_F(StagePanelTest, PreBattleShopFightSpendsTheAttemptOnTheOpenPanel) {
     start("en");
-    MainMenuScene* hub = enterHub();
+    MainMenuScene* hub = enterHubAt(Chapter::HARD, 1, 2);
     ASSERT_NE(hub, nullptr);
-    chooseStage(Chapter::HARD, 1, 2);
     player().HardStar = {3, 1};
     player().ClearChance = {3, 2};
     player().BossTip = true;
@@ -251,9 +262,8 @@ TEST_F(StagePanelTest, PreBattleShopFightSpendsTheAttemptOnTheOpenPanel) {
 
 TEST_F(StagePanelTest, TheTutorialPointsAtTheCounterChartThenAtFightOnceTheChartIsClosed) {
     start("zh");
-    MainMenuScene* hub = enterHub();
+    MainMenuScene* hub = enterHubAt(Chapter::NORMAL, 1, 2);
     ASSERT_NE(hub, nullptr);
-    chooseStage(Chapter::NORMAL, 1, 2);
     Tutorial::s_tutorialStep = 20;
     BattlePreparePvEInfoLayer* panel = open(hub);
     ASSERT_NE(panel, nullptr);
@@ -266,7 +276,7 @@ TEST_F(StagePanelTest, TheTutorialPointsAtTheCounterChartThenAtFightOnceTheChart
     shot("stage_panel_counter_chart");
     ASSERT_EQ(tap("Button_ok"), "");
     run(kSettle);
-    auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    BattlePreparingLayer* screen = preparation(hub);
     ASSERT_NE(screen, nullptr);
     const eng::Rect fight = look::worldRect(screen->getFightButton());
     EXPECT_EQ(tap(fight.getMidX(), fight.getMidY()), "");
@@ -277,9 +287,8 @@ TEST_F(StagePanelTest, TextsButtonsAndPortraitsStayOnTheBoardApartAtEveryWidthIn
     for (const char* language : {"en", "zh"}) {
         for (const int width : {960, 1400}) {
             start(language, width);
-            MainMenuScene* hub = enterHub();
+            MainMenuScene* hub = enterHubAt(Chapter::HELL, 6, 15);
             ASSERT_NE(hub, nullptr);
-            chooseStage(Chapter::HELL, 6, 15);
             player().HellClearChance.assign(90, 0);
             BattlePreparePvEInfoLayer* panel = open(hub);
             ASSERT_NE(panel, nullptr);
@@ -321,10 +330,7 @@ TEST_F(StagePanelTest, EndlessTrialEnemiesAreHiddenWithStarsFromTheNormalProgres
         TheTrialLayer::s_trailDifficulty = 1;
         player().normalChapter = c.chapter;
         player().normalMission = c.mission;
-        player().CardInBox.front()->trialSlot = 1;
-        hub->showBattlePreparingLayer(BattlePreparingLayer::TRIAL);
-        run(kSettle);
-        auto* screen = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        BattlePreparingLayer* screen = openTrial(hub);
         ASSERT_NE(screen, nullptr);
         BattlePreparePvEInfoLayer* panel = screen->getInfoLayer();
         ASSERT_NE(panel, nullptr);
