@@ -17,7 +17,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/cards/CardScreenHelpers.h"
-#include "game/menu/HubLookTest.h"
+#include "game/cards/CardScreenTest.h"
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "ui/common/ToastLayer.h"
@@ -32,23 +32,8 @@ constexpr float kSettle = 0.6f;
 constexpr int kKnight = 1;
 constexpr int kPumpkin = 4;
 
-class CardDisplayLayerTest : public HubLookTest {
+class CardDisplayLayerTest : public CardScreenTest {
   protected:
-    /// Opens the collection and the detail of the card through the grid's own press handling.
-    CardDisplayLayer* openDetail(MainMenuScene* hub, const Card* card) {
-        if (!hub->isOpen(Screen::Bag)) {
-            hub->showBagLayer();
-            run(kSettle);
-        }
-        auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
-        if (!bag)
-            return nullptr;
-        for (CardView* view : bag->getCardViews())
-            if (view->getCard() == card)
-                bag->handleCardViewPressed(view, false);
-        run(kSettle);
-        return dynamic_cast<CardDisplayLayer*>(*hub->getScreenSlot(Screen::CardDisplay));
-    }
     static std::string text(const CardDisplayLayer* detail, const char* atlas) {
         return detail->getAtlas(atlas)->getString();
     }

@@ -20,7 +20,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/cards/CardScreenHelpers.h"
-#include "game/menu/HubLookTest.h"
+#include "game/cards/CardScreenTest.h"
 #include "menu/MainMenuScene.h"
 #include "ui/common/ToastLayer.h"
 
@@ -50,7 +50,7 @@ std::size_t boxCount(int camp, int index, int stars) {
     return n;
 }
 
-class CardEvolveLayerTest : public HubLookTest {
+class CardEvolveLayerTest : public CardScreenTest {
   protected:
     /// An empty box: the cards of a case are granted by the case.
     MainMenuScene* enterWithEmptyBox(const char* language) {
@@ -62,27 +62,10 @@ class CardEvolveLayerTest : public HubLookTest {
     }
     /// Opens the collection, the card's detail and its evolution with taps.
     CardEvolveLayer* openEvolve(MainMenuScene* hub, const Card* card) {
-        if (!hub->isOpen(Screen::Bag)) {
-            hub->showBagLayer();
-            run(kSettle);
-        }
-        auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
-        if (!bag)
-            return nullptr;
-        for (CardView* view : bag->getCardViews())
-            if (view->getCard() == card) {
-                bag->handleCardViewPressed(view, false);
-                break;
-            }
-        run(kSettle);
-        if (!tap("CardDisplay_EvolveButton").empty())
+        if (!openDetail(hub, card) || !tap("CardDisplay_EvolveButton").empty())
             return nullptr;
         run(kSettle);
         return dynamic_cast<CardEvolveLayer*>(*hub->getScreenSlot(Screen::CardEvolve));
-    }
-    std::string tapNode(eng::Node* node) {
-        const eng::Rect r = worldRect(node);
-        return tap(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
     }
     /// The text of the notice on show, or "" when none is.
     std::string notice() const {

@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/cards/CardScreenHelpers.h"
-#include "game/menu/HubLookTest.h"
+#include "game/cards/CardScreenTest.h"
 #include "menu/MainMenuScene.h"
 #include "preparation/BattlePreparingLayer.h"
 #include "ui/common/PopDialogLayer.h"
@@ -32,7 +32,7 @@ using eng::ui::TouchEventType;
 
 constexpr float kSettle = 0.6f;
 
-class CardUpgradeLayerTest : public HubLookTest {
+class CardUpgradeLayerTest : public CardScreenTest {
   protected:
     /// A box like a new player's after the recruit lesson: the 2-star knight first, the four starters.
     Card* newPlayersBox() {
@@ -45,26 +45,11 @@ class CardUpgradeLayerTest : public HubLookTest {
     }
     /// Opens the collection, the card's detail and its upgrade screen with taps.
     CardUpgradeLayer* openUpgrade(MainMenuScene* hub, const Card* card) {
-        hub->showBagLayer();
-        run(kSettle);
-        auto* bag = dynamic_cast<BagLayer*>(*hub->getScreenSlot(Screen::Bag));
-        if (!bag)
-            return nullptr;
-        for (CardView* view : bag->getCardViews())
-            if (view->getCard() == card) {
-                bag->handleCardViewPressed(view, false);
-                break;
-            }
-        run(kSettle);
-        auto* detail = dynamic_cast<CardDisplayLayer*>(*hub->getScreenSlot(Screen::CardDisplay));
+        CardDisplayLayer* detail = openDetail(hub, card);
         if (!detail || !tapNode(detail->getUpgradeButton()).empty())
             return nullptr;
         run(kSettle);
         return dynamic_cast<CardUpgradeLayer*>(*hub->getScreenSlot(Screen::CardUpgrade));
-    }
-    std::string tapNode(eng::Node* node) {
-        const eng::Rect r = worldRect(node);
-        return tap(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
     }
     /// Reads the stored card box back as a new process would.
     static void relaunchProfile() {
