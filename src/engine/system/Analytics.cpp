@@ -64,7 +64,7 @@ void append(AnalyticsState& s, const std::string& line) {
     }
 }
 
-void report(const char* name, Json fields = Json::object()) {
+void report(const char* name, const Json& fields = Json::object()) {
     auto& s = state();
     Analytics::Listener listener;
     std::string compact = fields.dump(-1, ' ', false, Json::error_handler_t::replace);
