@@ -233,9 +233,4 @@ void Mixer::resume() {
         SDL_PauseAudioDevice(device_, 0);
 }
 
-bool Mixer::suspended() {
-    std::lock_guard lock(mutex_);
-    return suspended_;
-}
-
 }  // namespace eng::detail

@@ -66,7 +66,6 @@ class Mixer {
     /// Freezes and restarts the device; any thread.
     void suspend();
     void resume();
-    [[nodiscard]] bool suspended();
 
   private:
     Mixer() = default;

@@ -206,10 +206,6 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return eng::create<ParticleSystem>(plistFile);
 }
 
-ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
-    return eng::create<ParticleSystem>(config);
-}
-
 bool ParticleSystem::init(const std::string& plistFile) {
     ParticleConfig config;
     if (parseConfig(plistFile, config))

@@ -47,7 +47,6 @@ class ParticleSystem : public Node {
   public:
     /// A missing or malformed file is reported and gives a system that emits nothing and finishes at once.
     static ParticleSystem* create(const std::string& plistFile);
-    static ParticleSystem* createWithConfig(const ParticleConfig& config);
 
     bool init(const std::string& plistFile);
     bool init(const ParticleConfig& config);

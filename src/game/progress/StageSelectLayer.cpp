@@ -304,7 +304,3 @@ void StageSelectLayer::showNotice(const std::string& key) {
                                                 eng::Vec2{visible.width / 2, visible.height / 2});
     Util::showToastLayer(this, 1, centre, key);
 }
-
-eng::ui::Button* StageSelectLayer::tabOf(int difficulty) const {
-    return m_tabs[static_cast<std::size_t>(difficulty)];
-}

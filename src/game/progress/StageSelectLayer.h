@@ -166,7 +166,6 @@ class StageSelectLayer : public BackkeyInterface {
     void addPointer(StageIcon* icon);
     void showNotice(const std::string& key);
     void loadChapterArt(int chapter);
-    [[nodiscard]] eng::ui::Button* tabOf(int difficulty) const;
 
     int m_nGivenStage = 0;
     int m_nGivenChapter = 0;

@@ -68,7 +68,6 @@ class VideoLayer : public BackkeyInterface {
   private:
     void initCDTime();
     void initWedgets();
-    void useChineseImages();
     void addBackdrop();
     void setButtonEnable(eng::ui::Button* button, bool enable);
     void tick(float dt);
