@@ -156,7 +156,8 @@ void GameCompleteLayer::closePopupLater(eng::WeakRef<eng::Node>& slot) {
         eng::Sequence::create(eng::DelayTime::create(kPopupCloseDelay), eng::CallFunc::create([popup, &slot] {
                                   if (slot.get() == popup)
                                       slot = nullptr;
-                                  popup->removeFromParent();
+                                  // The pop-up runs this action, so it is never null here.
+                                  popup->removeFromParent();  // NOLINT(clang-analyzer-core.CallAndMessage)
                               })));
 }
 
@@ -184,7 +185,8 @@ void GameCompleteLayer::hideLuckyDrawLayer() {
             }
             if (m_pLuckyDrawLayer.get() == draw)
                 m_pLuckyDrawLayer = nullptr;
-            draw->removeFromParent();
+            // The draw runs this action, so it is never null here.
+            draw->removeFromParent();  // NOLINT(clang-analyzer-core.CallAndMessage)
         })));
 }
 
