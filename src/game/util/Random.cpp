@@ -36,7 +36,8 @@ struct WordPlan {
     }
 
     void setWidths(int bits) {
-        wordBits = bits / words;
+        // `words` is at least 1: only bitsOf makes a plan, and always for 1 bit or more.
+        wordBits = bits / words;  // NOLINT(clang-analyzer-core.DivideZero)
         shortLimit = (kRange >> wordBits) << wordBits;
         longLimit = (kRange >> (wordBits + 1)) << (wordBits + 1);
     }
