@@ -1,8 +1,11 @@
 // A player who goes through the whole game by touch: the campaign's stages of the three difficulties in
 // order, every trial at every difficulty, and the arena against the driver's own cloud. The profile is
 // arranged once, as an advanced player's would be (a high rank, the castle's mine and fortress at their top
-// level, every research step, stamina, diamonds, six team slots and strong cards of every camp); the battles
-// are fought by dragging the dashboard's cards onto the lanes and by the dashboard's own items.
+// level, every research step, stamina, diamonds, six team slots, stocks of the battle items and strong
+// cards of every camp). The campaign is fought by a team of one camp under a leader whose bonus reaches them
+// all, with the pre-battle shop's boosts equipped; in battle each card is dragged onto the lane that the
+// enemy presses hardest and fire balls are thrown on crowded lanes. The arena's opponent is another
+// player's record in the driver's cloud.
 //
 // The test runs a slice of the game: a few stages spread over the chapters and difficulties, one trial and
 // one arena fight. With MARVOLT_FULL=1 in the environment it plays every stage, trial and difficulty.
@@ -14,23 +17,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "CloudRecords.h"
+#include "CloudService.h"
+#include "CloudStore.h"
+#include "Driver.h"
 #include "arena/PvPLayer.h"
 #include "battle/EnemyCreateManager.h"
 #include "battle/GameCompleteLayer.h"
 #include "battle/Lane.h"
 #include "battle/MainGame.h"
 #include "battle/MainGameDashBoard.h"
+#include "battle/Skill.h"
+#include "battle/Unit.h"
 #include "cards/BagLayer.h"
 #include "cards/CardView.h"
+#include "cloud/Networker.h"
 #include "data/Card.h"
 #include "data/Chapter.h"
 #include "data/Player.h"
 #include "data/Research.h"
 #include "engine/scene/Director.h"
+#include "engine/system/Clock.h"
 #include "engine/ui/Button.h"
 #include "game/journey/JourneyFixture.h"
 #include "game/look/LookFixture.h"
@@ -61,6 +74,19 @@ struct Kind {
 /// Three or four five-star kinds of each camp, so that every trial has a team of its one camp.
 constexpr Kind kStrongKinds[] = {{0, 3}, {0, 4}, {0, 5}, {1, 3}, {1, 4}, {1, 5},
                                  {2, 1}, {2, 3}, {2, 5}, {2, 6}, {3, 0}, {3, 2}};
+/// The campaign's team, leader first: one camp, so that the leader's bonus reaches every unit. The later
+/// chapters send riders above all, which shooters counter; the musketeer leads with attack + 40 %.
+constexpr Kind kCampaignTeam[] = {{1, 3}, {1, 5}, {1, 5}, {1, 3}, {1, 5}, {1, 4}};
+/// The extra copies the campaign's team needs beyond one of each strong kind.
+constexpr Kind kExtraCards[] = {{1, 5}, {1, 5}, {1, 3}};
+/// The arena's rival: another player of the cloud, with five-star cards of a lower level.
+constexpr const char* kRivalName = "Rival";
+constexpr int kRivalRank = 150;
+constexpr int kRivalLevel = 200;
+constexpr int kRivalStars = 5;
+constexpr Kind kRivalTeam[] = {{2, 1}, {2, 3}, {2, 5}, {0, 4}, {1, 5}, {3, 2}};
+/// Stocks of the pre-battle shop's boosts and the dashboard's fire ball.
+constexpr int kBoosts = 9999;
 
 /// Generous bounds, in virtual seconds.
 constexpr float kOpenLimit = 20;
@@ -71,6 +97,10 @@ constexpr int kEndlessPlayClock = 100;
 constexpr float kPace = 0.5f;
 /// Rounds of drags between two ore packs.
 constexpr int kOrePackRounds = 20;
+/// A fire ball is thrown on a lane where the enemy weighs this much (a unit 1, a boss 3, more the nearer
+/// it has come to the fortress), at most once in this many virtual seconds.
+constexpr float kFireBallThreat = 4.5f;
+constexpr float kFireBallInterval = 2.0f;
 /// A lost stage is fought this many times, the day's attempts of a hard or hell stage, before it counts as
 /// one that cannot be won.
 constexpr int kAttempts = 3;
@@ -142,10 +172,15 @@ class PlaythroughJourneyTest : public JourneyTest {
         ASSERT_EQ(run("set Stamina " + std::to_string(kStamina)), "");
         // Savings for the battle's items: the castle's repair and ore packs.
         ASSERT_EQ(run("set Diamond " + std::to_string(kDiamonds)), "");
-        for (const Kind& kind : kStrongKinds)
-            ASSERT_EQ(run("card " + std::to_string(kind.camp) + " " + std::to_string(kind.kind) + " " +
-                          std::to_string(kStrongLevel) + " " + std::to_string(kStrongStars)),
-                      "");
+        // The pre-battle shop's boosts in stock, and fire balls for the dashboard.
+        for (const char* stock : {"SkillUpgradePropertyNum", "SkillUpgradeSpeedNum", "SkillGetBossNum",
+                                  "SkillFireNum", "SkillGetMineNum", "SkillGetCastleHpNum"})
+            ASSERT_EQ(run(std::string("set ") + stock + " " + std::to_string(kBoosts)), "");
+        for (const auto& cards : {std::span<const Kind>(kStrongKinds), std::span<const Kind>(kExtraCards)})
+            for (const Kind& kind : cards)
+                ASSERT_EQ(run("card " + std::to_string(kind.camp) + " " + std::to_string(kind.kind) + " " +
+                              std::to_string(kStrongLevel) + " " + std::to_string(kStrongStars)),
+                          "");
         ASSERT_NO_FATAL_FAILURE(pastTheTutorial(1));
         // Every research step done (the driver has no command for research): saved, and laid on the cards
         // by the next launch as by any launch.
@@ -232,10 +267,14 @@ class PlaythroughJourneyTest : public JourneyTest {
 
     // ----- Team preparation -----
 
-    /// Fills team preparation with the strong cards it takes, taking the weaker ones out, by taps.
-    void buildTeam(const std::string& what) {
+    /// Fills team preparation with the strong cards it takes, taking the weaker ones out, by taps; with a
+    /// lineup, that lineup in its order (its first card leads) before any other strong card.
+    void buildTeam(const std::string& what, std::span<const Kind> lineup = {}) {
         BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub();
         ASSERT_NE(prep, nullptr) << what << ": team preparation is not open; showing: " << visibleNames();
+        if (!lineup.empty() && !holdsLineup(*prep, lineup)) {
+            ASSERT_NO_FATAL_FAILURE(pickLineup(*prep, lineup, what));
+        }
         std::set<const Card*> refused;
         for (int taps = 0; taps < 40; ++taps) {
             const std::vector<Card*>& chosen = prep->getChosenCards();
@@ -270,6 +309,54 @@ class PlaythroughJourneyTest : public JourneyTest {
         }
         ASSERT_FALSE(prep->getChosenCards().empty()) << what << ": no strong card joins the team";
     }
+    static bool isKind(const Card* card, const Kind& kind) {
+        return card && card->prototype && card->prototype->getCamp() == kind.camp &&
+               card->prototype->getIndex() == kind.kind;
+    }
+    static bool holdsLineup(BattlePreparingLayer& prep, std::span<const Kind> lineup) {
+        const std::vector<Card*>& chosen = prep.getChosenCards();
+        if (chosen.size() < lineup.size())
+            return false;
+        for (std::size_t i = 0; i < lineup.size(); ++i)
+            if (!isKind(chosen[i], lineup[i]) || chosen[i]->level < kStrongLevel)
+                return false;
+        return true;
+    }
+    /// Empties the team's slots, then taps the lineup's cards in order, each from its camp's tab.
+    void pickLineup(BattlePreparingLayer& prep, std::span<const Kind> lineup, const std::string& what) {
+        for (int taps = 0; taps < 12 && !prep.getChosenCards().empty(); ++taps) {
+            const auto taken = std::ranges::find_if(prep.getSlotViews(),
+                                                    [](const CardView* view) { return view->getCard(); });
+            if (taken == prep.getSlotViews().end())
+                break;
+            const eng::Rect box = look::worldRect(*taken);
+            ASSERT_EQ(tapAt(box.getMidX(), box.getMidY()), "") << what;
+            pace(0.6f);
+        }
+        static const char* const kCampTabs[] = {"Bag_FootManButton", "Bag_ShooterButton", "Bag_RiderButton",
+                                                "Bag_ChariotButton"};
+        for (const Kind& kind : lineup) {
+            if (static_cast<int>(prep.getChosenCards().size()) >= prep.getUnlockedSlots())
+                break;
+            ASSERT_EQ(tap(kCampTabs[kind.camp]), "") << what;
+            pace(0.6f);
+            const std::vector<Card*>& chosen = prep.getChosenCards();
+            CardView* next = nullptr;
+            for (CardView* view : prep.getBagLayer()->getCardViews())
+                if (isKind(view->getCard(), kind) && view->getCard()->level >= kStrongLevel &&
+                    std::ranges::find(chosen, view->getCard()) == chosen.end() &&
+                    visibleInGrid(prep, *view)) {
+                    next = view;
+                    break;
+                }
+            ASSERT_NE(next, nullptr) << what << ": no card of the lineup's kind " << kind.camp << ":"
+                                     << kind.kind << " in sight";
+            const eng::Rect box = look::worldRect(next);
+            ASSERT_EQ(tapAt(box.getMidX(), box.getMidY()), "") << what;
+            pace(0.6f);
+        }
+        ASSERT_TRUE(holdsLineup(prep, lineup)) << what << ": the lineup does not form";
+    }
     static bool visibleInGrid(BattlePreparingLayer& prep, CardView& view) {
         const eng::Rect grid = look::worldRect(prep.getBagLayer()->getScrollView());
         const eng::Rect box = look::worldRect(&view);
@@ -284,6 +371,17 @@ class PlaythroughJourneyTest : public JourneyTest {
             // A free boost offered for the first time is pointed at, and Fight waits for its tap.
             if (tapPointer())
                 pace(1);
+            // The boosts in stock: stronger and faster units, and a free boss every minute.
+            for (const auto& [button, equipped] :
+                 {std::pair{"Button_property_skill_equip", &Skill::s_isUpgradePropertySkillUsed},
+                  std::pair{"Button_speed_skill_equip", &Skill::s_isUpgradeSpeedSkillUsed},
+                  std::pair{"Button_boss_skill_equip", &Skill::s_isGetBossSkillUsed}}) {
+                if (!*equipped && shows(button)) {
+                    ASSERT_EQ(tap(button), "") << what;
+                    pace(0.5f);
+                }
+                EXPECT_TRUE(*equipped) << what << ": " << button << " does not equip its boost";
+            }
             ASSERT_EQ(tap("Button_fight"), "") << what;
         }
         for (float t = 0; t < kOpenLimit; t += kPace) {
@@ -297,10 +395,45 @@ class PlaythroughJourneyTest : public JourneyTest {
 
     // ----- The battle -----
 
-    /// Drags each dashboard card onto a lane in turn until the battle ends; the end's state, or 0 when it
-    /// did not end within the limit. The endless trial is played past its bar, then left to the enemy.
+    /// How much the enemy weighs on the lane: a unit 1, a boss 3, each up to twice that as it nears the
+    /// player's fortress.
+    static float laneThreat(Lane& lane) {
+        const float own = lane.getMySpawnPoint().x;
+        const float span = std::max(1.0f, lane.getEnemySpawnPoint().x - own);
+        float threat = 0;
+        for (const auto& unit : lane.getEnemyUnits()) {
+            if (unit->hp <= 0)
+                continue;
+            const float near =
+                std::clamp((lane.getEnemySpawnPoint().x - unit->getPositionX()) / span, 0.0f, 1.0f);
+            threat += (unit->boss ? 3.0f : 1.0f) * (1 + near);
+        }
+        return threat;
+    }
+    /// The lane the next card answers: where the enemy weighs most against the units already there; the
+    /// lanes in turn while none is pressed.
+    static std::size_t laneToAnswer(const std::vector<Lane*>& lanes, std::size_t& turn) {
+        std::size_t best = lanes.size();
+        float most = 0;
+        for (std::size_t i = 0; i < lanes.size(); ++i) {
+            const float need =
+                laneThreat(*lanes[i]) -
+                0.5f * static_cast<float>(lanes[i]->getMyUnits().size() + lanes[i]->pendingMyUnits);
+            if (need > most) {
+                most = need;
+                best = i;
+            }
+        }
+        return best < lanes.size() ? best : turn++ % lanes.size();
+    }
+
+    /// Plays the battle by touch until it ends: each dashboard card is dragged onto the lane that needs it
+    /// most, a fire ball is thrown on a lane the enemy crowds, the castle is repaired when it is badly hurt
+    /// and an ore pack opened now and then. The end's state, or 0 when it did not end within the limit. The
+    /// endless trial is played past its bar, then left to the enemy.
     int playBattle(bool endless) {
-        std::size_t lane = 0;
+        std::size_t turn = 0;
+        float lastFireBall = -kFireBallInterval;
         const float dropX = eng::Director::getInstance()->getVisibleSize().width / 2 + 200;
         for (float t = 0; t < kBattleLimit; t += kPace) {
             MainGame* game = MainGame::s_ptrMainGame;
@@ -311,11 +444,21 @@ class PlaythroughJourneyTest : public JourneyTest {
                 return state;
             const bool playing =
                 !endless || EnemyCreateManager::getInstance()->getClock() < kEndlessPlayClock;
-            if (state == MainGame::GAME_STATE_RUNNING && playing && game->getDashBoard()) {
+            if (state == MainGame::GAME_STATE_RUNNING && playing && game->getDashBoard() &&
+                !game->getLanes().empty()) {
+                const std::vector<Lane*>& lanes = game->getLanes();
+                const auto crowded = std::ranges::max_element(
+                    lanes, [](Lane* a, Lane* b) { return laneThreat(*a) < laneThreat(*b); });
+                if (t - lastFireBall >= kFireBallInterval && laneThreat(**crowded) >= kFireBallThreat) {
+                    const eng::Rect& fire = game->getDashBoard()->getFireBallRect();
+                    (void)drag(fire.getMidX(), fire.getMidY(), dropX, (*crowded)->getLaneRect().getMidY(),
+                               0.1f);
+                    lastFireBall = t;
+                }
                 for (const eng::Rect& slot : game->getDashBoard()->getCardRects()) {
-                    if (game->getGameState() != MainGame::GAME_STATE_RUNNING || game->getLanes().empty())
+                    if (game->getGameState() != MainGame::GAME_STATE_RUNNING)
                         break;
-                    const Lane* target = game->getLanes()[lane++ % game->getLanes().size()];
+                    const Lane* target = lanes[laneToAnswer(lanes, turn)];
                     (void)drag(slot.getMidX(), slot.getMidY(), dropX, target->getLaneRect().getMidY(), 0.1f);
                     noteMissingAsset();
                 }
@@ -435,7 +578,7 @@ class PlaythroughJourneyTest : public JourneyTest {
             ASSERT_EQ(run("set Stamina " + std::to_string(kStamina)), "");
         }
         ASSERT_NO_FATAL_FAILURE(openStage(stage));
-        ASSERT_NO_FATAL_FAILURE(buildTeam(what));
+        ASSERT_NO_FATAL_FAILURE(buildTeam(what, kCampaignTeam));
         ASSERT_NO_FATAL_FAILURE(startBattle(what));
         const int end = playBattle(false);
         ASSERT_NE(end, 0) << what << ": no result within " << kBattleLimit
@@ -528,8 +671,35 @@ class PlaythroughJourneyTest : public JourneyTest {
         tally_.trialsWon += won ? 1 : 0;
     }
 
+    /// Another player's record in the cloud, as the arena's search meets one: a team of its own, weaker than
+    /// the player's (a newcomer to the arena is matched below its gear score), so the fight is not a mirror.
+    void addRival() {
+        std::vector<eng::Ref<Card>> team;
+        std::vector<Card*> cards;
+        for (std::size_t i = 0; i < std::size(kRivalTeam); ++i) {
+            eng::Ref<Card> card =
+                Card::createEnemyCard(kRivalTeam[i].camp, kRivalTeam[i].kind, kRivalLevel, kRivalStars);
+            ASSERT_NE(card, nullptr);
+            card->arenaSlot = static_cast<int>(i) + 1;
+            card->arenaPosition = card->arenaSlot;
+            cards.push_back(card.get());
+            team.push_back(std::move(card));
+        }
+        const Networker::Json fields = {{"Name", Networker::nameText(kRivalName)},
+                                        {"LV", kRivalRank},
+                                        {"Score", 0},
+                                        {"GearScore", Networker::getTeamGearScore(cards)},
+                                        {"Team", Networker::getTeamFieldString(cards)}};
+        auto changes = cloud::readChanges(cloud::playerClass(), fields.dump());
+        ASSERT_TRUE(std::holds_alternative<std::vector<cloud::Change>>(changes)) << fields.dump();
+        ASSERT_NE(driver_->localCloud(), nullptr);
+        driver_->localCloud()->store().create(cloud::playerClass(), std::get<0>(changes),
+                                              eng::wallclock::seconds() * 1000);
+    }
+
     void playArena() {
         const std::string what = "arena";
+        ASSERT_NO_FATAL_FAILURE(addRival());
         ASSERT_NO_FATAL_FAILURE(toHub(what));
         ASSERT_NO_FATAL_FAILURE(tapBuilding(MainMenuScene::ARENA, what));
         ASSERT_NO_FATAL_FAILURE(buildTeam(what));
@@ -550,6 +720,8 @@ class PlaythroughJourneyTest : public JourneyTest {
             << what << ": no result within " << kBattleLimit << " s; showing: " << visibleNames();
         const bool won =
             arena->getGameCompleteLayer()->getType() == GameCompleteLayer::GAME_COMPLETE_PVP_SUCCESS;
+        EXPECT_EQ(Player::getInstance()->opponentName, kRivalName) << what << ": the rival was not met";
+        EXPECT_TRUE(won) << what << ": lost to " << Player::getInstance()->opponentName;
         ASSERT_NO_FATAL_FAILURE(leaveResult(what, [] {
             const BattlePreparingLayer* prep = BattlePreparingLayer::openOnHub();
             return prep && prep->getKind() == BattlePreparingLayer::ARENA;
