@@ -150,6 +150,10 @@ struct Tally {
     int trialsPlayed = 0;
     int arenaFights = 0;
     int arenaWins = 0;
+    /// Campaign battles lost on the way (a stage won at its second or third attempt, or not at all).
+    int battlesLost = 0;
+    /// Fire balls thrown, from stock or paid for in diamonds.
+    int fireBalls = 0;
 };
 
 class PlaythroughJourneyTest : public JourneyTest {
@@ -450,9 +454,13 @@ class PlaythroughJourneyTest : public JourneyTest {
                 const auto crowded = std::ranges::max_element(
                     lanes, [](Lane* a, Lane* b) { return laneThreat(*a) < laneThreat(*b); });
                 if (t - lastFireBall >= kFireBallInterval && laneThreat(**crowded) >= kFireBallThreat) {
+                    const Player& player = *Player::getInstance();
+                    const int stock = player.SkillFireNum;
+                    const int diamonds = player.getDiamond();
                     const eng::Rect& fire = game->getDashBoard()->getFireBallRect();
                     (void)drag(fire.getMidX(), fire.getMidY(), dropX, (*crowded)->getLaneRect().getMidY(),
                                0.1f);
+                    tally_.fireBalls += player.SkillFireNum < stock || player.getDiamond() < diamonds ? 1 : 0;
                     lastFireBall = t;
                 }
                 for (const eng::Rect& slot : game->getDashBoard()->getCardRects()) {
@@ -584,6 +592,7 @@ class PlaythroughJourneyTest : public JourneyTest {
         ASSERT_NE(end, 0) << what << ": no result within " << kBattleLimit
                           << " s; showing: " << visibleNames();
         won = end == MainGame::GAME_STATE_SUCCESS;
+        tally_.battlesLost += won ? 0 : 1;
         ASSERT_NO_FATAL_FAILURE(leaveResult(what, [this] { return shows("Panel_stage_select"); }));
         ASSERT_EQ(missingAsset(), "") << what;
     }
@@ -783,9 +792,11 @@ TEST_F(PlaythroughJourneyTest, EveryStageTrialAndTheArenaArePlayedByTouchToAWin)
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
     std::printf(
-        "playthrough: %d stages won, %d of %d trials won, %d of %d arena fights won, %lld s, %llu frames\n",
-        tally_.stagesWon, tally_.trialsWon, tally_.trialsPlayed, tally_.arenaWins, tally_.arenaFights,
-        static_cast<long long>(seconds), static_cast<unsigned long long>(driver_->framesRun()));
+        "playthrough: %d stages won (%d battles lost on the way), %d of %d trials won, %d of %d arena fights "
+        "won, %d fire balls, %lld s, %llu frames\n",
+        tally_.stagesWon, tally_.battlesLost, tally_.trialsWon, tally_.trialsPlayed, tally_.arenaWins,
+        tally_.arenaFights, tally_.fireBalls, static_cast<long long>(seconds),
+        static_cast<unsigned long long>(driver_->framesRun()));
 }
 
 }  // namespace
