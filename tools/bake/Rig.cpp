@@ -382,6 +382,16 @@ const BoneSource* findBone(const Rig& rig, const std::string& name) {
     return nullptr;
 }
 
+/// The movement that a line of the rig (a plant, a reach) names; a source error at that line when none has
+/// that name.
+Movement* movementNamed(std::vector<Movement>& movements, const std::string& name, const Words& at) {
+    auto m =
+        std::find_if(movements.begin(), movements.end(), [&](const Movement& mm) { return mm.name == name; });
+    if (m == movements.end())
+        throw SourceError(at.file, at.line, "its motion has no movement '" + name + "'");
+    return &*m;
+}
+
 Pose poseAt(const BoneSource& bone, const Key& key) {
     Pose p = bone.rest;
     auto get = [&](const char* name, double fallback) {
@@ -614,11 +624,7 @@ void applyPlants(const Rig& rig, std::vector<Movement>& movements) {
     constexpr double kDeg = 180 / 3.14159265358979323846;
     Movement still;
     for (const auto& plant : rig.plants) {
-        auto m = std::find_if(movements.begin(), movements.end(),
-                              [&](const Movement& mm) { return mm.name == plant.movement; });
-        if (m == movements.end())
-            throw SourceError(plant.at.file, plant.at.line,
-                              "its motion has no movement '" + plant.movement + "'");
+        Movement* m = movementNamed(movements, plant.movement, plant.at);
         const BoneSource* bone = findBone(rig, plant.bone);
         if (!bone)
             throw SourceError(plant.at.file, plant.at.line, "no bone '" + plant.bone + "' to plant");
@@ -669,11 +675,7 @@ void applyPlants(const Rig& rig, std::vector<Movement>& movements) {
 void applyReaches(const Rig& rig, std::vector<Movement>& movements) {
     constexpr double kDeg = 180 / 3.14159265358979323846;
     for (const auto& reach : rig.reaches) {
-        auto m = std::find_if(movements.begin(), movements.end(),
-                              [&](const Movement& mm) { return mm.name == reach.movement; });
-        if (m == movements.end())
-            throw SourceError(reach.at.file, reach.at.line,
-                              "its motion has no movement '" + reach.movement + "'");
+        Movement* m = movementNamed(movements, reach.movement, reach.at);
         const BoneSource* fore = findBone(rig, reach.fore);
         if (!fore)
             throw SourceError(reach.at.file, reach.at.line, "no bone '" + reach.fore + "' to reach with");
