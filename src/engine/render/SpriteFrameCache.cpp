@@ -152,6 +152,7 @@ bool SpriteFrameCache::addFramesFromDictionary(const std::string& plist, Texture
     }
     auto& names = framesOfFile_[path];
     for (auto& [name, frame] : parsed) {
+        letGo_.erase(name);
         if (frames_.count(name))
             continue;  // a frame known by name is kept
         frames_[name] = frame;
@@ -165,8 +166,17 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
         frames_[name] = frame;
 }
 
-SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) {
     auto it = frames_.find(name);
+    if (it != frames_.end())
+        return it->second.get();
+    auto gone = letGo_.find(name);
+    if (gone == letGo_.end())
+        return nullptr;
+    const std::string atlas = gone->second;
+    letGo_.erase(gone);  // asked for once: an atlas that no longer loads is not tried again
+    addReloadableSpriteFrames(atlas);
+    it = frames_.find(name);
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
@@ -178,7 +188,7 @@ std::string SpriteFrameCache::findSpriteFrameName(const SpriteFrame* frame) cons
     return {};
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     SpriteFrame* frame = findSpriteFrame(name);
     if (!frame)
         reportMissing(AssetKind::Frame, name);
@@ -187,7 +197,10 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     std::string key = FileUtils::getInstance().fullPathForFilename(plist);
-    auto it = framesOfFile_.find(key.empty() ? plist : key);
+    if (key.empty())
+        key = plist;
+    std::erase_if(letGo_, [&](const auto& entry) { return entry.second == key; });  // removed for good
+    auto it = framesOfFile_.find(key);
     if (it == framesOfFile_.end())
         return;
     for (const auto& name : it->second) frames_.erase(name);
@@ -208,6 +221,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     framesOfFile_.clear();
     reloadable_.clear();
+    letGo_.clear();
 }
 
 bool SpriteFrameCache::isUnused(const std::vector<std::string>& names) const {
@@ -237,7 +251,10 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
             continue;
         }
         if (atlas != framesOfFile_.end()) {
-            for (const auto& name : atlas->second) frames_.erase(name);
+            for (const auto& name : atlas->second) {
+                frames_.erase(name);
+                letGo_[name] = atlas->first;
+            }
             framesOfFile_.erase(atlas);
         }
         key = reloadable_.erase(key);

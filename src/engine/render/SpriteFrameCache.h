@@ -16,7 +16,8 @@ class Texture2D;
 /// its texture file (see `docs/formats/atlas.md`). Loading an atlas twice is harmless; removing it forgets
 /// its frames, which stay valid for whoever holds them. An atlas stays until it is removed, except one that
 /// its users load again whenever they need it (`addReloadableSpriteFrames`): that one goes while nothing
-/// draws from it (`removeUnusedSpriteFrames`). One process-wide instance, engine thread only.
+/// draws from it (`removeUnusedSpriteFrames`), and comes back when one of its frames is asked for again (a
+/// screen still open may build more of itself from it later). One process-wide instance, engine thread only.
 class SpriteFrameCache {
   public:
     static SpriteFrameCache& getInstance();
@@ -37,10 +38,11 @@ class SpriteFrameCache {
     [[nodiscard]] bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
-    /// The frame, or null; a missing frame is reported (`reportMissing(AssetKind::Frame, name)`).
-    [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /// The frame, or null; a missing frame is reported (`reportMissing(AssetKind::Frame, name)`). A frame of
+    /// a reloadable atlas that was let go loads that atlas again.
+    [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name);
     /// The same without a report, for code that tries names (frame animations skip missing frames).
-    [[nodiscard]] SpriteFrame* findSpriteFrame(const std::string& name) const;
+    [[nodiscard]] SpriteFrame* findSpriteFrame(const std::string& name);
     /// The name under which the frame is cached, or the empty text (tools that describe a screen).
     [[nodiscard]] std::string findSpriteFrameName(const SpriteFrame* frame) const;
 
@@ -67,6 +69,7 @@ class SpriteFrameCache {
 
     std::map<std::string, std::vector<std::string>> framesOfFile_;  // atlas key -> frame names it added
     std::set<std::string> reloadable_;                              // atlas keys of reloadable atlases
+    std::map<std::string, std::string> letGo_;  // frame name -> key of the reloadable atlas let go with it
 };
 
 }  // namespace eng

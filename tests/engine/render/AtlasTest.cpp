@@ -105,7 +105,7 @@ TEST_F(AtlasTest, AReloadableAtlasGoesOnceNothingDrawsFromItAndComesBackWhole) {
     }
     releaseUnused();
     EXPECT_FALSE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
-    EXPECT_EQ(cache().findSpriteFrame("red.png"), nullptr);
+    EXPECT_EQ(cache().size(), 1u);  // kept.png alone
     EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheet/kept.plist"));
     // Its texture is now held by the texture cache alone, which may let it go too.
     TextureCache::getInstance().removeUnusedTextures();
@@ -126,6 +126,33 @@ TEST_F(AtlasTest, AReloadableAtlasGoesOnceNothingDrawsFromItAndComesBackWhole) {
     releaseUnused();
     EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
     EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(AtlasTest, AFrameOfAnAtlasLetGoBringsItBackButNotOneRemovedForGood) {
+    // A screen that stays open may build more of itself from its atlas after the atlas was let go.
+    cache().addReloadableSpriteFrames("sheet/atlas.plist");
+    ReleasePool::current().drain();
+    cache().removeUnusedSpriteFrames();
+    TextureCache::getInstance().removeUnusedTextures();
+    ASSERT_FALSE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
+    Ref<Sprite> sprite = Sprite::createWithSpriteFrameName("turned.png");
+    EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
+    EXPECT_EQ(cache().size(), 3u);
+    sprite->setPosition(32, 32);
+    Image frame = drawFrame(sprite);
+    EXPECT_TRUE(near(pixel(frame, 27, 32), kRed));
+    EXPECT_TRUE(near(pixel(frame, 37, 32), kGreen));
+    EXPECT_TRUE(reports.empty()) << reports.front();
+
+    // Let go again, then removed on purpose: its frames are missing from then on.
+    sprite = nullptr;
+    ReleasePool::current().drain();
+    cache().removeUnusedSpriteFrames();
+    cache().removeSpriteFramesFromFile("sheet/atlas.plist");
+    EXPECT_EQ(cache().getSpriteFrameByName("red.png"), nullptr);
+    EXPECT_FALSE(cache().isSpriteFramesWithFileLoaded("sheet/atlas.plist"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "missing:" + std::string(assetKindName(AssetKind::Frame)) + ":red.png");
 }
 
 TEST_F(AtlasTest, AMissingFrameGivesNullAndIsReported) {
