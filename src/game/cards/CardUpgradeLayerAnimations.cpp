@@ -59,8 +59,14 @@ void CardUpgradeLayer::showUpgradePreview(bool on) {
 }
 
 void CardUpgradeLayer::runCardAbsorbAction() {
+    // The slots hold the flying cards; this screen lets go of its own hold at once, so a screen closed
+    // before the flight ends takes them with it.
     for (std::size_t i = 0; i < m_fedViews.size(); ++i) {
         CardView* view = m_fedViews[i];
+        if (!view->getParent()) {
+            view->release();  // not in a slot: nothing to fly
+            continue;
+        }
         const eng::Vec2 origin = view->convertToWorldSpace({0, 0});
         view->runFadeAction(kAbsorbSeconds, true);
         view->runAction(eng::Sequence::create(
@@ -68,10 +74,8 @@ void CardUpgradeLayer::runCardAbsorbAction() {
             eng::Spawn::create(
                 eng::MoveTo::create(kAbsorbSeconds, kAbsorbTarget - origin + view->getPosition()),
                 eng::ScaleTo::create(kAbsorbSeconds, kAbsorbScale)),
-            eng::CallFunc::create([view] {
-                view->removeFromParentAndCleanup(true);
-                view->release();
-            })));
+            eng::CallFunc::create([view] { view->removeFromParentAndCleanup(true); })));
+        view->release();
     }
 }
 

@@ -127,6 +127,26 @@ TEST_F(CardUpgradeLayerTest, OneKeyFeedsTheKnightOnlyTheCavalryAndEachRoadPaysOn
     }
 }
 
+TEST_F(CardUpgradeLayerTest, ClosingTheScreenWhileTheFedCardsFlyLetsGoOfThem) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    Card* knight = newPlayersBox();
+    setMoney(1000, 50);
+    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    ASSERT_NE(screen, nullptr);
+    screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
+    ASSERT_EQ(screen->getFedViews().size(), 1U);
+    eng::Ref<CardView> fed(screen->getFedViews().front());
+    EXPECT_EQ(tapNode(screen->getButton("CardUpgrade_OKButton")), "");
+    // Closed before the absorb's flight (0.2 s) ends: the flight stops with the screen.
+    hub->handleLayerBack();
+    run(3);
+    EXPECT_EQ(*hub->getScreenSlot(Screen::CardUpgrade), nullptr);
+    EXPECT_EQ(fed->referenceCount(), 1) << "only this test holds the fed card's widget";
+    EXPECT_EQ(fed->getParent(), nullptr);
+}
+
 TEST_F(CardUpgradeLayerTest, ShortfallsAndACancelledConfirmationChargeAndConsumeNothing) {
     start("zh");
     MainMenuScene* hub = enterHub();
