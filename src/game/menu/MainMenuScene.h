@@ -332,6 +332,8 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     /// it), or null when it is not on the stack.
     [[nodiscard]] eng::Layer** getStackSlotOf(const eng::Layer* layer) const;
     [[nodiscard]] Screen getTopKind() const;
+    /// Whether the screen's closing animation runs.
+    [[nodiscard]] static bool isClosingScreen(const eng::Node* layer);
     [[nodiscard]] eng::LayerColor* getGreyLayer() const { return m_pGreyLayer; }
     [[nodiscard]] const std::vector<int>& getGreyZStack() const { return m_greyZ; }
     /// The card reveal overlay that some screens open over the hub; not on the stack.
@@ -445,8 +447,6 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     void runCloseAnimation(eng::Layer** slot);
     void closeTopByItsOwnAction();
     void afterBack();
-    /// Whether the screen's closing animation runs.
-    [[nodiscard]] static bool isClosingScreen(const eng::Node* layer);
     /// Runs the kind's refresh on the layer, when there is both.
     static void refreshScreen(Screen kind, eng::Layer* layer);
     void showNewFunctionIconTip(int stage);

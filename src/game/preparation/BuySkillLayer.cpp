@@ -122,9 +122,11 @@ bool BuySkillLayer::grantsFreeBossBoost() {
 void BuySkillLayer::pointAtFreeBossBoost() {
     // The flag and the free boost reach storage with the next save, at the latest Fight's.
     Player::getInstance()->BossTip = true;
-    // The pointer darkens the whole screen, so it goes on the hub once the shop has popped into place.
+    // The pointer darkens the whole screen, so it goes on the hub once the shop has popped into place; not
+    // when the shop is closing by then (the back key during the pop-in), or it would hold the hub for good.
     runAction(eng::Sequence::create(eng::DelayTime::create(kPopInSeconds), eng::CallFunc::create([this] {
-                                        if (MainMenuScene* hub = MainMenuScene::s_ptrMainMenu)
+                                        MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+                                        if (hub && !MainMenuScene::isClosingScreen(this))
                                             Tutorial::showClickTip(hub, m_widgets[BOSS].equip, false, true,
                                                                    Tutorial::ARROW_ABOVE);
                                     })));
