@@ -8,6 +8,7 @@
 
 #include "engine/core/Diagnostics.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/PngRows.h"
 
 namespace eng {
 
@@ -48,33 +49,82 @@ bool appendPremultiplied(const std::uint8_t* from, std::size_t count, std::vecto
 constexpr std::size_t kRgba = 4;
 constexpr std::size_t kRgb = 3;
 
+/// One row of the next smaller level: each pixel the mean of the 2 x 2 that rows `row0` and `row1` of
+/// `width` pixels give it, as RGBA. An odd last column is left out; a 1-wide row averages down only.
+void halveRows(const std::uint8_t* row0, const std::uint8_t* row1, int width, std::size_t bytesPerPixel,
+               std::uint8_t* to) {
+    const int w = std::max(1, width / 2);
+    const std::size_t dx = width > 1 ? bytesPerPixel : 0;
+    const std::size_t channels = std::min(bytesPerPixel, kRgba);
+    for (int x = 0; x < w; ++x, to += kRgba) {
+        const std::size_t a = std::size_t(2 * x) * bytesPerPixel, b = a + dx;
+        for (std::size_t c = 0; c < channels; ++c)
+            to[c] = std::uint8_t((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+        if (channels < kRgba)
+            to[3] = 255;
+    }
+}
+
 /// The next smaller level of RGBA pixels, or of opaque RGB ones, whose rows lie `pitch` bytes apart, as RGBA:
 /// half the size (rounded down, at least 1), every pixel the mean of the 2 x 2 it covers. An odd last row or
-/// column folds into its neighbour: a 1-wide side averages along the other only.
+/// column is left out: a 1-wide side averages along the other only.
 std::vector<std::uint8_t> halved(const std::uint8_t* from, int width, int height, std::size_t pitch,
                                  std::size_t bytesPerPixel = kRgba) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
     std::vector<std::uint8_t> level(std::size_t(w) * h * kRgba);
-    const std::size_t dx = width > 1 ? bytesPerPixel : 0, dy = height > 1 ? pitch : 0;
-    const std::size_t channels = std::min(bytesPerPixel, kRgba);
-    std::uint8_t* to = level.data();
+    const std::size_t dy = height > 1 ? pitch : 0;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row0 = from + std::size_t(2 * y) * pitch;
-        const std::uint8_t* row1 = row0 + dy;
-        for (int x = 0; x < w; ++x, to += kRgba) {
-            const std::size_t a = std::size_t(2 * x) * bytesPerPixel, b = a + dx;
-            for (std::size_t c = 0; c < channels; ++c)
-                to[c] = std::uint8_t((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
-            if (channels < kRgba)
-                to[3] = 255;
-        }
+        halveRows(row0, row0 + dy, width, bytesPerPixel, level.data() + std::size_t(y) * w * kRgba);
     }
     return level;
 }
 
+/// Takes a PNG's rows as they are read: premultiplied, and kept whole or halved at once, so that a picture
+/// stored halved never exists at its full size.
+class PremultipliedRows : public detail::PngRowSink {
+  public:
+    PremultipliedRows(std::vector<std::uint8_t>& pixels, bool halve) : pixels_(pixels), halve_(halve) {}
+
+    void begin(int width, int height) override {
+        width_ = width, height_ = height;
+        const int w = halve_ ? std::max(1, width / 2) : width, h = halve_ ? std::max(1, height / 2) : height;
+        pixels_.assign(std::size_t(w) * h * kRgba, 0);
+        if (halve_)
+            upper_.resize(std::size_t(width) * kRgba);
+    }
+
+    void row(int y, std::uint8_t* rgba) override {
+        opaque_ = premultiply(rgba, std::size_t(width_)) && opaque_;
+        if (!halve_) {
+            std::copy_n(rgba, std::size_t(width_) * kRgba, pixels_.data() + std::size_t(y) * width_ * kRgba);
+            return;
+        }
+        const int w = std::max(1, width_ / 2);
+        if (height_ == 1) {
+            halveRows(rgba, rgba, width_, kRgba, pixels_.data());
+        } else if (y % 2 == 0) {
+            std::copy_n(rgba, upper_.size(), upper_.data());
+        } else if (y / 2 < height_ / 2) {
+            halveRows(upper_.data(), rgba, width_, kRgba, pixels_.data() + std::size_t(y / 2) * w * kRgba);
+        }
+    }
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] bool opaque() const { return opaque_; }
+
+  private:
+    std::vector<std::uint8_t>& pixels_;
+    bool halve_;
+    int width_ = 0, height_ = 0;
+    bool opaque_ = true;
+    std::vector<std::uint8_t> upper_;  // the even row waiting for the odd one beneath it
+};
+
 }  // namespace
 
-bool Image::initWithFile(std::string_view file) {
+bool Image::initWithFile(std::string_view file, int halvings) {
     auto& files = FileUtils::getInstance();
     std::string path = files.fullPathForFilename(file);
     if (path.empty()) {
@@ -83,15 +133,15 @@ bool Image::initWithFile(std::string_view file) {
         return false;
     }
     auto bytes = files.getDataFromFile(path);
-    if (!initWithData(bytes.data(), bytes.size(), file))
+    if (!initWithData(bytes.data(), bytes.size(), file, halvings))
         return false;
     path_ = path;
     return true;
 }
 
-bool Image::initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name) {
+bool Image::initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name, int halvings) {
     std::string error;
-    if (decode(bytes, length, error))
+    if (decode(bytes, length, error, halvings))
         return true;
     reportBadAsset(AssetKind::Image, name, error);
     return false;
@@ -104,6 +154,26 @@ bool Image::decode(const std::uint8_t* bytes, std::size_t length, std::string& e
         error = "empty file";
         return false;
     }
+    // PNGs are read row by row: each row is premultiplied, and halved with the next, as it arrives.
+    PremultipliedRows sink(pixels_, halvings > 0);
+    switch (detail::readPngRows(bytes, length, sink, error)) {
+        case detail::PngRowsResult::Read:
+            width_ = sourceWidth_ = sink.width();
+            height_ = sourceHeight_ = sink.height();
+            opaque_ = sink.opaque();
+            if (halvings > 0) {
+                width_ = std::max(1, width_ / 2);
+                height_ = std::max(1, height_ / 2);
+            }
+            shrink(halvings - 1);
+            return true;
+        case detail::PngRowsResult::Failed:
+            *this = Image();
+            return false;
+        case detail::PngRowsResult::NotHandled:
+            break;
+    }
+    pixels_.clear();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(length));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!decoded) {

@@ -12,12 +12,14 @@ namespace eng {
 class Image {
   public:
     /// Decodes a file found through the file utilities. A missing or malformed file is reported with
-    /// `reportBadAsset(AssetKind::Image, file, ...)` and gives false; the image is then empty.
-    bool initWithFile(std::string_view file);
+    /// `reportBadAsset(AssetKind::Image, file, ...)` and gives false; the image is then empty. `halvings`
+    /// shrinks it on the way, as `decode` does.
+    bool initWithFile(std::string_view file, int halvings = 0);
     /// Decodes bytes in memory; `name` is the file named in reports.
-    bool initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name);
+    bool initWithData(const std::uint8_t* bytes, std::size_t length, std::string_view name, int halvings = 0);
     /// The same without a report: what is wrong goes into `error` (for decoding off the engine's thread).
-    /// `halvings` shrinks the picture on the way, as `shrink` does, without a full-size copy of it.
+    /// `halvings` shrinks the picture on the way, as `shrink` does; a PNG, read row by row, is never held at
+    /// its full size then.
     bool decode(const std::uint8_t* bytes, std::size_t length, std::string& error, int halvings = 0);
     /// Takes RGBA pixels as they are (not premultiplied: they are multiplied here).
     void initWithRawData(const std::uint8_t* rgba, int width, int height);

@@ -199,12 +199,12 @@ bool Texture2D::recreate() {
 
 bool Texture2D::reload() {
     Image image;
-    if (path_.empty() || !image.initWithFile(path_))
+    const int halvings = getLoadHalvings();
+    if (path_.empty() || !image.initWithFile(path_, halvings))
         return false;
-    width_ = image.getWidth();
-    height_ = image.getHeight();
-    halvings_ = getLoadHalvings();
-    image.shrink(halvings_);
+    width_ = image.getSourceWidth();
+    height_ = image.getSourceHeight();
+    halvings_ = halvings;
     storedWidth_ = image.getWidth();
     storedHeight_ = image.getHeight();
     opaque_ = image.isOpaque();

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 
 #include "engine/core/Diagnostics.h"
@@ -52,16 +53,34 @@ std::size_t jpegPixels(const std::vector<std::uint8_t>& bytes) {
     return 0;
 }
 
-/// The memory that decoding a PNG or JPEG takes for its pixels (4 bytes each), read from its header; 0 when
-/// the header does not tell.
-std::size_t decodingBytes(const std::vector<std::uint8_t>& bytes) {
+/// Width x height of the PNG or JPEG in `bytes`, from its header; 0 when the header does not tell.
+std::size_t headerPixels(const std::vector<std::uint8_t>& bytes) {
     constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    constexpr std::size_t kPngSizeAt = 16, kPngHeaderEnd = 24, kRgba = 4;
+    constexpr std::size_t kPngSizeAt = 16, kPngHeaderEnd = 24;
     if (bytes.size() >= kPngHeaderEnd && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
-        return bigEndian(&bytes[kPngSizeAt], 4) * bigEndian(&bytes[kPngSizeAt + 4], 4) * kRgba;
+        return bigEndian(&bytes[kPngSizeAt], 4) * bigEndian(&bytes[kPngSizeAt + 4], 4);
     if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
-        return jpegPixels(bytes) * kRgba;
+        return jpegPixels(bytes);
     return 0;
+}
+
+/// The pixels of a picture file, from the start of it: a PNG says them in its first bytes, a JPEG after its
+/// markers, which come first; 0 when they come later.
+std::size_t filePixels(const std::string& path) {
+    constexpr std::size_t kHeaderBytes = 4096;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> head(kHeaderBytes);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    return headerPixels(head);
+}
+
+/// The memory that decoding a PNG or JPEG takes for its pixels (4 bytes each), read from its header; 0 when
+/// the header does not tell. A PNG read halved is only ever held at half its size (a quarter of the pixels).
+std::size_t decodingBytes(const std::vector<std::uint8_t>& bytes, int halvings) {
+    constexpr std::size_t kRgba = 4, kHalved = 4;
+    const bool png = !bytes.empty() && bytes[0] == 0x89;
+    return headerPixels(bytes) * kRgba / (png && halvings > 0 ? kHalved : 1);
 }
 }  // namespace
 
@@ -110,9 +129,8 @@ Texture2D* TextureCache::addImage(const std::string& file, Mipmaps mipmaps) {
     if (Texture2D* cached = take(key))
         return cached;
     Image image;
-    if (!image.initWithFile(key))
+    if (!image.initWithFile(key, Texture2D::getLoadHalvings()))
         return nullptr;
-    image.shrink(Texture2D::getLoadHalvings());
     if (mipmaps == Mipmaps::Yes)
         image.buildMipmaps();
     Ref<Texture2D> texture = create<Texture2D>(image, key, mipmaps);
@@ -153,9 +171,10 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback, Mip
     if (!fresh)
         return;  // already being decoded: this request joins it
     startWorkers();
+    const std::size_t pixels = filePixels(key);
     {
         std::lock_guard lock(mutex_);
-        todo_.push_back({requested_++, key, mipmaps});
+        todo_.push_back({requested_++, key, mipmaps, pixels});
     }
     wake_.notify_one();
 }
@@ -196,13 +215,16 @@ void TextureCache::workerLoop() {
             wake_.wait(lock, [this] { return quit_ || !todo_.empty(); });
             if (quit_)
                 return;
-            job = std::move(todo_.front());
-            todo_.pop_front();
+            // The largest first: the load ends soonest when the longest decodes do not start last.
+            const auto largest = std::ranges::max_element(todo_, std::less{}, &Job::pixels);
+            job = std::move(*largest);
+            todo_.erase(largest);
             ++decoding_;
         }
         Decoded decoded{job.order, job.key, std::make_unique<Image>(), job.mipmaps, {}, {}};
         auto bytes = FileUtils::getInstance().getDataFromFile(job.key);
-        const std::size_t needed = decodingBytes(bytes);
+        const int halvings = Texture2D::getLoadHalvings();
+        const std::size_t needed = decodingBytes(bytes, halvings);
         {
             // One decode at a time always has room, however large.
             std::unique_lock lock(mutex_);
@@ -214,8 +236,7 @@ void TextureCache::workerLoop() {
         if (bytes.empty()) {
             decoded.error = "file not found or empty";
             decoded.image.reset();
-        } else if (!decoded.image->decode(bytes.data(), bytes.size(), decoded.error,
-                                          Texture2D::getLoadHalvings())) {
+        } else if (!decoded.image->decode(bytes.data(), bytes.size(), decoded.error, halvings)) {
             decoded.image.reset();
         } else if (job.mipmaps == Mipmaps::Yes) {
             decoded.image->buildMipmaps();

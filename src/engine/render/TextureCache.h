@@ -94,8 +94,9 @@ class TextureCache {
         std::uint64_t order = 0;  // requests upload in the order they were made
         std::string key;
         Mipmaps mipmaps = Mipmaps::No;
+        std::size_t pixels = 0;  // the picture's size from its header, 0 when unknown
     };
-    std::deque<Job> todo_;         // keys to decode, workers' side
+    std::deque<Job> todo_;         // keys to decode, workers' side; the largest picture goes first
     std::uint64_t requested_ = 0;  // jobs ever queued
     int decoding_ = 0;             // taken from todo_, result not yet queued
     struct Decoded {

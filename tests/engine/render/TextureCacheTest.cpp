@@ -231,43 +231,84 @@ TEST_F(TextureCacheTest, AnImageDrawnAtHalfItsPixelsIsStoredHalvedAndDrawsTheSam
     Texture2D::setAssetDensity(1);
 }
 
-TEST(ImageShrinkTest, DecodingHalvedGivesTheImageThatShrinkingTheWholeOneGives) {
-    // 6 x 4 colours, straight with alpha in a PNG (the halving must average premultiplied colours either
-    // way) and opaque in a JPEG (halved from its three channels without a four-channel copy).
+/// Colours of `width` x `height` pixels, straight with alpha (RGBA) and opaque (RGB), each pixel its own.
+struct TestPicture {
     std::vector<std::uint8_t> rgba, rgb;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) {
-            const auto r = std::uint8_t(40 * x), g = std::uint8_t(60 * y), b = std::uint8_t(200);
-            rgba.insert(rgba.end(), {r, g, b, std::uint8_t(255 - 50 * x)});
-            rgb.insert(rgb.end(), {r, g, b});
+};
+
+TestPicture testPicture(int width, int height) {
+    TestPicture picture;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto r = std::uint8_t(30 * x), g = std::uint8_t(35 * y), b = std::uint8_t(200 - 20 * y);
+            picture.rgba.insert(picture.rgba.end(), {r, g, b, std::uint8_t(255 - 13 * x - 11 * y)});
+            picture.rgb.insert(picture.rgb.end(), {r, g, b});
         }
+    return picture;
+}
+
+TEST(ImageShrinkTest, DecodingHalvedGivesTheImageThatShrinkingTheWholeOneGives) {
+    // Straight colours with alpha in a PNG (read row by row: the halving must average premultiplied colours
+    // either way) and opaque ones in a JPEG (halved from its three channels without a four-channel copy).
+    // Odd sides leave their last row or column out; a side of one pixel averages along the other only.
+    const struct {
+        int width, height, halvings, halvedWidth, halvedHeight;
+    } cases[] = {{6, 4, 1, 3, 2}, {7, 5, 1, 3, 2}, {1, 5, 1, 1, 2}, {6, 1, 1, 3, 1}, {9, 7, 2, 2, 1}};
     const std::string png = testing::TempDir() + "shrink-source.png";
     const std::string jpeg = testing::TempDir() + "shrink-source.jpg";
-    Image source;
-    source.initWithRawData(rgba.data(), 6, 4);
-    ASSERT_TRUE(source.saveToPNG(png));
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), 6, 4, 24, 18, SDL_PIXELFORMAT_RGB24);
-    ASSERT_EQ(IMG_SaveJPG(surface, jpeg.c_str(), 95), 0);
-    SDL_FreeSurface(surface);
-    for (const std::string& path : {png, jpeg}) {
-        SCOPED_TRACE(path);
-        const auto bytes = FileUtils::getInstance().getDataFromFile(path);
-        Image whole, halved;
-        std::string error;
-        ASSERT_TRUE(whole.decode(bytes.data(), bytes.size(), error)) << error;
-        ASSERT_TRUE(halved.decode(bytes.data(), bytes.size(), error, 1)) << error;
-        whole.buildMipmaps();
-        const std::vector<std::uint8_t> level1 = whole.getMipmaps().front();
-        whole.shrink(1);
-        EXPECT_EQ(whole.getWidth(), 3);
-        EXPECT_EQ(whole.getHeight(), 2);
-        EXPECT_EQ(whole.getSourceWidth(), 6);
-        EXPECT_EQ(whole.getPixels(), level1);
-        EXPECT_EQ(halved.getPixels(), level1);
-        EXPECT_EQ(halved.getSourceHeight(), 4);
-        std::filesystem::remove(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.halvings << " halvings");
+        TestPicture picture = testPicture(c.width, c.height);
+        Image source;
+        source.initWithRawData(picture.rgba.data(), c.width, c.height);
+        ASSERT_TRUE(source.saveToPNG(png));
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgb.data(), c.width, c.height, 24,
+                                                                  c.width * 3, SDL_PIXELFORMAT_RGB24);
+        ASSERT_EQ(IMG_SaveJPG(surface, jpeg.c_str(), 95), 0);
+        SDL_FreeSurface(surface);
+        for (const std::string& path : {png, jpeg}) {
+            SCOPED_TRACE(path);
+            const auto bytes = FileUtils::getInstance().getDataFromFile(path);
+            Image whole, halved;
+            std::string error;
+            ASSERT_TRUE(whole.decode(bytes.data(), bytes.size(), error)) << error;
+            ASSERT_TRUE(halved.decode(bytes.data(), bytes.size(), error, c.halvings)) << error;
+            whole.buildMipmaps();
+            const std::vector<std::uint8_t> level = whole.getMipmaps()[std::size_t(c.halvings - 1)];
+            whole.shrink(c.halvings);
+            EXPECT_EQ(whole.getWidth(), c.halvedWidth);
+            EXPECT_EQ(whole.getHeight(), c.halvedHeight);
+            EXPECT_EQ(whole.getSourceWidth(), c.width);
+            EXPECT_EQ(whole.getPixels(), level);
+            EXPECT_EQ(halved.getPixels(), level);
+            EXPECT_EQ(halved.getWidth(), c.halvedWidth);
+            EXPECT_EQ(halved.getSourceHeight(), c.height);
+            EXPECT_EQ(halved.isOpaque(), path == jpeg);
+        }
     }
+    std::filesystem::remove(png);
+    std::filesystem::remove(jpeg);
+}
+
+TEST(ImageDecodeTest, ACutOffOrDamagedPngFailsWithTheReasonAndLeavesTheImageEmpty) {
+    const std::string png = testing::TempDir() + "cut-off.png";
+    TestPicture picture = testPicture(64, 48);
+    Image source;
+    source.initWithRawData(picture.rgba.data(), 64, 48);
+    ASSERT_TRUE(source.saveToPNG(png));
+    const auto bytes = FileUtils::getInstance().getDataFromFile(png);
+    std::filesystem::remove(png);
+    std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
+    damaged[damaged.size() / 2] ^= 0xFF;  // inside the picture's data: its check sum no longer holds
+    const std::vector<std::uint8_t> cutOff(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
+    for (const auto& broken : {cutOff, damaged})
+        for (int halvings : {0, 1}) {
+            Image image;
+            std::string error;
+            EXPECT_FALSE(image.decode(broken.data(), broken.size(), error, halvings));
+            EXPECT_TRUE(image.empty());
+            EXPECT_NE(error.find("PNG"), std::string::npos) << error;
+        }
 }
 
 }  // namespace
