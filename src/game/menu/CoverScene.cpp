@@ -42,6 +42,8 @@ bool CoverScene::init() {
     if (!eng::Layer::init())
         return false;
     applyDesignResolution();
+    // The loading screen that follows needs the hub's sheets: the workers decode them while this one loads.
+    TessaruneLoading::decodeStartAhead();
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kCardViewFrames);
     Tutorial::restoreFromProfile();
     return true;

@@ -91,6 +91,12 @@ Player& player() {
     return *Player::getInstance();
 }
 
+/// The sheets kept with the unit figures (hits, projectiles) are drawn at the figures' small scale.
+eng::Texture2D::Mipmaps mipmapsOf(const std::string& sheet) {
+    constexpr std::string_view kUnitSheets = "UnitArmature/";
+    return sheet.starts_with(kUnitSheets) ? eng::Texture2D::Mipmaps::Yes : eng::Texture2D::Mipmaps::No;
+}
+
 }  // namespace
 
 // ----- Creation -----
@@ -205,13 +211,17 @@ void TessaruneLoading::enterPvPBattleField() {
     loadSheets(Kind::Arena);
 }
 
+void TessaruneLoading::decodeStartAhead() {
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    for (const std::string& sheet : s_vMainMenuResource)
+        cache.addImageAsync(sheet, nullptr, mipmapsOf(sheet));
+    for (const std::string& picture : s_vMainMenuPictures) cache.addImageAsync(picture, nullptr);
+}
+
 void TessaruneLoading::loadSheets(LoadingArmature kind) {
-    // The sheets kept with the unit figures (hits, projectiles) are drawn at the figures' small scale.
-    constexpr std::string_view kUnitSheets = "UnitArmature/";
     const eng::WeakRef<TessaruneLoading> self(this);
     for (const std::string& sheet : sheetsOf(kind)) {
-        const auto mipmaps =
-            sheet.starts_with(kUnitSheets) ? eng::Texture2D::Mipmaps::Yes : eng::Texture2D::Mipmaps::No;
+        const auto mipmaps = mipmapsOf(sheet);
         eng::TextureCache::getInstance().addImageAsync(
             sheet,
             [self, kind](eng::Texture2D* texture) {

@@ -69,6 +69,10 @@ class TessaruneLoading : public eng::LayerColor {
     static constexpr int kScreenZ = 9979312;
     static constexpr int kBarZ = 9979311;
 
+    /// Starts decoding the sheets and pictures of the first load into the hub on the texture cache's
+    /// workers, while the start scene loads its own sheet; that loading screen's requests then join them.
+    static void decodeStartAhead();
+
     /// Creates the screen on `parent` and starts the load of `type`. A type outside 1 to 5 builds the
     /// screen and loads nothing.
     static void loading(LoadingLayer type, eng::Node* parent);
