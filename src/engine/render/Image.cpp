@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -56,7 +60,28 @@ void halveRows(const std::uint8_t* row0, const std::uint8_t* row1, int width, st
     const int w = std::max(1, width / 2);
     const std::size_t dx = width > 1 ? bytesPerPixel : 0;
     const std::size_t channels = std::min(bytesPerPixel, kRgba);
-    for (int x = 0; x < w; ++x, to += kRgba) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Most of decoding a large sheet is spent here: two RGBA pixels out of each 4 x 2, in 16-bit lanes.
+    if (bytesPerPixel == kRgba && width > 1) {
+        constexpr int kPixelsOut = 2;
+        const __m128i zero = _mm_setzero_si128(), rounding = _mm_set1_epi16(2);
+        for (; x + kPixelsOut <= w; x += kPixelsOut, to += kPixelsOut * kRgba) {
+            const std::size_t at = std::size_t(2 * x) * kRgba;
+            const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + at));
+            const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + at));
+            // Pixels 0 and 1 of both rows in the low half, 2 and 3 in the high half.
+            const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+            const __m128i high =
+                _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+            // Each pair's two pixels added: out pixel 0 in the low 64 bits, out pixel 1 in the high.
+            const __m128i pairs = _mm_add_epi16(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
+            const __m128i mean = _mm_srli_epi16(_mm_add_epi16(pairs, rounding), 2);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(mean, zero));
+        }
+    }
+#endif
+    for (; x < w; ++x, to += kRgba) {
         const std::size_t a = std::size_t(2 * x) * bytesPerPixel, b = a + dx;
         for (std::size_t c = 0; c < channels; ++c)
             to[c] = std::uint8_t((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
