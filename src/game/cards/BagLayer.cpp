@@ -165,7 +165,16 @@ BagLayer* BagLayer::createBagLayer(int type) {
     return layer;
 }
 
+BagLayer::BagLayer() {
+    s_liveGrids.push_back(this);
+}
+
+void BagLayer::forgetCardViewEverywhere(const CardView* widget) {
+    for (BagLayer* grid : s_liveGrids) grid->removeCardView(widget);
+}
+
 BagLayer::~BagLayer() {
+    std::erase(s_liveGrids, this);
     for (eng::Sprite*& badge : m_badges)
         if (badge) {
             badge->removeFromParent();

@@ -87,7 +87,11 @@ class BagLayer : public BackkeyInterface {
     /// A collection laid out for its mode (`BagLayerType`); null for another mode or when the layout cannot
     /// be read.
     [[nodiscard]] static BagLayer* createBagLayer(int type);
+    BagLayer();
     ~BagLayer() override;
+    /// Takes a widget that goes with its card (sold, fed or evolved away) out of every grid that lists it,
+    /// the grids on screens beneath the one that removed the card included.
+    static void forgetCardViewEverywhere(const CardView* widget);
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -169,6 +173,7 @@ class BagLayer : public BackkeyInterface {
     [[nodiscard]] static eng::Vec2 worldPositionOf(const CardView* widget);
 
     int m_type = BAG_TYPE_BROWSE;
+    static inline std::vector<BagLayer*> s_liveGrids;
     std::vector<CardView*> m_allViews;
     std::vector<CardView*> m_shownViews;
     std::array<eng::ui::Button*, kTabCount> m_tabs{};

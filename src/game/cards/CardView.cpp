@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "cards/BagLayer.h"
 #include "cards/CardViewTables.h"
 #include "cards/DrawCardEffectLayer.h"
 #include "data/Card.h"
@@ -153,8 +154,10 @@ void CardView::unregisterCard(const Card* card) {
         return true;
     });
     for (CardView* view : gone) {
-        // A reveal still to be shown must not keep a widget that goes now.
+        // A reveal still to be shown, or a grid beneath the screen that removed the card, must not keep a
+        // widget that goes now.
         std::erase(DrawCardEffectLayer::s_CardView, view);
+        BagLayer::forgetCardViewEverywhere(view);
         view->release();
     }
 }

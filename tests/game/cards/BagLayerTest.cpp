@@ -222,6 +222,27 @@ TEST_F(BagLayerTest, CardsAlreadyInAMaterialSlotKeepOneNumberEachWhenTheGridIsLa
     hub->removeChild(bag);
 }
 
+TEST_F(BagLayerTest, ACardRemovedWhileAGridBeneathListsItLeavesThatGridsLists) {
+    // Team preparation's grid lies beneath the card detail that sells or feeds a card away; its lists
+    // must not keep the widget that goes with the card, which its closing walks.
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    while (CardView::s_lCardViews.size() < 3) grant(Unit::UNIT_CAMP_FOOTMAN, 1, 1, 1);
+    BagLayer* grid = BagLayer::createBagLayer(BagLayer::BAG_TYPE_TEAM_PICKING);
+    ASSERT_NE(grid, nullptr);
+    hub->addChild(grid, 50);
+    run(kSettle);
+    CardView* widget = grid->getCardViews().back();
+    Card* card = widget->getCard();
+    widget->removeFromParentAndCleanup(false);  // as the detail takes it out before the card goes
+    Card::removeCardFromPlayer(card);
+    EXPECT_EQ(std::ranges::count(grid->getCardViews(), widget), 0);
+    EXPECT_EQ(CardView::s_lCardViews.size(), grid->getCardViews().size());
+    hub->removeChild(grid);  // its closing walks the lists it keeps
+    run(kSettle);
+}
+
 TEST_F(BagLayerTest, MaterialPicksAreNumberedUpToSixAndCardsInUseIgnoreTaps) {
     start("en");
     MainMenuScene* hub = enterHub();
