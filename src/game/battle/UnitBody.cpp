@@ -4,6 +4,7 @@
 #include "battle/Unit.h"
 #include "data/Card.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/TextAtlas.h"
 #include "menu/TessaruneLoading.h"
@@ -52,9 +53,11 @@ void Unit::add2ToBeLoadedArmature() const {
     if (!isValidKind(camp, index))
         return;
     const std::string file = std::string(ARMATURE_FILE[getSlot()]) + ".ExportJson";
-    if (TessaruneLoading::s_LoadedArmatureFiles.insert(file).second) {
+    // A file listed as loaded may still be on its way (the hub fills its cache in the background, and a
+    // load whose screen goes is dropped): only what the engine holds is not loaded again.
+    const bool listed = !TessaruneLoading::s_LoadedArmatureFiles.insert(file).second;
+    if (!listed || !eng::ArmatureDataManager::getInstance().isFileLoaded(file))
         TessaruneLoading::s_ToBeLoadedArmatureFiles.insert(file);
-    }
 }
 
 void Unit::loadUnitArmature(bool enemy) {

@@ -1,6 +1,7 @@
 #include "menu/TessaruneLoading.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "arena/PvPLayer.h"
 
@@ -302,7 +303,11 @@ void TessaruneLoading::queueArmatureFiles(LoadingArmature kind) {
 }
 
 void TessaruneLoading::loadCardsArmature(LoadingArmature kind) {
-    const std::set<std::string> snapshot = s_LoadedArmatureFiles;
+    // The figure shown comes from what is loaded already; a file still on its way is not.
+    std::set<std::string> snapshot;
+    std::ranges::copy_if(
+        s_LoadedArmatureFiles, std::inserter(snapshot, snapshot.end()),
+        [](const std::string& file) { return eng::ArmatureDataManager::getInstance().isFileLoaded(file); });
     queueArmatureFiles(kind);
     const std::string shown = showArmatureInLoading(snapshot);
     if (snapshot.empty())

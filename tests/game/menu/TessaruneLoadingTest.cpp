@@ -191,6 +191,29 @@ TEST_F(TessaruneLoadingTest, TheScreenSwallowsEveryTouch) {
     EXPECT_EQ(taps, 0);
 }
 
+TEST_F(TessaruneLoadingTest, AFileListedButStillOnItsWayIsNeitherTheSampleNorSkipped) {
+    // The hub lists a figure's file as it starts to read it in the background, and a read whose screen
+    // goes is dropped; a loading screen that comes up meanwhile must not take it as loaded.
+    start("en");
+    const std::set<std::string> box = cardBoxFiles();
+    ASSERT_FALSE(box.empty());
+    for (const std::string& file : box) {
+        eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+        TessaruneLoading::s_LoadedArmatureFiles.insert(file);
+    }
+    TessaruneLoading* screen = load(Type::BattleToHub);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->getSampleUnit(), nullptr) << screen->getSampleFile();
+    EXPECT_TRUE(eng::ArmatureDataManager::getInstance().isFileLoaded(screen->getSampleFile()));
+    for (const auto& card : Player::getInstance()->CardInBox) {
+        const std::string file = fileOf(card->prototype->getCamp(), card->prototype->getIndex());
+        if (file != screen->getSampleFile()) {
+            EXPECT_TRUE(TessaruneLoading::s_ToBeLoadedArmatureFiles.contains(file)) << file;
+        }
+    }
+    EXPECT_TRUE(finishQueuedLoads());
+}
+
 TEST_F(TessaruneLoadingTest, ATipIsAGeneralOrTheSampleUnitsOwnAndIntoABattleAlwaysTheUnits) {
     for (const char* language : {"en", "zh"}) {
         start(language);
