@@ -5,6 +5,7 @@
 #include "battle/Unit.h"
 #include "data/Chapter.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "menu/TessaruneLoading.h"
@@ -337,9 +338,16 @@ TEST_F(UnitTest, ArmatureFilesAreQueuedOncePerRun) {
     make(2, 6, 1, 1)->add2ToBeLoadedArmature();
     EXPECT_EQ(TessaruneLoading::s_LoadedArmatureFiles.count(file), 1u);
     EXPECT_EQ(TessaruneLoading::s_ToBeLoadedArmatureFiles.count(file), 1u);
-    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();  // the loading screen has loaded it
+    // The loading screen has loaded it: not queued again.
+    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
+    eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
     make(2, 6, 40, 3, true)->add2ToBeLoadedArmature();
     EXPECT_TRUE(TessaruneLoading::s_ToBeLoadedArmatureFiles.empty());
+    // Listed, but its read was dropped before it ended: queued again.
+    eng::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+    make(2, 6, 40, 3, true)->add2ToBeLoadedArmature();
+    EXPECT_EQ(TessaruneLoading::s_ToBeLoadedArmatureFiles.count(file), 1u);
+    TessaruneLoading::s_ToBeLoadedArmatureFiles.clear();
     make(3, 4, 1, 1)->add2ToBeLoadedArmature();
     EXPECT_EQ(TessaruneLoading::s_ToBeLoadedArmatureFiles.count(
                   "UnitArmature/Foot/nanguadonghua/nanguadonghua1.ExportJson"),
