@@ -168,6 +168,10 @@ void BattlePreparingLayer::showCardDisplayLayerInBattlePrepare(CardView* widget,
     MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     if (!hub || !widget || (m_pCardDisplayLayer && m_pCardDisplayLayer->getParent() == hub))
         return;
+    // A long press that ends after the back key began to close this screen opens nothing: the detail
+    // would stay on the stack through a slot of this screen after it has gone.
+    if (MainMenuScene::isClosingScreen(this))
+        return;
     // The card detail screen registers how it is made; an enemy card's detail (own card false) offers no
     // upgrade, evolution, sale or browsing, which the detail sets up from the flag.
     const MainMenuScene::ScreenFactory& factory =

@@ -305,6 +305,32 @@ TEST_F(BattlePreparingLayerTest, TheScreenKeepsItsPartsApartAtEveryWidth) {
     }
 }
 
+TEST_F(BattlePreparingLayerTest, ALongPressEndingAfterTheBackKeyOpensNoDetailOverTheClosingScreen) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    ASSERT_NE(screen, nullptr);
+    int opened = 0;
+    MainMenuScene::ScreenFactory detail;
+    detail.create = [&opened](const MainMenuScene::ScreenArgs&) -> eng::Layer* {
+        ++opened;
+        return eng::Layer::create();
+    };
+    const MainMenuScene::ScreenFactory kept = MainMenuScene::getScreenFactory(Screen::PreparationCardDisplay);
+    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, detail);
+    // The press begins, the back key closes the screen, and the press lasts long enough meanwhile.
+    CardView* view = screen->getBagLayer()->getCardViews().front();
+    hub->handleLayerBack();
+    ASSERT_TRUE(MainMenuScene::isClosingScreen(screen));
+    screen->handleCardViewPressed(view, true);
+    run(kSettle);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(hub->isOpen(Screen::BattlePreparing));
+    EXPECT_EQ(hub->getTopLayer(), nullptr) << "nothing stays on the stack through the closed screen's slot";
+    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, kept);
+}
+
 }  // namespace
 
 TEST_F(BattlePreparingLayerTest, ALongPressOpensTheCardDetailOnceOverTheScreen) {
