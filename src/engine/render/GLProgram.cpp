@@ -7,6 +7,7 @@
 
 #include "engine/core/Diagnostics.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/ColourProgram.h"
 #include "engine/render/GL.h"
 
 namespace eng {
@@ -33,6 +34,14 @@ varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
     gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
+}
+)";
+
+// Plain colour: what the engine's program gives with the white texture, whose texels are exactly 1.
+constexpr const char* kColourFragmentShader = R"(
+varying vec4 v_fragmentColor;
+void main() {
+    gl_FragColor = v_fragmentColor;
 }
 )";
 
@@ -278,6 +287,8 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
         fragment = kFragmentShader;
     if (name == GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST)
         fragment = kAlphaTestFragmentShader;
+    if (name == kColourProgramName)
+        fragment = kColourFragmentShader;
     if (!fragment)
         return nullptr;
     Ref<GLProgram> program = create<GLProgram>(std::string_view(kVertexShader), std::string_view(fragment),

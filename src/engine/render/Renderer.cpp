@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/render/ColourProgram.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
@@ -49,6 +50,10 @@ bool keepsBeneathUnderClear(BlendFunc blend) {
 bool drawsNothing(const Quad& q) {
     auto clear = [](const Color4B& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; };
     return clear(q.bl.color) && clear(q.br.color) && clear(q.tl.color) && clear(q.tr.color);
+}
+
+bool oneColour(const Quad& q) {
+    return q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color;
 }
 
 bool fullAlpha(const Quad& q) {
@@ -145,6 +150,12 @@ void Renderer::addQuads(const Quad* quads, std::size_t count, const glm::mat4& t
 
     // A stencil takes the shape of its quads whatever their colour; elsewhere clear quads are left out.
     const bool skipClear = !inStencil_ && state == defaultState() && keepsBeneathUnderClear(blend);
+    // Plain colour of one tone over the whole quad (a dim, a colour layer) needs no texture sampled for the
+    // same pixels; shaded corners are interpolated differently without one, so those keep the texture.
+    if (state == defaultState() && texture == Texture2D::white() && !inStencil_ &&
+        std::all_of(quads, quads + count, oneColour))
+        if (GLProgramState* colour = colourState())
+            state = colour;
     std::size_t before = quads_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Quad& in = quads[i];
@@ -276,7 +287,8 @@ std::vector<Renderer::FrameRun> Renderer::getFrameRuns() const {
 }
 
 bool Renderer::isOpaque(const Command& command) const {
-    if (command.kind != Command::Kind::Quads || command.stencilPass || command.state != defaultState_.get() ||
+    const bool ownProgram = command.state == defaultState_.get() || command.state == colourState_.get();
+    if (command.kind != Command::Kind::Quads || command.stencilPass || !ownProgram ||
         !command.texture->isOpaque())
         return false;
     // Either blending gives the drawn colour itself when its alpha is full.
@@ -415,6 +427,12 @@ GLProgramState* Renderer::defaultState() {
         defaultState_ =
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
     return defaultState_;
+}
+
+GLProgramState* Renderer::colourState() {
+    if (!colourState_)
+        colourState_ = GLProgramState::getOrCreateWithGLProgramName(kColourProgramName);
+    return colourState_;
 }
 
 GLProgramState* Renderer::alphaTestState() {

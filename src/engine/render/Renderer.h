@@ -122,6 +122,7 @@ class Renderer {
     [[nodiscard]] bool culled(const Quad& q) const;
     GLProgramState* defaultState();
     GLProgramState* alphaTestState();
+    GLProgramState* colourState();
 
     glm::mat4 projection_{1.0f};
     Rect visible_;
@@ -142,6 +143,7 @@ class Renderer {
     std::size_t vertexCapacity_ = 0;
     Ref<GLProgramState> defaultState_;
     Ref<GLProgramState> alphaTestState_;
+    Ref<GLProgramState> colourState_;
     GLProgramState* boundState_ = nullptr;
     std::uint32_t boundTexture_ = 0;
     BlendFunc boundBlend_;

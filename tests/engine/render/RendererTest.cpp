@@ -198,6 +198,66 @@ TEST_F(RendererTest, ClearQuadsAreLeftOutWhereTheyChangeNothing) {
     }
 }
 
+/// A quad of `color` over the whole surface, with corners of their own colours when `shaded`, drawn with
+/// `texture` (null: the engine's white texture).
+class ColourQuad : public Node {
+  public:
+    bool init(Color4B color, bool shaded, Texture2D* texture, BlendFunc blend) {
+        color_ = color, shaded_ = shaded, texture_ = texture, blend_ = blend;
+        return Node::init();
+    }
+    void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t /*flags*/) override {
+        const auto size = float(RenderTest::kSize);
+        const Color4B other = shaded_ ? Color4B{20, 200, 90, 230} : color_;
+        Quad quad;
+        quad.bl = {0, 0, color_, 0, 0};
+        quad.br = {size, 0, other, 1, 0};
+        quad.tl = {0, size, other, 0, 1};
+        quad.tr = {size, size, color_, 1, 1};
+        renderer.addQuad(quad, transform, texture_ ? texture_.get() : Texture2D::white(), nullptr, blend_);
+    }
+
+  private:
+    Color4B color_;
+    bool shaded_ = false;
+    Ref<Texture2D> texture_;
+    BlendFunc blend_;
+};
+
+TEST_F(RendererTest, PlainColourDrawsTheSamePixelsWithoutSamplingTheWhiteTexture) {
+    // Over a picture: dims of several strengths, a shaded layer and additive glows, each drawn once with the
+    // white texture (plain colour when of one tone) and once with another all-white texture (sampled), pixel
+    // for pixel.
+    writeSolid("below.png", kSize, kSize, Color4B{200, 120, 40, 255});
+    const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+    Ref<Texture2D> sampled = create<Texture2D>(white.data(), 4, 4, 1.0f, true);
+    ASSERT_TRUE(sampled);
+    const struct {
+        const char* name;
+        Color4B color;
+        bool shaded;
+        BlendFunc blend;
+    } cases[] = {{"light dim", {0, 0, 0, 77}, false, BlendFunc::ALPHA_PREMULTIPLIED},
+                 {"dark dim", {0, 0, 0, 191}, false, BlendFunc::ALPHA_PREMULTIPLIED},
+                 {"shaded", {90, 10, 130, 140}, true, BlendFunc::ALPHA_PREMULTIPLIED},
+                 {"opaque", {30, 60, 90, 255}, false, BlendFunc::ALPHA_PREMULTIPLIED},
+                 {"glow", {60, 50, 10, 80}, false, BlendFunc::ADDITIVE},
+                 {"shaded glow", {60, 50, 10, 0}, true, BlendFunc::ADDITIVE}};
+    for (const auto& c : cases) {
+        Image frames[2];
+        for (int withTexture = 0; withTexture < 2; ++withTexture) {
+            Ref<Node> root = Node::create();
+            root->addChild(sprite("below.png", float(kSize) / 2, float(kSize) / 2));
+            for (int layer = 0; layer < 2; ++layer)  // two dims over each other, as under a dialog
+                root->addChild(
+                    create<ColourQuad>(c.color, c.shaded, withTexture ? sampled.get() : nullptr, c.blend));
+            frames[withTexture] = drawFrame(root);
+        }
+        EXPECT_EQ(frames[0].getPixels(), frames[1].getPixels()) << c.name;
+        EXPECT_NE(pixel(frames[0], 5, 5), (Color4B{200, 120, 40, 255})) << c.name;
+    }
+}
+
 class ClippingTest : public RendererTest {
   protected:
     // A full-screen green content clipped by a 16 x 16 red square in the middle.
