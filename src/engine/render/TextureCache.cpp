@@ -20,8 +20,8 @@ unsigned workerCount() {
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
 }
 
-/// The decoders' pixels in memory at once: a whole sheet is decoded before it is halved, and a few of the
-/// largest side by side would otherwise take more than everything on the screen.
+/// The decoders' pixels in memory at once: a JPEG, or a PNG kept at its full size, is decoded whole, and a
+/// few of the largest side by side would otherwise take more than everything on the screen.
 constexpr std::size_t kDecodingBudgetBytes = std::size_t(40) << 20;
 
 /// A big-endian number of `size` bytes.
