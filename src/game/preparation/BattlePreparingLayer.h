@@ -6,6 +6,7 @@
 
 #include "cloud/Networker.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "ui/common/BackkeyInterface.h"
 #include "ui/common/PopDialogParent.h"
 
@@ -185,7 +186,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent, pu
     int m_nDialogKind = 0;
     int m_nLabelCycle = 0;
     bool m_bLongPressed = false;
-    CardView* m_pPressedView = nullptr;
+    /// The team card last pressed; gone when its widget went meanwhile (a long press then opens nothing).
+    eng::WeakRef<CardView> m_pPressedView;
     /// The card detail opened from this screen, on the hub's stack; the hub clears it when it has closed.
     eng::Layer* m_pCardDisplayLayer = nullptr;
     BagLayer* m_pBagLayer = nullptr;

@@ -160,8 +160,8 @@ void BattlePreparingLayer::attachSlotTouch(CardView* view) {
 void BattlePreparingLayer::longPressCheck(float /*dt*/) {
     unschedule(kLongPressKey);
     m_bLongPressed = true;
-    if (m_pPressedView)
-        showCardDisplayLayerInBattlePrepare(m_pPressedView, true);
+    if (CardView* view = m_pPressedView.get())
+        showCardDisplayLayerInBattlePrepare(view, true);
 }
 
 void BattlePreparingLayer::showCardDisplayLayerInBattlePrepare(CardView* widget, bool ownCard) {

@@ -8,6 +8,8 @@
 #include "data/Player.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -328,6 +330,35 @@ TEST_F(BattlePreparingLayerTest, ALongPressEndingAfterTheBackKeyOpensNoDetailOve
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(hub->isOpen(Screen::BattlePreparing));
     EXPECT_EQ(hub->getTopLayer(), nullptr) << "nothing stays on the stack through the closed screen's slot";
+    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, kept);
+}
+
+TEST_F(BattlePreparingLayerTest, ALongPressOnATeamCardWhoseWidgetWentMeanwhileOpensNothing) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    ASSERT_NE(screen, nullptr);
+    int opened = 0;
+    MainMenuScene::ScreenFactory detail;
+    detail.create = [&opened](const MainMenuScene::ScreenArgs&) -> eng::Layer* {
+        ++opened;
+        return eng::Layer::create();
+    };
+    const MainMenuScene::ScreenFactory kept = MainMenuScene::getScreenFactory(Screen::PreparationCardDisplay);
+    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, detail);
+    screen->handleCardViewPressed(screen->getBagLayer()->getCardViews().front(), false);
+    run(kSettle);
+    ASSERT_FALSE(screen->getSlotViews().empty());
+    CardView* member = screen->getSlotViews().front();
+    const eng::Rect box = worldRect(member->getBoard());
+    eng::EventDispatcher* touches = eng::Director::getInstance()->getEventDispatcher();
+    touches->dispatchTouchBegan({box.getMidX(), box.getMidY()});
+    screen->unSelectCard(member, false);  // the widget goes while the finger is still down
+    run(2);
+    touches->dispatchTouchCancelled({box.getMidX(), box.getMidY()});
+    run(kSettle);
+    EXPECT_EQ(opened, 0);
     MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, kept);
 }
 
