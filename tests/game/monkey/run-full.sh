@@ -10,16 +10,20 @@ inputs=${1:-1000000}
 processes=${2:-3}
 first=${3:-1}
 marvolt_build sanitize game_monkey_tests marvolt-drive assets
-program=$marvolt_root/build/sanitize/bin/game_monkey_tests
 logs=$marvolt_root/build/monkey
 mkdir -p "$logs"
+# Each episode runs in a process of its own, started from this program's file: a copy for this run alone
+# keeps a long run going while the build is remade or another run starts meanwhile.
+program=$logs/game_monkey_tests.$$
+cp "$marvolt_root/build/sanitize/bin/game_monkey_tests" "$program"
+trap 'rm -f "$program"' EXIT
 preload=$(marvolt_sanitizer_preload)
 
 pids=()
 for ((n = 0; n < processes; ++n)); do
     seed=$((first + n))
     share=$((inputs / processes + (n < inputs % processes ? 1 : 0)))
-    LD_PRELOAD=$preload SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+    MARVOLT_ASSETS=$marvolt_root/build/sanitize/assets LD_PRELOAD=$preload SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 MARVOLT_MONKEY_SEED=$seed MARVOLT_MONKEY_INPUTS=$share \
         "$program" --gtest_filter=Monkey.PlaysWithoutBreakingTheGame >"$logs/seed-$seed.log" 2>&1 &
     pids+=($!)
