@@ -39,9 +39,6 @@ class Action : public Object {
     /// The node the action changes; null until started and after stopping.
     [[nodiscard]] Node* getTarget() const { return target_; }
     void setTarget(Node* target) { target_ = target; }
-    /// The node the action was run on (a targeted action changes another one).
-    [[nodiscard]] Node* getOriginalTarget() const { return originalTarget_; }
-    void setOriginalTarget(Node* target) { originalTarget_ = target; }
 
     [[nodiscard]] int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
@@ -110,7 +107,6 @@ class Speed : public Action {
     [[nodiscard]] Speed* reverse() const override;
 
     [[nodiscard]] float getSpeed() const { return speed_; }
-    void setSpeed(float speed) { speed_ = speed; }
     [[nodiscard]] ActionInterval* getInnerAction() const { return inner_; }
 
   private:

@@ -49,7 +49,6 @@ class ActionEase : public ActionInterval {
 class EaseRateAction : public ActionEase {
   public:
     bool init(ActionInterval* action, float rate);
-    [[nodiscard]] float getRate() const { return rate_; }
 
   protected:
     float rate_ = 2;
@@ -119,7 +118,6 @@ class EaseElastic : public ActionEase {
   public:
     static constexpr float kDefaultPeriod = 0.3f;
     bool init(ActionInterval* action, float period);
-    [[nodiscard]] float getPeriod() const { return period_; }
 
   protected:
     float period_ = kDefaultPeriod;

@@ -144,7 +144,6 @@ class TargetedAction : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    [[nodiscard]] Node* getForcedTarget() const { return forcedTarget_; }
 
   private:
     Ref<Node> forcedTarget_;

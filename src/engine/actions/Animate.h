@@ -21,9 +21,7 @@ class Animation : public Object {
     void addSpriteFrame(SpriteFrame* frame);
     [[nodiscard]] const std::vector<Ref<SpriteFrame>>& getFrames() const { return frames_; }
     [[nodiscard]] float getDelayPerUnit() const { return delayPerUnit_; }
-    void setDelayPerUnit(float seconds) { delayPerUnit_ = seconds; }
     [[nodiscard]] unsigned getLoops() const { return loops_; }
-    void setLoops(unsigned loops) { loops_ = loops; }
     /// Frames × delay × loops.
     [[nodiscard]] float getDuration() const;
 

@@ -85,7 +85,6 @@ class ArmatureAnimation {
 
     void start(const MovementData& movement, int durationTo, int loop);
     void advance(float frames);
-    void runPass(float& time);
     void queueEventsUpTo(float frame);
     void applyPose();
     void dispatch();

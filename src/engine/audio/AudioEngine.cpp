@@ -256,18 +256,6 @@ void AudioEngine::stopEffect(EffectId id) {
     }
 }
 
-void AudioEngine::pauseEffect(EffectId id) {
-    auto& effects = state().effects;
-    if (auto found = effects.find(id); found != effects.end())
-        Mixer::get().pause(found->second.ticket);
-}
-
-void AudioEngine::resumeEffect(EffectId id) {
-    auto& effects = state().effects;
-    if (auto found = effects.find(id); found != effects.end())
-        Mixer::get().resume(found->second.ticket);
-}
-
 void AudioEngine::stopAllEffects() {
     auto& effects = state().effects;
     for (auto& [id, effect] : effects) Mixer::get().halt(effect.ticket);

@@ -36,8 +36,6 @@ class AudioEngine {
                         float gain = 1.0f);
     /// Harmless for an effect that has finished or was never played.
     void stopEffect(EffectId id);
-    void pauseEffect(EffectId id);
-    void resumeEffect(EffectId id);
     void stopAllEffects();
     void setEffectsVolume(float volume);
     [[nodiscard]] float getEffectsVolume() const;

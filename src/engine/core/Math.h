@@ -67,11 +67,6 @@ struct Rect {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
     }
-    [[nodiscard]] Rect unionWith(const Rect& r) const {
-        float x0 = std::min(getMinX(), r.getMinX()), y0 = std::min(getMinY(), r.getMinY());
-        float x1 = std::max(getMaxX(), r.getMaxX()), y1 = std::max(getMaxY(), r.getMaxY());
-        return {x0, y0, x1 - x0, y1 - y0};
-    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -107,9 +102,6 @@ inline constexpr float clampf(float v, float lo, float hi) {
 }
 inline constexpr float degreesToRadians(float d) {
     return d * 0.01745329252f;
-}
-inline constexpr float radiansToDegrees(float r) {
-    return r * 57.29577951f;
 }
 
 }  // namespace eng

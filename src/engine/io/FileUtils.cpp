@@ -268,11 +268,6 @@ ValueMap FileUtils::getValueMapFromFile(std::string_view filename) const {
     return text ? getValueMapFromData(*text, filename) : ValueMap{};
 }
 
-ValueVector FileUtils::getValueVectorFromFile(std::string_view filename) const {
-    auto text = foundText(*this, filename);
-    return text ? getValueVectorFromData(*text, filename) : ValueVector{};
-}
-
 ValueMap FileUtils::getValueMapFromData(std::string_view xml, std::string_view name) {
     auto root = readPlistRoot(xml, name, Value::Type::Map, "dictionary");
     return root ? root->asValueMap() : ValueMap{};

@@ -40,7 +40,6 @@ class FileUtils {
     /// Property lists. A missing file is reported as missing, a malformed one as bad with its line; both
     /// give an empty container.
     [[nodiscard]] ValueMap getValueMapFromFile(std::string_view filename) const;
-    [[nodiscard]] ValueVector getValueVectorFromFile(std::string_view filename) const;
     /// The same from bytes in memory; `name` is the file named in reports.
     [[nodiscard]] static ValueMap getValueMapFromData(std::string_view xml, std::string_view name);
     [[nodiscard]] static ValueVector getValueVectorFromData(std::string_view xml, std::string_view name);

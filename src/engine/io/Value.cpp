@@ -184,12 +184,6 @@ std::string Value::asString() const {
     }
 }
 
-std::vector<std::uint8_t> Value::asData() const {
-    if (type_ == Type::Data || type_ == Type::String)
-        return {s_.begin(), s_.end()};
-    return {};
-}
-
 const ValueVector& Value::asValueVector() const {
     return type_ == Type::Vector ? *vector_ : kEmptyVector;
 }

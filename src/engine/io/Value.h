@@ -38,7 +38,6 @@ class Value {
     ~Value();
 
     [[nodiscard]] Type getType() const { return type_; }
-    [[nodiscard]] bool isNull() const { return type_ == Type::None; }
 
     [[nodiscard]] bool asBool() const;
     [[nodiscard]] int asInt() const;
@@ -46,8 +45,6 @@ class Value {
     [[nodiscard]] float asFloat() const;
     [[nodiscard]] double asDouble() const;
     [[nodiscard]] std::string asString() const;
-    /// The bytes of a data value, or of a text.
-    [[nodiscard]] std::vector<std::uint8_t> asData() const;
     [[nodiscard]] const ValueVector& asValueVector() const;
     [[nodiscard]] const ValueMap& asValueMap() const;
     /// Turns the value into an empty container of that kind unless it already is one.

@@ -62,7 +62,6 @@ class HttpResponse : public Object {
     [[nodiscard]] bool isSucceed() const { return succeeded_; }
     /// The HTTP status, or 0 when no reply arrived.
     [[nodiscard]] long getResponseCode() const { return code_; }
-    [[nodiscard]] const std::vector<char>& getResponseData() const { return body_; }
     [[nodiscard]] std::string getResponseDataString() const { return {body_.begin(), body_.end()}; }
     /// Why the exchange failed; empty on success.
     [[nodiscard]] const std::string& getErrorBuffer() const { return error_; }

@@ -21,10 +21,8 @@ class ClippingNode : public Node {
     void setStencil(Node* stencil);
     [[nodiscard]] Node* getStencil() const { return stencil_; }
     void setInverted(bool inverted) { inverted_ = inverted; }
-    [[nodiscard]] bool isInverted() const { return inverted_; }
     /// 1 (the default) counts every pixel of the stencil's quads.
     void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
-    [[nodiscard]] float getAlphaThreshold() const { return alphaThreshold_; }
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

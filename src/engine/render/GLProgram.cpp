@@ -235,16 +235,6 @@ bool GLProgramState::init(GLProgram* program) {
     return program != nullptr;
 }
 
-void GLProgramState::setUniformFloat(const std::string& name, float value) {
-    uniforms_[name] = glm::vec4(value, 0, 0, 0);
-    sizes_[name] = 1;
-}
-
-void GLProgramState::setUniformVec4(const std::string& name, const glm::vec4& value) {
-    uniforms_[name] = value;
-    sizes_[name] = 4;
-}
-
 void GLProgramState::apply(const glm::mat4& projection) {
     if (!program_)
         return;
@@ -297,11 +287,6 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
         return nullptr;
     programs_[name] = program;
     return program;
-}
-
-void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name) {
-    if (program)
-        programs_[name] = program;
 }
 
 GLProgram* GLProgramCache::getProgramForFragmentFile(const std::string& fragmentFile) {

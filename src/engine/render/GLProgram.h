@@ -62,7 +62,6 @@ class GLProgram : public Object {
     void use(const glm::mat4& projection);
     [[nodiscard]] int getUniformLocation(const std::string& name) const;
     [[nodiscard]] bool isLinked() const { return program_ != 0; }
-    [[nodiscard]] std::uint32_t getProgram() const { return program_; }
     [[nodiscard]] const std::string& getFragmentSource() const { return fragmentSource_; }
 
     /// Rebuilds every live program from its kept sources.
@@ -93,8 +92,6 @@ class GLProgramState : public Object {
     [[nodiscard]] GLProgram* getGLProgram() const { return program_; }
     void setGLProgram(GLProgram* program) { program_ = program; }
 
-    void setUniformFloat(const std::string& name, float value);
-    void setUniformVec4(const std::string& name, const glm::vec4& value);
     /// Makes the program current with its projection and sets the uniforms given here.
     void apply(const glm::mat4& projection);
 
@@ -112,9 +109,8 @@ class GLProgramCache {
     static GLProgramCache& getInstance();
     static void destroyInstance();
 
-    /// A built-in program (`GLProgram::SHADER_...`) or one added before; null otherwise.
+    /// A built-in program (`GLProgram::SHADER_...`) or a fragment file's loaded before; null otherwise.
     [[nodiscard]] GLProgram* getGLProgram(const std::string& name);
-    void addGLProgram(GLProgram* program, const std::string& name);
     /// The engine's vertex shader with this fragment shader file; loaded on first use, null (reported) when
     /// the file is missing or does not compile.
     [[nodiscard]] GLProgram* getProgramForFragmentFile(const std::string& fragmentFile);

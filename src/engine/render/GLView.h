@@ -45,7 +45,6 @@ class GLView {
     [[nodiscard]] Size getWindowSize() const;
     /// Drawable pixels per window unit.
     [[nodiscard]] float getDensity() const;
-    [[nodiscard]] bool isOffscreen() const { return fbo_ != 0; }
 
     /// Binds the surface and sets the renderer's target, viewport and projection from the director.
     void prepareFrame();

@@ -34,12 +34,6 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
     return true;
 }
 
-void LayerColor::changeWidth(float width) {
-    setContentSize({width, getContentSize().height});
-}
-void LayerColor::changeHeight(float height) {
-    setContentSize({getContentSize().width, height});
-}
 void LayerColor::changeWidthAndHeight(float width, float height) {
     setContentSize({width, height});
 }

@@ -17,8 +17,6 @@ class LayerColor : public Layer {
     bool init(const Color4B& color);
     bool init(const Color4B& color, float width, float height);
 
-    void changeWidth(float width);
-    void changeHeight(float height);
     void changeWidthAndHeight(float width, float height);
 
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }

@@ -240,13 +240,6 @@ void ParticleSystem::stopSystem() {
     emitCounter_ = 0;
 }
 
-void ParticleSystem::resetSystem() {
-    active_ = true;
-    elapsed_ = 0;
-    emitCounter_ = 0;
-    particles_.clear();
-}
-
 void ParticleSystem::onEnter() {
     Node::onEnter();
 }

@@ -53,15 +53,11 @@ class ParticleSystem : public Node {
     /// Reads a particle file's property list; false (reported) when it is malformed.
     [[nodiscard]] static bool parseConfig(const std::string& plistFile, ParticleConfig& config);
 
-    [[nodiscard]] const ParticleConfig& getConfig() const { return config_; }
     void setStartColor(const Color4F& color) { config_.startColor = color; }
-    [[nodiscard]] const Color4F& getStartColor() const { return config_.startColor; }
-    void setStartColorVar(const Color4F& color) { config_.startColorVar = color; }
     void setEndColor(const Color4F& color) { config_.endColor = color; }
     void setDuration(float seconds) { config_.duration = seconds; }
     [[nodiscard]] float getDuration() const { return config_.duration; }
     void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
-    [[nodiscard]] bool isAutoRemoveOnFinish() const { return autoRemove_; }
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     [[nodiscard]] const BlendFunc& getBlendFunc() const { return blend_; }
     void setTexture(Texture2D* texture) { texture_ = texture; }
@@ -71,8 +67,6 @@ class ParticleSystem : public Node {
 
     /// Stops emitting; live particles run out.
     void stopSystem();
-    /// Starts again from nothing.
-    void resetSystem();
     [[nodiscard]] bool isActive() const { return active_; }
     [[nodiscard]] int getParticleCount() const { return int(particles_.size()); }
 

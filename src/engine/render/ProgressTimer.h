@@ -25,12 +25,9 @@ class ProgressTimer : public Node {
     [[nodiscard]] float getPercentage() const { return percentage_; }
     /// Clamped to 0..1 each way.
     void setMidpoint(const Vec2& midpoint);
-    [[nodiscard]] Vec2 getMidpoint() const { return midpoint_; }
     void setBarChangeRate(const Vec2& rate);
-    [[nodiscard]] Vec2 getBarChangeRate() const { return barChangeRate_; }
     /// Sweeps anticlockwise (radial) instead.
     void setReverseDirection(bool reverse);
-    [[nodiscard]] bool isReverseDirection() const { return reverse_; }
 
     void setSprite(Sprite* sprite);
     [[nodiscard]] Sprite* getSprite() const { return sprite_; }

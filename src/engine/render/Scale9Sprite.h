@@ -37,9 +37,6 @@ class Scale9Sprite : public Node {
     [[nodiscard]] SpriteFrame* getSpriteFrame() const { return frame_; }
     void setCapInsets(const Rect& capInsets);
     [[nodiscard]] const Rect& getCapInsets() const { return capInsets_; }
-    /// Same as the content size.
-    void setPreferredSize(const Size& size) { setContentSize(size); }
-    [[nodiscard]] Size getPreferredSize() const { return getContentSize(); }
     /// The picture's own size in points.
     [[nodiscard]] Size getOriginalSize() const;
 

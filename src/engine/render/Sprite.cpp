@@ -117,11 +117,6 @@ void Sprite::setTexture(const std::string& file) {
         setTexture(texture);
 }
 
-void Sprite::setTextureRect(const Rect& rectInPixels, bool rotated) {
-    if (texture_)
-        setSpriteFrame(SpriteFrame::createWithTexture(texture_, rectInPixels, rotated));
-}
-
 void Sprite::setFlippedX(bool flipped) {
     if (flippedX_ == flipped)
         return;

@@ -57,8 +57,6 @@ class Sprite : public Node {
     virtual void setTexture(Texture2D* texture);
     void setTexture(const std::string& file);
     [[nodiscard]] Texture2D* getTexture() const { return texture_; }
-    /// Shows a part of the texture, given in pixels, upright.
-    void setTextureRect(const Rect& rectInPixels, bool rotated = false);
 
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);

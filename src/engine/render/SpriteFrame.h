@@ -26,7 +26,6 @@ class SpriteFrame : public Object {
 
     [[nodiscard]] Texture2D* getTexture() const { return texture_; }
     [[nodiscard]] const Rect& getRectInPixels() const { return rectInPixels_; }
-    [[nodiscard]] bool isRotated() const { return rotated_; }
     [[nodiscard]] const Vec2& getOffsetInPixels() const { return offsetInPixels_; }
     [[nodiscard]] const Size& getOriginalSizeInPixels() const { return originalSizeInPixels_; }
 

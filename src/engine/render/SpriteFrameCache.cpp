@@ -212,11 +212,6 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     frames_.erase(name);
 }
 
-void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
-    for (auto it = frames_.begin(); it != frames_.end();)
-        it = it->second->getTexture() == texture ? frames_.erase(it) : std::next(it);
-}
-
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     framesOfFile_.clear();

@@ -49,8 +49,6 @@ class SpriteFrameCache {
     /// Forgets the frames that the atlas added.
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
-    /// Forgets the frames that use this texture.
-    void removeSpriteFramesFromTexture(Texture2D* texture);
     void removeSpriteFrames();
     /// Forgets the reloadable atlases none of whose frames, nor their texture, anybody else holds.
     void removeUnusedSpriteFrames();

@@ -182,14 +182,6 @@ void Texture2D::applyFilter() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 
-void Texture2D::setFilter(Filter filter) {
-    filter_ = filter;
-    if (!name_)
-        return;
-    glBindTexture(GL_TEXTURE_2D, name_);
-    applyFilter();
-}
-
 bool Texture2D::recreate() {
     name_ = 0;  // the old name died with the old context
     if (!keptPixels_.empty())

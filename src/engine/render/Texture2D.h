@@ -47,7 +47,6 @@ class Texture2D : public Object {
     /// The size in points.
     [[nodiscard]] Size getContentSize() const;
     [[nodiscard]] Size getContentSizeInPixels() const { return {float(width_), float(height_)}; }
-    [[nodiscard]] bool hasPremultipliedAlpha() const { return true; }
     /// True when every pixel has full alpha: a quad of it at full opacity hides whatever lies beneath.
     [[nodiscard]] bool isOpaque() const { return opaque_; }
     [[nodiscard]] std::uint32_t getName() const { return name_; }
@@ -55,10 +54,6 @@ class Texture2D : public Object {
     [[nodiscard]] const std::string& getPath() const { return path_; }
     /// The graphics memory it takes, its smaller levels included.
     [[nodiscard]] std::size_t getStoredBytes() const;
-    [[nodiscard]] bool isMipmapped() const { return mipmapped_; }
-
-    void setFilter(Filter filter);
-    [[nodiscard]] Filter getFilter() const { return filter_; }
 
     /// The density of loaded images, pixels per point. 2 unless set (tests use 1).
     static float getAssetDensity();

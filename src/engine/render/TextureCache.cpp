@@ -179,16 +179,6 @@ void TextureCache::addImageAsync(const std::string& file, Callback callback, Mip
     wake_.notify_one();
 }
 
-void TextureCache::unbindImageAsync(const std::string& file) {
-    auto it = waiting_.find(keyFor(file));
-    if (it != waiting_.end())
-        it->second.clear();
-}
-
-void TextureCache::unbindAllImageAsync() {
-    for (auto& [key, callbacks] : waiting_) callbacks.clear();
-}
-
 void TextureCache::startWorkers() {
     if (!workers_.empty())
         return;

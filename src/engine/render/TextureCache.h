@@ -38,9 +38,6 @@ class TextureCache {
     /// Adds an image made in memory under a key of the caller's choosing.
     Texture2D* addImage(const Image& image, const std::string& key);
     void addImageAsync(const std::string& file, Callback callback, Mipmaps mipmaps = Mipmaps::No);
-    /// Forgets the callbacks of pending asynchronous loads of this file (the loads still finish).
-    void unbindImageAsync(const std::string& file);
-    void unbindAllImageAsync();
 
     /// The cached texture, or null; never loads.
     [[nodiscard]] Texture2D* getTextureForKey(const std::string& file) const;

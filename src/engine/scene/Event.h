@@ -60,8 +60,6 @@ class Event {
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
     [[nodiscard]] Type getType() const { return type_; }
-    /// The node of the listener being called (null for a fixed-priority listener).
-    [[nodiscard]] Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
   private:
@@ -73,8 +71,6 @@ class Event {
 class EventKeyboard : public Event {
   public:
     EventKeyboard(KeyCode key, bool pressed) : Event(Type::Keyboard), key_(key), pressed_(pressed) {}
-    [[nodiscard]] KeyCode getKeyCode() const { return key_; }
-    [[nodiscard]] bool isPressed() const { return pressed_; }
 
   private:
     KeyCode key_;
@@ -86,7 +82,6 @@ class EventTouch : public Event {
   public:
     enum class Phase { Began, Moved, Ended, Cancelled };
     explicit EventTouch(Phase phase) : Event(Type::Touch), phase_(phase) {}
-    [[nodiscard]] Phase getPhase() const { return phase_; }
 
   private:
     Phase phase_;

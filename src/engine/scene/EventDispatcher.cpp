@@ -98,15 +98,6 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     });
 }
 
-void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    std::vector<EventListener*> doomed;
-    for (const auto& l : listeners_)
-        if (l->kind_ == EventListener::Kind::Custom &&
-            static_cast<EventListenerCustom*>(l.get())->getEventName() == eventName)
-            doomed.push_back(l.get());
-    for (EventListener* listener : doomed) removeEventListener(listener);
-}
-
 void EventDispatcher::removeAllEventListeners() {
     auto all = listeners_;
     for (const auto& listener : all) removeEventListener(listener);

@@ -60,7 +60,6 @@ class EventDispatcher {
     void removeEventListener(EventListener* listener);
     /// Removes every listener of the node (and of its subtree when `recursive`).
     void removeEventListenersForTarget(Node* node, bool recursive = false);
-    void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
     /// Called by nodes as they exit and enter; listeners of a paused node hear nothing.
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
@@ -78,7 +77,6 @@ class EventDispatcher {
     void dispatchTouchMoved(Vec2 location);
     void dispatchTouchEnded(Vec2 location);
     void dispatchTouchCancelled(Vec2 location);
-    [[nodiscard]] bool isTouchActive() const { return touchActive_; }
     void dispatchKey(KeyCode key, bool pressed);
     void dispatchTextInput(const std::string& utf8);
     void dispatchTextEditing(const std::string& utf8, int cursor);
@@ -98,7 +96,6 @@ class EventDispatcher {
     void addListener(EventListener* listener);
     [[nodiscard]] std::vector<Ref<EventListener>> listenersInOrder(EventListener::Kind kind) const;
     [[nodiscard]] static bool canHear(const EventListener& listener);
-    void dispatchTouch(EventTouch::Phase phase, Vec2 location);
     void touchBegan();
     void touchEnded(EventTouch::Phase phase);
     /// A claimant whose node left the tree (or was paused) after it claimed the touch: it still hears how

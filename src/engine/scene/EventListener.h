@@ -24,9 +24,6 @@ class EventListener : public Object {
     [[nodiscard]] Kind getKind() const { return kind_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     [[nodiscard]] bool isEnabled() const { return enabled_; }
-    /// The node it is bound to, or null for a fixed-priority listener.
-    [[nodiscard]] Node* getAssociatedNode() const { return node_; }
-    [[nodiscard]] int getFixedPriority() const { return fixedPriority_; }
     [[nodiscard]] bool isRegistered() const { return registered_; }
     /// True while its node is out of a running tree, or paused.
     [[nodiscard]] bool isPaused() const { return paused_; }

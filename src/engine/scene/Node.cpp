@@ -287,11 +287,6 @@ void Node::setRotation(float degrees) {
     markTransformDirty();
 }
 
-void Node::setRotationSkewX(float degrees) {
-    rotationX_ = degrees;
-    markTransformDirty();
-}
-
 void Node::setRotationSkewY(float degrees) {
     rotationY_ = degrees;
     markTransformDirty();
@@ -420,10 +415,6 @@ const glm::mat4& Node::getNodeToParentTransform() const {
     return nodeToParent_;
 }
 
-glm::mat4 Node::getParentToNodeTransform() const {
-    return glm::inverse(getNodeToParentTransform());
-}
-
 glm::mat4 Node::getNodeToWorldTransform() const {
     glm::mat4 m = getNodeToParentTransform();
     for (const Node* p = parent_; p; p = p->parent_) m = p->getNodeToParentTransform() * m;
@@ -540,10 +531,6 @@ void Node::unscheduleAllCallbacks() {
 Action* Node::runAction(Action* action) {
     actionManager_->addAction(action, this, !running_);
     return action;
-}
-
-void Node::stopAction(Action* action) {
-    actionManager_->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {

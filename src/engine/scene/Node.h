@@ -131,7 +131,6 @@ class Node : public Object {
     [[nodiscard]] const Size& getContentSize() const { return contentSize_; }
     /// When set, the position places the lower-left corner, while turning and scaling stay about the anchor.
     void setIgnoreAnchorPointForPosition(bool ignore);
-    [[nodiscard]] bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
     virtual void setScale(float scale);
     void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
@@ -143,9 +142,6 @@ class Node : public Object {
     /// Clockwise degrees, not wrapped. Sets both rotation skews.
     virtual void setRotation(float degrees);
     [[nodiscard]] float getRotation() const { return rotationX_; }
-    /// Turns the node's x axis alone (clockwise degrees).
-    virtual void setRotationSkewX(float degrees);
-    [[nodiscard]] float getRotationSkewX() const { return rotationX_; }
     /// Turns the node's y axis alone (clockwise degrees); 180 mirrors the node left to right.
     virtual void setRotationSkewY(float degrees);
     [[nodiscard]] float getRotationSkewY() const { return rotationY_; }
@@ -173,16 +169,13 @@ class Node : public Object {
     [[nodiscard]] const Color3B& getDisplayedColor() const { return displayedColor_; }
     /// Off by default: children keep their own opacity.
     virtual void setCascadeOpacityEnabled(bool enabled);
-    [[nodiscard]] bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     virtual void setCascadeColorEnabled(bool enabled);
-    [[nodiscard]] bool isCascadeColorEnabled() const { return cascadeColor_; }
     /// Recomputes the displayed opacity from the parent's, and passes it on when cascading.
     virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
     // ----- Transforms -----
     [[nodiscard]] const glm::mat4& getNodeToParentTransform() const;
-    [[nodiscard]] glm::mat4 getParentToNodeTransform() const;
     [[nodiscard]] glm::mat4 getNodeToWorldTransform() const;
     [[nodiscard]] glm::mat4 getWorldToNodeTransform() const;
     [[nodiscard]] Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -204,7 +197,6 @@ class Node : public Object {
     // ----- Actions (run by the director's action manager) -----
     /// Starts the action on this node. It starts ticking on the next frame, once the node is running.
     Action* runAction(Action* action);
-    void stopAction(Action* action);
     /// Stops the first action with the tag.
     void stopActionByTag(int tag);
     void stopAllActions();

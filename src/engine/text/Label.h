@@ -84,11 +84,9 @@ class Label : public Node {
     void setHorizontalAlignment(TextHAlignment hAlignment);
     void setVerticalAlignment(TextVAlignment vAlignment);
     [[nodiscard]] TextHAlignment getHorizontalAlignment() const { return hAlign_; }
-    [[nodiscard]] TextVAlignment getVerticalAlignment() const { return vAlign_; }
     /// Wraps lines longer than this many points: Latin text at spaces (a word longer than a line at any
     /// letter), Chinese between any two characters. 0 does not wrap. Dimensions with a width take precedence.
     void setMaxLineWidth(float width);
-    [[nodiscard]] float getMaxLineWidth() const { return maxLineWidth_; }
     /// A fixed content size; (0, 0) lets the text size the label, a width alone wraps at it.
     void setDimensions(float width, float height);
     [[nodiscard]] Size getDimensions() const { return dimensions_; }
@@ -97,7 +95,6 @@ class Label : public Node {
     [[nodiscard]] float getLineHeight() const;
     /// Extra room between lines, in points (negative pulls them together).
     void setLineSpacing(float spacing);
-    [[nodiscard]] float getLineSpacing() const { return lineSpacing_; }
 
     // ----- Effects -----
     /// An outline of `width` points around every glyph, drawn beneath the glyphs. A width of 0 removes it.

@@ -43,7 +43,6 @@ class LabelAtlas : public Node {
     /// Points between neighbouring characters; negative draws them closer.
     void setSpacing(float spacing);
     [[nodiscard]] float getSpacing() const { return spacing_; }
-    [[nodiscard]] Size getItemSize() const { return itemSize_; }
     [[nodiscard]] Texture2D* getTexture() const;
 
     void draw(Renderer& renderer, const glm::mat4& transform, std::uint32_t flags) override;

@@ -32,11 +32,8 @@ class Button : public Widget {
     void loadTextureDisabled(const std::string& name, bool fromFrame = true);
     [[nodiscard]] const std::string& getNormalTextureName() const { return images_[0].name; }
     [[nodiscard]] const std::string& getPressedTextureName() const { return images_[1].name; }
-    [[nodiscard]] const std::string& getDisabledTextureName() const { return images_[2].name; }
     /// The pictures themselves (null when not loaded), for effects made from a button's image.
     [[nodiscard]] SpriteFrame* getNormalFrame() const { return images_[0].image.getFrame(); }
-    [[nodiscard]] SpriteFrame* getPressedFrame() const { return images_[1].image.getFrame(); }
-    [[nodiscard]] SpriteFrame* getDisabledFrame() const { return images_[2].image.getFrame(); }
 
     void setScale9Enabled(bool enabled);
     [[nodiscard]] bool isScale9Enabled() const { return scale9_; }
@@ -46,12 +43,10 @@ class Button : public Widget {
     void setTitleText(const std::string& text);
     [[nodiscard]] std::string getTitleText() const;
     void setTitleColor(const Color3B& color);
-    [[nodiscard]] Color3B getTitleColor() const { return titleColor_; }
     void setTitleFontSize(float size);
     [[nodiscard]] float getTitleFontSize() const { return titleFontSize_; }
     /// A font file; the empty name means the system font.
     void setTitleFontName(const std::string& font);
-    [[nodiscard]] const std::string& getTitleFontName() const { return titleFont_; }
     /// The title's label, made on first use.
     [[nodiscard]] Label* getTitleRenderer();
 

@@ -42,7 +42,6 @@ class EditBox : public Widget, public TextInputClient {
     void setFontName(const std::string& font);
     void setFontSize(float size);
     void setFontColor(const Color3B& color);
-    [[nodiscard]] Color3B getFontColor() const { return fontColor_; }
     void setPlaceHolder(const std::string& placeholder);
     [[nodiscard]] const std::string& getPlaceHolder() const { return placeholder_; }
     void setPlaceholderFontColor(const Color3B& color);
@@ -52,9 +51,7 @@ class EditBox : public Widget, public TextInputClient {
     [[nodiscard]] int getMaxLength() const { return maxLength_; }
     void setReturnType(ReturnType type) { returnType_ = type; }
     void setReturnType(int type) { returnType_ = static_cast<ReturnType>(type); }
-    [[nodiscard]] ReturnType getReturnType() const { return returnType_; }
     void setDelegate(EditBoxDelegate* delegate) { delegate_ = delegate; }
-    [[nodiscard]] EditBoxDelegate* getDelegate() const { return delegate_; }
 
     void beginEditing();
     void endEditing();

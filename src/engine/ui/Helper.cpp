@@ -26,10 +26,6 @@ Widget* Helper::seekWidgetByName(Node* root, std::string_view name) {
     return seek(root, [name](const Widget& w) { return w.getName() == name; });
 }
 
-Widget* Helper::seekWidgetByTag(Node* root, int tag) {
-    return seek(root, [tag](const Widget& w) { return w.getTag() == tag; });
-}
-
 std::string_view Helper::layoutFileOf(Node* node) {
     for (; node; node = node->getParent())
         if (auto* widget = dynamic_cast<Widget*>(node); widget && !widget->getLayoutFile().empty())

@@ -12,8 +12,6 @@ class Helper {
     /// The first widget in `root`'s subtree (root included, depth first in child order) with that name,
     /// or null. Quiet: it reports nothing.
     [[nodiscard]] static Widget* seekWidgetByName(Node* root, std::string_view name);
-    /// The same by tag.
-    [[nodiscard]] static Widget* seekWidgetByTag(Node* root, int tag);
 
     /// Binding a widget a screen needs: like `seekWidgetByName`, but a missing or mistyped widget is
     /// reported as a missing widget named "<layout>: <name>", so that a broken layout names itself.

@@ -19,7 +19,6 @@ class ImageView : public Widget {
 
     void loadTexture(const std::string& name, bool fromFrame = true);
     [[nodiscard]] const std::string& getTextureName() const { return textureName_; }
-    [[nodiscard]] bool isTextureFromFrame() const { return fromFrame_; }
     /// The picture shown, or null.
     [[nodiscard]] SpriteFrame* getFrame() const { return image_.getFrame(); }
     void setScale9Enabled(bool enabled);

@@ -19,10 +19,6 @@ bool Layout::init() {
     return true;
 }
 
-void Layout::setBackGroundColorType(BackGroundColorType type) {
-    colorType_ = type;
-}
-
 void Layout::setBackGroundColor(const Color3B& color) {
     backgroundColor_ = color;
     colorType_ = BackGroundColorType::Solid;
@@ -55,14 +51,6 @@ void Layout::setBackGroundImageCapInsets(const Rect& insets) {
         background_.setScale9(true, insets);
         attachBackgroundImage();
     }
-}
-
-void Layout::removeBackGroundImage() {
-    if (backgroundShown_)
-        removeProtectedChild(backgroundShown_);
-    backgroundShown_ = nullptr;
-    backgroundName_.clear();
-    background_ = detail::ImageRenderer{};
 }
 
 void Layout::attachBackgroundImage() {

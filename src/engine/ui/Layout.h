@@ -16,20 +16,14 @@ class Layout : public Widget {
     static Layout* create();
     bool init() override;
 
-    void setBackGroundColorType(BackGroundColorType type);
-    [[nodiscard]] BackGroundColorType getBackGroundColorType() const { return colorType_; }
     /// Sets the colour and switches the solid background on.
     void setBackGroundColor(const Color3B& color);
-    [[nodiscard]] Color3B getBackGroundColor() const { return backgroundColor_; }
     void setBackGroundColorOpacity(std::uint8_t opacity);
-    [[nodiscard]] std::uint8_t getBackGroundColorOpacity() const { return backgroundOpacity_; }
 
     /// A frame of a loaded atlas (`fromFrame`) or an image file, stretched over the panel.
     void setBackGroundImage(const std::string& name, bool fromFrame = true);
     void setBackGroundImageScale9Enabled(bool enabled);
     void setBackGroundImageCapInsets(const Rect& insets);
-    void removeBackGroundImage();
-    [[nodiscard]] Node* getBackGroundImage() const { return backgroundShown_; }
 
     /// Children are drawn, and touched, only inside the panel's rectangle.
     virtual void setClippingEnabled(bool enabled);

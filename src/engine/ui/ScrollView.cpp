@@ -66,10 +66,6 @@ Vec2 ScrollView::getInnerContainerPosition() const {
     return inner_->getPosition();
 }
 
-void ScrollView::setInnerContainerPosition(Vec2 position) {
-    placeInner(position);
-}
-
 void ScrollView::setInnerContainerSize(const Size& size) {
     fitInnerToView(size);
 }
@@ -171,12 +167,6 @@ void ScrollView::jumpToTop() {
 void ScrollView::jumpToBottom() {
     jumpToPercentVertical(100);
 }
-void ScrollView::jumpToLeft() {
-    jumpToPercentHorizontal(0);
-}
-void ScrollView::jumpToRight() {
-    jumpToPercentHorizontal(100);
-}
 
 void ScrollView::jumpToPercentVertical(float percent) {
     stopAutoScroll();
@@ -194,14 +184,8 @@ void ScrollView::jumpToPercentBothDirection(Vec2 percent) {
     placeInner({horizontalAt(percent.x, lo.x), verticalAt(percent.y, lo.y)});
 }
 
-void ScrollView::scrollToTop(float seconds, bool attenuated) {
-    scrollToPercentVertical(0, seconds, attenuated);
-}
 void ScrollView::scrollToBottom(float seconds, bool attenuated) {
     scrollToPercentVertical(100, seconds, attenuated);
-}
-void ScrollView::scrollToLeft(float seconds, bool attenuated) {
-    scrollToPercentHorizontal(0, seconds, attenuated);
 }
 void ScrollView::scrollToRight(float seconds, bool attenuated) {
     scrollToPercentHorizontal(100, seconds, attenuated);
@@ -213,11 +197,6 @@ void ScrollView::scrollToPercentVertical(float percent, float seconds, bool atte
 
 void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated) {
     startAutoScroll({horizontalAt(percent, minPosition().x), inner_->getPositionY()}, seconds, attenuated);
-}
-
-void ScrollView::scrollToPercentBothDirection(Vec2 percent, float seconds, bool attenuated) {
-    Vec2 lo = minPosition();
-    startAutoScroll({horizontalAt(percent.x, lo.x), verticalAt(percent.y, lo.y)}, seconds, attenuated);
 }
 
 float ScrollView::getScrolledPercentVertical() const {

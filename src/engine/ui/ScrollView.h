@@ -51,26 +51,20 @@ class ScrollView : public Layout {
     /// Never smaller than the view; keeps the content's top at the top of the view.
     virtual void setInnerContainerSize(const Size& size);
     [[nodiscard]] Size getInnerContainerSize() const;
-    void setInnerContainerPosition(Vec2 position);
     [[nodiscard]] Vec2 getInnerContainerPosition() const;
     void setContentSize(const Size& size) override;
 
     void jumpToTop();
     void jumpToBottom();
-    void jumpToLeft();
-    void jumpToRight();
     /// 0 is the top, 100 the bottom.
     void jumpToPercentVertical(float percent);
     /// 0 is the left, 100 the right.
     void jumpToPercentHorizontal(float percent);
     void jumpToPercentBothDirection(Vec2 percent);
-    void scrollToTop(float seconds, bool attenuated = true);
     void scrollToBottom(float seconds, bool attenuated = true);
-    void scrollToLeft(float seconds, bool attenuated = true);
     void scrollToRight(float seconds, bool attenuated = true);
     void scrollToPercentVertical(float percent, float seconds, bool attenuated = true);
     void scrollToPercentHorizontal(float percent, float seconds, bool attenuated = true);
-    void scrollToPercentBothDirection(Vec2 percent, float seconds, bool attenuated = true);
     /// Where the content stands now, in percent of its scroll range (0 top or left).
     [[nodiscard]] float getScrolledPercentVertical() const;
     [[nodiscard]] float getScrolledPercentHorizontal() const;
@@ -79,10 +73,8 @@ class ScrollView : public Layout {
     void setBounceEnabled(bool enabled) { bounce_ = enabled; }
     [[nodiscard]] bool isBounceEnabled() const { return bounce_; }
     void setInertiaScrollEnabled(bool enabled) { inertia_ = enabled; }
-    [[nodiscard]] bool isInertiaScrollEnabled() const { return inertia_; }
     /// The view's own thin bar that shows where the content stands.
     void setScrollBarEnabled(bool enabled);
-    [[nodiscard]] bool isScrollBarEnabled() const { return scrollBar_; }
 
     /// A touch is dragging the content now.
     [[nodiscard]] bool isDragging() const { return dragging_; }

@@ -30,11 +30,8 @@ class Text : public Widget {
     [[nodiscard]] Color4B getTextColor() const { return textColor_; }
     /// A zero size lets the text size itself; any other wraps it at that width and fixes the widget's size.
     void setTextAreaSize(const Size& size);
-    [[nodiscard]] Size getTextAreaSize() const { return area_; }
     void setTextHorizontalAlignment(HAlign align);
-    [[nodiscard]] HAlign getTextHorizontalAlignment() const { return hAlign_; }
     void setTextVerticalAlignment(VAlign align);
-    [[nodiscard]] VAlign getTextVerticalAlignment() const { return vAlign_; }
     void enableOutline(const Color4B& color, int size = 1);
     /// A copy of the text beneath it, moved by `offset` points (y up).
     void enableShadow(const Color4B& color = Color4B{0, 0, 0, 255}, const Size& offset = Size{2, -2});

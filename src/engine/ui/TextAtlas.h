@@ -24,7 +24,6 @@ class TextAtlas : public Widget {
                      float itemHeight, char startChar);
     void setString(const std::string& value);
     [[nodiscard]] const std::string& getString() const { return value_; }
-    [[nodiscard]] const std::string& getCharMapFile() const { return charMap_; }
     void setSpacing(float spacing);
     [[nodiscard]] float getSpacing() const { return spacing_; }
 

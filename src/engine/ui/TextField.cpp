@@ -111,11 +111,6 @@ void TextField::setPlaceHolder(const std::string& placeholder) {
     refreshLabel();
 }
 
-void TextField::setPlaceHolderColor(const Color4B& color) {
-    placeholderColor_ = color;
-    refreshLabel();
-}
-
 void TextField::setTextColor(const Color4B& color) {
     textColor_ = color;
     refreshLabel();

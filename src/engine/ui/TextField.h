@@ -52,7 +52,6 @@ class TextField : public Widget, public TextInputClient {
     [[nodiscard]] const std::string& getString() const { return entry_.getText(); }
     void setPlaceHolder(const std::string& placeholder);
     [[nodiscard]] const std::string& getPlaceHolder() const { return placeholder_; }
-    void setPlaceHolderColor(const Color4B& color);
     void setTextColor(const Color4B& color);
     void setFontName(const std::string& font);
     [[nodiscard]] const std::string& getFontName() const { return font_; }

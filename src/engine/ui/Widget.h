@@ -49,7 +49,6 @@ class Widget : public Node {
     [[nodiscard]] bool isSwallowTouches() const { return swallowTouches_; }
     /// Whether its touches are also handed to its ancestor widgets (the default).
     void setPropagateTouchEvents(bool propagate) { propagateTouches_ = propagate; }
-    [[nodiscard]] bool isPropagateTouchEvents() const { return propagateTouches_; }
 
     /// A disabled widget ignores touches and shows its disabled look.
     virtual void setEnabled(bool enabled);
@@ -92,8 +91,6 @@ class Widget : public Node {
     [[nodiscard]] bool isIgnoreContentAdaptWithSize() const { return ignoreSize_; }
     /// A size set here counts as the widget's own: it stops images from resizing the widget.
     void setContentSize(const Size& size) override;
-    /// The size the widget chose itself, before the content adapted it.
-    [[nodiscard]] Size getCustomSize() const { return customSize_; }
 
     virtual void setFlippedX(bool flipped);
     virtual void setFlippedY(bool flipped);
@@ -113,9 +110,6 @@ class Widget : public Node {
     [[nodiscard]] virtual std::string_view getWidgetClassName() const { return "Widget"; }
     [[nodiscard]] virtual std::string getShownImage() const { return {}; }
     [[nodiscard]] virtual std::string getShownText() const { return {}; }
-
-    /// A widget's own renderers: drawn with it, not among its children.
-    [[nodiscard]] const std::vector<Ref<Node>>& getProtectedChildren() const { return protected_; }
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -187,10 +187,8 @@ class PvPLayer : public eng::Layer, public Networker {
     [[nodiscard]] const std::vector<eng::Vec2>& getOwnSlotPositions() const { return ownSlotPositions; }
     [[nodiscard]] const std::vector<eng::Vec2>& getEnemySlotPositions() const { return enemySlotPositions; }
     [[nodiscard]] const std::vector<eng::Sprite*>& getPositionTips() const { return positionTips; }
-    [[nodiscard]] bool isAttackerSideOwn() const { return attackerSide; }
     [[nodiscard]] GameCompleteLayer* getGameCompleteLayer() const { return m_pGameCompleteLayer; }
     [[nodiscard]] eng::ui::Button* getFightButton() const { return m_pFightButton; }
-    [[nodiscard]] eng::Armature* getFightBanner() const { return fightBanner; }
     [[nodiscard]] bool isTutorialTipShown() const { return tutorialTipShown; }
     [[nodiscard]] int getDragSourceSlot() const { return dragSourceSlot; }
     [[nodiscard]] const Fireworks& getFireworks() const { return m_fireworks; }

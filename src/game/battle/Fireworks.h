@@ -17,9 +17,7 @@ class Fireworks {
     /// No further burst starts; those on display are removed from `host`.
     void clear(eng::Node* host);
 
-    [[nodiscard]] bool isOn() const { return m_on; }
     [[nodiscard]] int getCount() const { return m_count; }
-    [[nodiscard]] int getNextTag() const { return m_nextTag; }
 
   private:
     bool m_on = true;

@@ -155,7 +155,6 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     [[nodiscard]] eng::ui::Widget* getWidget(std::string_view name) const;
     [[nodiscard]] eng::ProgressTimer* getRankBar() const { return m_pRankBar; }
     [[nodiscard]] const std::vector<eng::ui::ImageView*>& getStarImages() const { return m_starImages; }
-    [[nodiscard]] const std::vector<eng::ui::ImageView*>& getCardPlaceholders() const { return m_cardImages; }
     [[nodiscard]] const std::vector<CardView*>& getResultCardViews() const { return m_resultCardViews; }
     [[nodiscard]] CardView* getDropCardView() const { return m_pDropCardView; }
     [[nodiscard]] eng::Node* getLuckyDrawLayer() const { return m_pLuckyDrawLayer.get(); }
@@ -164,9 +163,6 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
 
     void setBattleFacts(const BattleFacts& facts) { m_facts = facts; }
     void setChosenCards(std::vector<Card*> cards) { m_chosenCards = std::move(cards); }
-    /// The result views of the battle team; when set, card experience is given through them (they animate
-    /// it), else straight to the cards.
-    void setResultCardViews(std::vector<CardView*> views) { m_resultCardViews = std::move(views); }
 
     /// Works out and records everything the result earned, in order, and saves the profile once. Runs once;
     /// later calls do nothing.
@@ -207,8 +203,6 @@ class GameCompleteLayer : public BackkeyInterface, public Networker {
     [[nodiscard]] int getCardExperience() const { return m_cardExperience; }
     [[nodiscard]] Card* getDropCard() const { return m_pDropCard.get(); }
     [[nodiscard]] bool hasGainedLevels() const { return m_bLevelsGained; }
-    /// The delay of the rank bar's animation, 0.5 + 0.3 per star.
-    [[nodiscard]] float getRankBarDelay() const { return m_rankBarDelay; }
     /// First three stars on a stage: doubled experience and half as many coins again.
     [[nodiscard]] bool hasDoubleBonus() const { return m_bDoubleBonus; }
     /// A new endless-trial record.

@@ -138,7 +138,6 @@ class MainGame : public eng::Layer {
     [[nodiscard]] bool isFailed() const { return m_gameState == GAME_STATE_FAILED; }
     /// Won or lost.
     [[nodiscard]] bool isGameComplete() const { return isSuccess() || isFailed(); }
-    [[nodiscard]] bool isEntryFinished() const { return m_bEntryFinished; }
     [[nodiscard]] bool isEndHandled() const { return m_bEndHandled; }
     /// The seconds this battle's defence stage must be held: 120 on stage 4 normal, else 180.
     [[nodiscard]] int getDefenseTime() const { return m_nDefenseTime; }

@@ -133,7 +133,6 @@ class MainGameDashBoard : public eng::Layer, public PopDialogParent {
     [[nodiscard]] eng::Label* getModeLabel() const { return m_pModeLabel; }
     [[nodiscard]] bool isShown() const { return m_bShown; }
     [[nodiscard]] bool isMoving() const { return m_bMoving; }
-    [[nodiscard]] bool isVipDialogPending() const { return m_bVipDialogPending; }
     [[nodiscard]] bool isTimerWarned() const { return m_bTimerWarned; }
     [[nodiscard]] bool isMyFortWarned() const { return m_bMyFortWarned; }
     [[nodiscard]] bool isEnemyFortWarned() const { return m_bEnemyFortWarned; }

@@ -32,7 +32,6 @@ class Mine {
     void spendMine(float amount);
     /// The ore cap of this battle: 500 and the extra capacity.
     [[nodiscard]] int getMineMax() const { return MINE_MAX_NUM + m_nExtraLimit; }
-    [[nodiscard]] int getExtraLimit() const { return m_nExtraLimit; }
     /// Ore per second.
     [[nodiscard]] float getSpeed() const { return m_fSpeed; }
 

@@ -52,7 +52,6 @@ class UnitRadarIcon : public eng::Node {
 
     [[nodiscard]] bool isFinished() const { return m_bFinished; }
     [[nodiscard]] Unit* getUnit() const { return m_pUnit; }
-    [[nodiscard]] WarpGate* getGate() const { return m_pGate; }
     [[nodiscard]] RadarIconType getKind() const { return m_kind; }
     [[nodiscard]] eng::Sprite* getSprite() const { return m_pSprite; }
     [[nodiscard]] bool isPulsing() const { return m_bPulsing; }

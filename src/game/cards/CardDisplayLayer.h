@@ -58,7 +58,6 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
     /// The card widget shown; the opener sets it before the first refresh.
     void setShownCardView(CardView* widget) { m_pShownView = widget; }
     [[nodiscard]] CardView* getShownCardView() const { return m_pShownView; }
-    [[nodiscard]] BagLayer* getCollection() const { return m_pCollection; }
     /// An enemy's card or a preview: no upgrade, evolution, sale or paging.
     void setOwnCard(bool own) { m_bOwnCard = own; }
     /// The recruit shop's preview widget is released when the detail goes.
@@ -74,7 +73,6 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
     /// Puts a figure back at the figure's place, idle.
     void addArmatureBack(eng::Armature* figure);
     [[nodiscard]] eng::Armature* getFigure() const { return m_pFigure; }
-    [[nodiscard]] bool isFigureShared() const { return m_bFigureShared; }
 
     eng::Ref<eng::Node> createPopDialogContent() override;
     void popDialogOkButtonClicked() override;
@@ -144,11 +142,7 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
     [[nodiscard]] eng::ui::Button* getPreviousButton() const { return m_pPrevious; }
     [[nodiscard]] eng::ui::Button* getNextButton() const { return m_pNext; }
     [[nodiscard]] eng::ui::Button* getUpgradeButton() const { return m_pUpgrade; }
-    [[nodiscard]] eng::ui::Button* getSellButton() const { return m_pSell; }
     [[nodiscard]] eng::ui::TextAtlas* getAtlas(const char* name) const;
     [[nodiscard]] eng::ui::ImageView* getExpBar() const { return m_pExpBar; }
     [[nodiscard]] const std::array<eng::ui::ImageView*, kStarCount>& getStars() const { return m_stars; }
-    [[nodiscard]] const std::array<eng::ui::ImageView*, kStarCount>& getStarSlots() const {
-        return m_starSlots;
-    }
 };

@@ -95,7 +95,6 @@ class CardUpgradeLayer : public BackkeyInterface, public PopDialogParent, public
     }
     [[nodiscard]] eng::ui::Button* getButton(const char* name) const;
     [[nodiscard]] eng::ui::TextAtlas* getAtlas(const char* name) const;
-    [[nodiscard]] bool isConfirmationPending() const { return m_bConfirmPending; }
 
   private:
     [[nodiscard]] bool initWidgets();

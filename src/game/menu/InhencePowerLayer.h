@@ -28,10 +28,6 @@ class InhencePowerLayer : public BackkeyInterface {
     void inhenceButtonCallBack(eng::ui::Widget* sender, eng::ui::TouchEventType type);
     void inhenceCloseButtonCallBack(eng::ui::Widget* sender, eng::ui::TouchEventType type);
 
-    [[nodiscard]] eng::ui::Button* getHintButton(int n) const {
-        return m_buttons[static_cast<std::size_t>(n)];
-    }
-
   private:
     [[nodiscard]] bool bindWidgets(eng::ui::Widget* root);
     void addCaptions();

@@ -370,7 +370,6 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     [[nodiscard]] ResourceDlgLayer* getResourceDlgLayer() const { return m_pResourceDlgLayer; }
     [[nodiscard]] eng::ui::Button* getPlayerIcon() const { return m_pPlayerIcon; }
     [[nodiscard]] eng::Label* getNameLabel() const { return m_pNameLabel; }
-    [[nodiscard]] RotateView* getMapView() const { return m_pMap; }
     /// The map buttons in the order castle, missions, arena, trials, fight, camp, market.
     enum MapButton { CASTLE, MISSIONS, ARENA, TRIALS, FIGHT, CAMP, MARKET, MAP_BUTTON_COUNT };
     [[nodiscard]] eng::ui::Button* getMapButton(MapButton which) const { return m_mapButtons[which]; }
@@ -386,7 +385,6 @@ class MainMenuScene : public eng::Layer, public Networker, public PopDialogParen
     // ----- Naming and the exit dialog -----
     /// The name the naming screen sent to the cloud; applied when the reply succeeds.
     void setPendingName(const std::string& name) { m_pendingName = name; }
-    [[nodiscard]] const std::string& getPendingName() const { return m_pendingName; }
     void updateNameCallback(bool success, void* payload);
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
     [[nodiscard]] bool isShowingExitDialog() const { return m_bShowingExitDialog; }

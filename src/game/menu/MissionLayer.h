@@ -130,11 +130,8 @@ class MissionLayer : public BackkeyInterface, public PopDialogParent, public Net
         return m_primeClaimButtons;
     }
     [[nodiscard]] const std::vector<eng::ui::Button*>& getDailyRows() const { return m_dailyRows; }
-    [[nodiscard]] const std::vector<eng::ui::Button*>& getPrimeRows() const { return m_primeRows; }
     [[nodiscard]] eng::ui::ScrollView* getScrollView() const { return m_pScrollView; }
     [[nodiscard]] eng::ui::Button* getCloseButton() const { return m_pCloseButton; }
-    [[nodiscard]] eng::ui::Button* getPrimeTab() const { return m_pPrimeTab; }
-    [[nodiscard]] eng::ui::Button* getDailyTab() const { return m_pDailyTab; }
     /// The go-to button of the first listed daily mission of type 0, or null (the tutorial points there).
     [[nodiscard]] eng::Node* getTutorialTarget() const;
 

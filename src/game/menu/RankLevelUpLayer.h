@@ -53,7 +53,6 @@ class RankLevelUpLayer : public BackkeyInterface {
     void setAllLabelStrings();
     void rankLvUpCloseButtonCallback(eng::ui::Widget* sender, eng::ui::TouchEventType type);
 
-    [[nodiscard]] eng::ui::Text* getUnlockDetail() const { return m_pUnlockDetail; }
     [[nodiscard]] eng::ui::Button* getCloseButton() const { return m_pCloseButton; }
     [[nodiscard]] eng::LayerColor* getGrayLayer() const { return m_pGrayLayer; }
 

@@ -81,7 +81,6 @@ class BattlePreparePvEInfoLayer : public eng::Layer, public PopDialogParent {
     [[nodiscard]] eng::ui::Text* getChanceLabel() const { return m_pChanceLabel; }
     [[nodiscard]] eng::ui::TextAtlas* getChanceLeftLabel() const { return m_pChanceLeft; }
     [[nodiscard]] eng::Label* getNameLine() const { return m_pNameLine; }
-    [[nodiscard]] eng::Label* getContentLine() const { return m_pContentLine; }
 
   private:
     void initClearChanceNum();

@@ -66,8 +66,6 @@ class BattlePreparePvPInfoLayer : public eng::Layer, public Networker {
     void hideRankingLayer();
 
     // ----- Parts (read by tests) -----
-    [[nodiscard]] int getCountdown() const { return m_nCountdown; }
-    [[nodiscard]] int getRecoveryStart() const { return m_nRecoveryStart; }
     [[nodiscard]] eng::ui::Button* getBuyButton() const { return m_pBuyButton; }
     [[nodiscard]] eng::ui::Button* getRankButton() const { return m_pRankButton; }
     [[nodiscard]] eng::ui::TextAtlas* getChanceLabel() const { return m_pChanceLeft; }

@@ -139,7 +139,6 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent, pu
     [[nodiscard]] eng::ui::Button* getUnlockButton() const { return m_pUnlockButton; }
     [[nodiscard]] eng::ui::ImageView* getSlotImage(int index) const { return m_slotImages[index]; }
     [[nodiscard]] eng::Label* getSkillLine() const { return m_pSkillLine; }
-    [[nodiscard]] eng::ui::Text* getSkillCaption() const { return m_pSkillCaption; }
     [[nodiscard]] int getLabelCycle() const { return m_nLabelCycle; }
 
   private:

@@ -45,7 +45,6 @@ class BuySkillLayer : public BackkeyInterface {
     static void reduceStaminaForBattle(int cost);
     void freeButtonClicked(eng::Object* sender, eng::ui::TouchEventType type);
 
-    [[nodiscard]] int getPrice(Goods goods) const { return m_prices[goods]; }
     [[nodiscard]] eng::ui::Button* getBuyButton(Goods goods) const { return m_widgets[goods].buy; }
     [[nodiscard]] eng::ui::Button* getEquipButton(Goods goods) const { return m_widgets[goods].equip; }
     [[nodiscard]] eng::ui::TextAtlas* getCountLabel(Goods goods) const { return m_widgets[goods].count; }

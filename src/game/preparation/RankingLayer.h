@@ -95,11 +95,9 @@ class RankingLayer : public BackkeyInterface, public Networker {
     [[nodiscard]] eng::ui::TextAtlas* getMyRank() const { return m_pMyRank; }
     [[nodiscard]] eng::ui::TextAtlas* getMyScore() const { return m_pMyScore; }
     [[nodiscard]] eng::ui::TextAtlas* getMyGearScore() const { return m_pMyGs; }
-    [[nodiscard]] eng::ui::TextAtlas* getMyLevel() const { return m_pMyLevel; }
     [[nodiscard]] eng::ui::TextAtlas* getMyMinutes() const { return m_pMinutes; }
     [[nodiscard]] eng::ui::TextAtlas* getMySeconds() const { return m_pSeconds; }
     [[nodiscard]] eng::ui::ImageView* getOverflowMark() const { return m_pPlus; }
-    [[nodiscard]] eng::Label* getMyName() const { return m_pMyName; }
 
   protected:
     void closeByBackKey() override;
@@ -159,9 +157,7 @@ class RankItem : public eng::Node {
     [[nodiscard]] eng::ui::TextAtlas* getValueLabel() const { return m_pValueLabel; }
     [[nodiscard]] eng::ui::TextAtlas* getMinutesLabel() const { return m_pMinutesLabel; }
     [[nodiscard]] eng::ui::TextAtlas* getSecondsLabel() const { return m_pSecondsLabel; }
-    [[nodiscard]] eng::ui::TextAtlas* getGearScoreLabel() const { return m_pGsLabel; }
     [[nodiscard]] eng::Label* getNameLabel() const { return m_pNameLabel; }
-    [[nodiscard]] const std::string& getHeadFrame() const { return m_strHead; }
 
   private:
     void initWidgets();

@@ -57,9 +57,6 @@ class StageIcon : public eng::ui::Button {
     [[nodiscard]] eng::Sprite* getPressedOverlay() const { return m_pPressed; }
     [[nodiscard]] eng::Sprite* getSelectedOverlay() const { return m_pSelected; }
     [[nodiscard]] eng::Sprite* getModeBadge() const { return m_pModeBadge; }
-    [[nodiscard]] std::pair<eng::Sprite*, eng::Sprite*> getSwords() const {
-        return {m_pLeftSword, m_pRightSword};
-    }
 
   private:
     void createIcon(int stars);
@@ -143,7 +140,6 @@ class StageSelectLayer : public BackkeyInterface {
     [[nodiscard]] const std::vector<StageIcon*>& getIcons() const { return m_icons; }
     [[nodiscard]] const std::vector<eng::ui::Button*>& getChapterButtons() const { return m_chapterButtons; }
     [[nodiscard]] eng::ui::ScrollView* getScrollView() const { return m_pScrollView; }
-    [[nodiscard]] bool isHardTabTipShown() const { return m_bHardTabTip; }
 
   protected:
     void closeByBackKey() override;

@@ -37,7 +37,6 @@ class RateLayer : public BackkeyInterface {
     [[nodiscard]] int getStars() const { return m_nStars; }
     [[nodiscard]] eng::ui::Button* getOkButton() const { return m_pOk; }
     [[nodiscard]] eng::ui::Button* getFeedbackButton() const { return m_pFeedback; }
-    [[nodiscard]] eng::ui::Button* getStarButton(int stars) const { return m_starButtons.at(stars - 1); }
     [[nodiscard]] eng::ui::ImageView* getLitStar(int stars) const { return m_litStars.at(stars - 1); }
 
   private:

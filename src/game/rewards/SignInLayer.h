@@ -77,7 +77,6 @@ class SignInLayer : public BackkeyInterface, public Networker, public PopDialogP
 
     [[nodiscard]] int getCurrentDay() const { return m_nCurrentDay; }
     [[nodiscard]] bool isClaimedToday() const { return m_bSignedToday; }
-    [[nodiscard]] int getShownAmount() const { return m_nShownAmount; }
     [[nodiscard]] eng::ui::Button* getDayButton(int day) const;
     [[nodiscard]] eng::ui::Button* getCloseButton() const { return m_pCloseButton; }
     [[nodiscard]] eng::ui::Button* getVipButton() const { return m_pVipButton; }

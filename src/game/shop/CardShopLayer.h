@@ -87,7 +87,6 @@ class CardShopLayer : public BackkeyInterface {
     [[nodiscard]] eng::ui::Widget* getSlotPanel(int slot) const { return m_slots[slot - 1].panel; }
     [[nodiscard]] eng::ui::ScrollView* getScrollView() const { return m_pScrollView; }
     [[nodiscard]] eng::ui::Button* getOfferwallButton() const { return m_pOfferwallButton; }
-    [[nodiscard]] eng::ui::TextAtlas* getRefreshPriceLabel() const { return m_pRefreshPrice; }
 
   private:
     struct Slot {

@@ -240,11 +240,6 @@ class ShopLayer : public BackkeyInterface, public PopDialogParent, public Networ
 
     /// The product index of the pack last pressed.
     [[nodiscard]] int getChosenIndex() const { return m_nPayIndex; }
-    [[nodiscard]] eng::ui::Button* getCrystalButton(std::size_t pack) const {
-        return m_crystalButtons.at(pack);
-    }
-    [[nodiscard]] eng::ui::Button* getGoldButton(std::size_t pack) const { return m_goldButtons.at(pack); }
-    [[nodiscard]] eng::ui::Button* getMonthCardButton() const { return m_pMonthCardButton; }
     [[nodiscard]] eng::ui::Button* getVipButton() const { return m_pVipButton; }
     [[nodiscard]] eng::ui::ScrollView* getScrollView() const { return m_pScrollView; }
     [[nodiscard]] eng::ui::Widget* getRoot() const { return m_pRoot; }

@@ -57,8 +57,6 @@ class PopDialogLayer : public eng::Layer {
     /// The tag of the attached content (a `PopDialogContentFactory::PopDialogType`); 0 without content.
     [[nodiscard]] int getContentKind() const { return contentKind_; }
     [[nodiscard]] PopDialogType getButtons() const { return buttons_; }
-    /// True from the first OK, Cancel or back key on.
-    [[nodiscard]] bool isAnswered() const { return answered_; }
 
     static constexpr const char* LAYOUT_FILE = "UI/MainMenu/PopDialog/PopDialog_1.ExportJson";
     /// Seconds between the answer and the removal.

@@ -48,8 +48,6 @@ class RotateView : public eng::ui::Layout {
     [[nodiscard]] bool isTurning() const { return m_bTurningOn; }
     [[nodiscard]] DIRECTION getDirection() const { return m_eDirection; }
     [[nodiscard]] float getStartSpeed() const { return m_fStartSpeed; }
-    [[nodiscard]] eng::Sprite* getLeftImage() const { return m_pLeftImage; }
-    [[nodiscard]] eng::Sprite* getRightImage() const { return m_pRightImage; }
 
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
