@@ -81,6 +81,9 @@ constexpr std::array<float, BagLayer::kTabCount> kPreparationTabHeights = {455, 
 constexpr float kCellX = 67;
 constexpr float kFirstRowFromTop = 65;
 constexpr float kLowestFirstRow = 396;
+/// Browsing marks a card that can evolve with a spot that stands out above the card's top edge; the rows
+/// stand this much lower there, so that the grid does not clip the top row's spots.
+constexpr float kEvolveSpotRoom = 14;
 /// Rows beyond these fit the layout's scroll view unscrolled.
 constexpr int kRowsInView = 2;
 
@@ -407,6 +410,8 @@ void BagLayer::setCardViewPositionInScrollPanel() {
     float firstRow = inner - kFirstRowFromTop;
     if (!narrow)
         firstRow = std::max(firstRow, kLowestFirstRow);
+    if (m_type == BAG_TYPE_BROWSE)
+        firstRow -= kEvolveSpotRoom;
     m_pLayoutScrollView->setInnerContainerSize({m_pLayoutScrollView->getContentSize().width, inner});
     m_pGrid->setInnerContainerSize({m_pGrid->getContentSize().width, inner});
     m_pGrid->removeAllChildrenWithCleanup(false);

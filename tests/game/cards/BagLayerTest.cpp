@@ -1,6 +1,6 @@
-// The card collection: browsing from the hub's camp with its camp tabs and gear-score order, the grid's rows,
-// taps and drags on a card, upgrade-material picks with their numbers and the cards in use, and the trial's
-// camp tab in team preparation.
+// The card collection: browsing from the hub's camp with its camp tabs and gear-score order, the grid's rows
+// and the top row's can-evolve spots, taps and drags on a card, upgrade-material picks with their numbers and
+// the cards in use, and the trial's camp tab in team preparation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,9 +141,35 @@ TEST_F(BagLayerTest, RowsGrowPastThreeAndTheFirstRowNeverSinksBelowItsPlace) {
         // The engine never makes the content smaller than the view.
         EXPECT_FLOAT_EQ(grid->getInnerContainerSize().height, std::max(inner, grid->getContentSize().height))
             << c.cards;
-        EXPECT_FLOAT_EQ(bag->getCardViews().front()->getPositionY(), std::max(inner - 65, 396.0f));
+        // Browsing lowers the rows by 14 to leave room for the can-evolve spots.
+        EXPECT_FLOAT_EQ(bag->getCardViews().front()->getPositionY(), std::max(inner - 65, 396.0f) - 14);
         hub->hideBagLayer();
         run(kSettle);
+    }
+}
+
+TEST_F(BagLayerTest, TheTopRowsCanEvolveSpotsShowWholeInsideTheGrid) {
+    for (const int extra : {0, 12}) {
+        start("en");
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        // A swordsman of level 10, the strongest card, with three of level 1 to feed its evolution; with
+        // twelve more cards the grid scrolls.
+        grant(Unit::UNIT_CAMP_FOOTMAN, 0, 10, 1);
+        for (int i = 0; i < 3 + extra; ++i) grant(Unit::UNIT_CAMP_FOOTMAN, 0, 1, 1);
+        BagLayer* bag = openCollection(hub);
+        ASSERT_NE(bag, nullptr);
+        const eng::Rect grid = worldRect(bag->getScrollView());
+        const auto& views = bag->getCardViews();
+        int spots = 0;
+        for (std::size_t i = 0; i < views.size() && i < BagLayer::kWideColumns; ++i) {
+            const eng::Sprite* spot = views[i]->getCanEvolveSpot();
+            if (!spot || !spot->isVisible())
+                continue;
+            ++spots;
+            EXPECT_LE(worldRect(spot).getMaxY(), grid.getMaxY()) << extra;
+        }
+        EXPECT_GT(spots, 0) << extra;
     }
 }
 
