@@ -43,7 +43,9 @@ constexpr int kSweepPage = 3;
 // English moves.
 constexpr float kEnglishTipShift = 7;
 constexpr eng::Vec2 kEnglishRightShift{-20, -2};
-constexpr eng::Vec2 kEnglishPaidShift{-20, 1};
+/// The points to the next level only rise a point: their plate stays where it is in both languages, and the
+/// number keeps to the plate's middle.
+constexpr eng::Vec2 kEnglishPaidShift{0, 1};
 constexpr eng::Vec2 kEnglishLeftShift{-30, -2};
 
 Player& player() {

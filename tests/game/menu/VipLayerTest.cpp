@@ -1,11 +1,12 @@
-// The VIP screen: the level rule, the privilege lines by page and language, the page buttons, the top level,
-// and purchases granted while it is open.
+// The VIP screen: the level rule, the privilege lines by page and language, the points on their plate, the
+// page buttons, the top level, and purchases granted while it is open.
 
 #include <string>
 
 #include "data/Player.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/menu/HubLookTest.h"
@@ -94,6 +95,21 @@ class VipLayerTest : public HubLookTest {
 
     MainMenuScene* hub = nullptr;
 };
+
+TEST_F(VipLayerTest, ThePointsToTheNextLevelStandInTheMiddleOfTheirPlateInBothLanguages) {
+    for (const char* language : {"en", "zh"}) {
+        start(language);
+        hub = nullptr;
+        VipLayer* vip = openVip(0);
+        ASSERT_NE(vip, nullptr) << language;
+        auto* number = eng::ui::Helper::bind<eng::ui::TextAtlas>(vip->getRoot(), "AtlasLabel_paid");
+        auto* plate = eng::ui::Helper::bind<eng::ui::ImageView>(vip->getRoot(), "Image_paid_bg");
+        ASSERT_TRUE(number && plate) << language;
+        ASSERT_EQ(number->getString(), "10") << language;
+        EXPECT_NEAR(look::worldRect(number).getMidX(), look::worldRect(plate).getMidX(), 2) << language;
+        EXPECT_NEAR(look::worldRect(number).getMidY(), look::worldRect(plate).getMidY(), 2) << language;
+    }
+}
 
 TEST_F(VipLayerTest, PagesTurnBetweenOneAndTenAndShowTheirLines) {
     start("en");
