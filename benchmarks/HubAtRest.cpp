@@ -22,12 +22,8 @@ constexpr const char* kHubControl = "Button_player_icon";
 }  // namespace
 
 std::string runLine(drive::Driver& driver, const std::string& line) {
-    std::istringstream text(line);
-    drive::Script script = drive::parseScript(text);
-    if (!script.errors.empty())
-        return script.errors.front().message;
     std::ostringstream out;
-    return driver.execute(script.commands.front(), out);
+    return driver.executeLine(line, out);
 }
 
 std::unique_ptr<drive::Driver> startAtRestingHub(const char* figure, const std::vector<std::string>& more) {

@@ -183,6 +183,17 @@ TEST_F(DriverSession, TapsCountClicksThroughTheDispatcherAndCallsListSoundAndAna
     EXPECT_EQ(textOf("Label_clicks"), "Clicks: 2");
 }
 
+TEST_F(DriverSession, OneLineRunsAsInAScriptAndABadLineSaysWhatIsWrong) {
+    std::ostringstream out;
+    EXPECT_EQ(driver_.executeLine("# nothing to run", out), "");
+    EXPECT_EQ(driver_.executeLine("", out), "");
+    EXPECT_EQ(driver_.executeLine("jump 3", out), "unknown command 'jump'");
+    EXPECT_NE(driver_.executeLine("wait", out).find("'wait' takes"), std::string::npos);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(driver_.executeLine("tree", out), "");
+    EXPECT_TRUE(json::parse(out.str()).is_array()) << out.str();
+}
+
 TEST_F(DriverSession, TypesIntoTheFocusedBoxAndTheBackKeyShowsTheNotice) {
     run("until TextField_name");
     std::ostringstream ignored;

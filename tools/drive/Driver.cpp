@@ -636,6 +636,14 @@ std::string Driver::shot(const std::string& file) {
     return saved ? std::string() : "cannot write " + inQuotes(file);
 }
 
+std::string Driver::executeLine(const std::string& line, std::ostream& out) {
+    std::istringstream text(line);
+    const Script script = parseScript(text);
+    if (!script.errors.empty())
+        return script.errors.front().message;
+    return script.commands.empty() ? std::string() : execute(script.commands.front(), out);
+}
+
 std::string Driver::execute(const Command& command, std::ostream& out) {
     const std::string& name = command.name;
     const auto& args = command.args;

@@ -93,6 +93,9 @@ class Driver {
     int run(const Script& script, std::ostream& out, std::ostream& err);
     /// Runs one command. The empty text on success, else what went wrong (without the line number).
     [[nodiscard]] std::string execute(const Command& command, std::ostream& out);
+    /// Runs one line of a script: the empty text on success or for a blank or comment line, else what is
+    /// wrong with the line or what went wrong.
+    [[nodiscard]] std::string executeLine(const std::string& line, std::ostream& out);
 
     /// Runs one frame of virtual time, first waiting for the loaders.
     void step();

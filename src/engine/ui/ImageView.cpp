@@ -31,7 +31,6 @@ void ImageView::loadTexture(const std::string& name, bool fromFrame) {
     if (name.empty())
         return;
     textureName_ = name;
-    fromFrame_ = fromFrame;
     image_.setFrame(detail::loadFrame(name, fromFrame));
     rebuildRenderer();
     updateContentSizeWithRenderer();

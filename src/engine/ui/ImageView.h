@@ -43,7 +43,6 @@ class ImageView : public Widget {
     detail::ImageRenderer image_;
     Node* shown_ = nullptr;
     std::string textureName_;
-    bool fromFrame_ = true;
     bool scale9_ = false;
     Rect capInsets_;
 };

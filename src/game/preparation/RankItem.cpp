@@ -165,5 +165,5 @@ void RankItem::initWidgets() {
         m_pValueLabel = value(Util::TtoS(m_nValue), {0, 0.5f}, kScoreAt);
     }
     place(eng::Sprite::createWithSpriteFrameName(kGearScoreFrame), kGearMarkAt);
-    m_pGsLabel = value(Util::TtoS(m_nGearScore), {0, 0.5f}, kGearScoreAt);
+    value(Util::TtoS(m_nGearScore), {0, 0.5f}, kGearScoreAt);
 }

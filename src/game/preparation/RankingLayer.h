@@ -176,6 +176,5 @@ class RankItem : public eng::Node {
     eng::ui::TextAtlas* m_pValueLabel = nullptr;
     eng::ui::TextAtlas* m_pMinutesLabel = nullptr;
     eng::ui::TextAtlas* m_pSecondsLabel = nullptr;
-    eng::ui::TextAtlas* m_pGsLabel = nullptr;
     eng::Label* m_pNameLabel = nullptr;
 };

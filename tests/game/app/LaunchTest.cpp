@@ -49,12 +49,8 @@ class LaunchTest : public ::testing::Test {
     }
     /// Runs one script line; the empty text on success.
     std::string run(const std::string& line, std::string* output = nullptr) {
-        std::istringstream text(line);
-        drive::Script script = drive::parseScript(text);
-        if (!script.errors.empty())
-            return script.errors.front().message;
         std::ostringstream out;
-        std::string problem = driver_->execute(script.commands.front(), out);
+        std::string problem = driver_->executeLine(line, out);
         if (output)
             *output = out.str();
         return problem;

@@ -61,12 +61,8 @@ std::string JourneyTest::run(const std::string& line) {
 }
 
 std::string JourneyTest::run(const std::string& line, std::string* output) {
-    std::istringstream text(line);
-    drive::Script script = drive::parseScript(text);
-    if (!script.errors.empty())
-        return script.errors.front().message;
     std::ostringstream out;
-    std::string problem = driver_->execute(script.commands.front(), out);
+    std::string problem = driver_->executeLine(line, out);
     if (output)
         *output = out.str();
     return problem.empty() ? problem : line + ": " + problem;

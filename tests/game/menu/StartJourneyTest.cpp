@@ -40,12 +40,8 @@ class StartJourneyTest : public ::testing::Test {
     }
     /// Runs one script line; the empty text on success.
     std::string run(const std::string& line) {
-        std::istringstream text(line);
-        drive::Script script = drive::parseScript(text);
-        if (!script.errors.empty())
-            return script.errors.front().message;
         std::ostringstream out;
-        return driver_->execute(script.commands.front(), out);
+        return driver_->executeLine(line, out);
     }
     std::unique_ptr<drive::Driver> driver_;
 };
