@@ -123,13 +123,15 @@ void BuySkillLayer::pointAtFreeBossBoost() {
     // The flag and the free boost reach storage with the next save, at the latest Fight's.
     Player::getInstance()->BossTip = true;
     // The pointer darkens the whole screen, so it goes on the hub once the shop has popped into place; not
-    // when the shop is closing by then (the back key during the pop-in), or it would hold the hub for good.
-    runAction(eng::Sequence::create(eng::DelayTime::create(kPopInSeconds), eng::CallFunc::create([this] {
-                                        MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
-                                        if (hub && !MainMenuScene::isClosingScreen(this))
-                                            Tutorial::showClickTip(hub, m_widgets[BOSS].equip, false, true,
-                                                                   Tutorial::ARROW_ABOVE);
-                                    })));
+    // when the shop is closing by then (the back key during the pop-in) or lies beneath another screen (the
+    // store, opened from a price meanwhile), where the boost cannot be reached and the hub would be held for
+    // good.
+    runAction(eng::Sequence::create(
+        eng::DelayTime::create(kPopInSeconds), eng::CallFunc::create([this] {
+            MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+            if (hub && !MainMenuScene::isClosingScreen(this) && hub->getTopLayer() == this)
+                Tutorial::showClickTip(hub, m_widgets[BOSS].equip, false, true, Tutorial::ARROW_ABOVE);
+        })));
 }
 
 // ----- Widgets -----

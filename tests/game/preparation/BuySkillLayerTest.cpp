@@ -61,25 +61,32 @@ class BuySkillLayerTest : public HubLookTest {
     }
 };
 
-TEST_F(BuySkillLayerTest, TheBackKeyDuringThePopInClosesTheShopWithoutLeavingItsPointerOnTheHub) {
-    start("en");
-    player().BossTip = false;
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
-    MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
-    Chapter::s_gameDifficulty = Chapter::NORMAL;
-    Chapter::s_nCurChapter = 1;
-    Chapter::s_nCurMission = 5;
-    hub->showBuySkillLayer();
-    run(0.1f);
-    ASSERT_TRUE(hub->isOpen(MainMenuScene::Screen::BuySkill));
-    EXPECT_EQ(backKey(), "");
-    run(1);
-    EXPECT_FALSE(hub->isOpen(MainMenuScene::Screen::BuySkill));
-    EXPECT_EQ(find("tutorial_arrow_down.png"), nullptr);
-    EXPECT_FALSE(BackkeyInterface::s_bTutorialShield);
-    EXPECT_TRUE(player().BossTip) << "the boost was given with the opening";
+TEST_F(BuySkillLayerTest, AShopClosedOrCoveredDuringItsPopInLeavesNoPointerOnTheHub) {
+    // The free boss boost's pointer holds every touch but its hole: over a closed shop, or one beneath the
+    // store, its boost cannot be reached and the hub would be held for good.
+    for (const bool closed : {true, false}) {
+        start("en");
+        player().BossTip = false;
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        Tutorial::s_tutorialStep = Tutorial::kFinishedStep;
+        MainGame::s_mainGameType = MainGame::MAIN_GAME_CAMPAIGN;
+        Chapter::s_gameDifficulty = Chapter::NORMAL;
+        Chapter::s_nCurChapter = 1;
+        Chapter::s_nCurMission = 5;
+        hub->showBuySkillLayer();
+        run(0.1f);
+        ASSERT_TRUE(hub->isOpen(MainMenuScene::Screen::BuySkill));
+        if (closed)
+            EXPECT_EQ(backKey(), "");
+        else
+            hub->showShopLayer();
+        run(1);
+        EXPECT_EQ(hub->isOpen(MainMenuScene::Screen::BuySkill), !closed);
+        EXPECT_EQ(find("tutorial_arrow_down.png"), nullptr) << closed;
+        EXPECT_FALSE(BackkeyInterface::s_bTutorialShield) << closed;
+        EXPECT_TRUE(player().BossTip) << "the boost was given with the opening";
+    }
 }
 
 TEST_F(BuySkillLayerTest, FirstOpeningBeyondStageFourGivesAndPointsAtABossBoostThenFightSpendsTheEquipped) {
