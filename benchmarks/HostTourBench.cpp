@@ -116,6 +116,8 @@ bool recordActions(const Tour& tour, const fs::path& folder, const fs::path& act
     bool ok = true;
     for (const drive::Command& c : tour.steps) {
         const auto& a = c.args;
+        // Names the tour's step in the host's log of steps, beside its memory.
+        out << "step " << c.line << " " << c.name << (a.empty() ? "" : " " + a[0]) << "\n";
         if (c.name == "tap" && a.size() == 1) {
             float x = 0, y = 0;
             if (!centreOf(*driver, a[0], x, y)) {

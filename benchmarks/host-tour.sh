@@ -5,16 +5,18 @@
 #
 # BUILD is the build folder (lib/libmarvolt.so, host/); HOME holds the saved game (HOME/data/marvolt) and
 # gets the host's logs; ACTIONS has one action a line, in window pixels from the top left:
-# "tap X Y", "drag X1 Y1 X2 Y2 SECONDS", "key KEY", "wait SECONDS". Prints
+# "tap X Y", "drag X1 Y1 X2 Y2 SECONDS", "key KEY", "wait SECONDS", and "step LINE WHAT", which names the
+# tour's step that follows in HOME/steps.txt (each action with its time; HOME/rss.txt has the host's
+# resident memory every 50 ms). Prints
 #   peak_rss_mb N             the host's peak resident memory over the tour (the JVM and the game's library)
 #   background_cpu_percent N  the host's processor time over 10 s in the background, after the tour
 # and leaves HOME/tour-end.png, the window as the tour left it.
 set -euo pipefail
 build=$1 home=$2 actions=$3
-xvfb_pid= host_pid=
+xvfb_pid= host_pid= sampler_pid=
 cleanup() {
     set +e
-    for pid in $host_pid $xvfb_pid; do
+    for pid in $sampler_pid $host_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -34,6 +36,14 @@ export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state
 java -Xss16m -Dmarvolt.library=marvolt -Djava.library.path="$build/lib" -cp "$build/host" \
     com.quenbrook.marvolt.AppActivity --size 1136x640 --lang en --cloud off >"$home/host.txt" 2>&1 &
 host_pid=$!
+# The host's resident memory through the tour, every 50 ms: "seconds kB", beside the steps' times.
+(
+    while [[ -r /proc/$host_pid/status ]]; do
+        echo "$(date +%s.%N) $(awk '/^VmRSS:/ { print $2 }' "/proc/$host_pid/status" 2>/dev/null)"
+        sleep 0.05
+    done
+) >"$home/rss.txt" 2>/dev/null &
+sampler_pid=$!
 
 # The window, by its title (xwininfo, since xdotool cannot match the UTF-8 titles that SDL sets).
 window=
@@ -57,6 +67,10 @@ for _ in $(seq 1 300); do
 done
 
 while read -r what a b c d e; do
+    echo "$(date +%s.%N) $what $a $b $c $d $e" >>"$home/steps.txt"
+    if [[ $what == step && " ${MARVOLT_PROBE:-} " == *" $a "* ]]; then
+        python3 /tmp/mem-work/smaps.py "$host_pid" >"$home/probe-$a.txt" 2>&1 || true
+    fi
     case $what in
     tap) xdotool mousemove --window "$window" "$a" "$b" click 1 ;;
     drag)
