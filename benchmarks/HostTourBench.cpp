@@ -38,6 +38,8 @@ constexpr double kSlack = 1.5;
 constexpr double kScreenWaitExtra = 1;
 /// The tour ends with a won battle, which lifts the team from level 20 to 21.
 constexpr int kRankAfterTour = 21;
+/// Tours of the host before the figure is given up: another run's failure is not the game's.
+constexpr int kHostAttempts = 2;
 
 struct Tour {
     std::vector<std::string> profile;  // `set` and `card` lines, applied before the first frame
@@ -206,19 +208,30 @@ int runHostTour(const std::function<bool(const std::string&)>& wanted) {
     std::string pattern = (fs::temp_directory_path() / "marvolt-bench-tour-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return 1;
-    const fs::path home = pattern, save = home / "data" / "marvolt", actions = home / "actions.txt";
+    const fs::path root = pattern, actions = root / "actions.txt";
     int status = 1;
-    if (recordActions(tour, home / "driven", actions) && prepareProfile(tour, save)) {
-        const std::string output = runHost(build, home, actions);
-        const int rank = savedRank(save);
-        const std::string peak = figureLine(output, "peak_rss_mb");
-        const std::string cpu = figureLine(output, "background_cpu_percent");
-        if (peak.empty() || cpu.empty()) {
-            std::fprintf(stderr, "peak_rss: the host's tour failed (see above)\n");
-        } else if (rank != kRankAfterTour) {
-            std::fprintf(stderr, "peak_rss: the tour did not reach its won battle in the host (level %d)\n",
-                         rank);
-        } else {
+    if (recordActions(tour, root / "driven", actions)) {
+        // A run that fails (its display went away, say) leaves its folder behind: the next one starts
+        // afresh, with a save and a display of its own.
+        for (int attempt = 1; attempt <= kHostAttempts && status != 0; ++attempt) {
+            const fs::path home = root / ("run" + std::to_string(attempt)), save = home / "data" / "marvolt";
+            std::error_code made;
+            fs::create_directories(save, made);
+            if (made || !prepareProfile(tour, save))
+                break;
+            const std::string output = runHost(build, home, actions);
+            const std::string peak = figureLine(output, "peak_rss_mb");
+            const std::string cpu = figureLine(output, "background_cpu_percent");
+            if (peak.empty() || cpu.empty()) {
+                std::fprintf(stderr, "peak_rss: the host's tour failed in %s (see above)\n", home.c_str());
+                continue;
+            }
+            const int rank = savedRank(save);
+            if (rank != kRankAfterTour) {
+                std::fprintf(
+                    stderr, "peak_rss: the tour did not reach its won battle in the host (level %d)\n", rank);
+                break;
+            }
             std::fprintf(stderr, "peak_rss: the host toured %zu steps and won the battle (level %d)\n",
                          tour.steps.size(), rank);
             if (wanted("peak_rss_mb"))
@@ -229,10 +242,10 @@ int runHostTour(const std::function<bool(const std::string&)>& wanted) {
         }
     }
     if (const char* keep = std::getenv("MARVOLT_BENCH_KEEP"); keep && *keep) {
-        std::fprintf(stderr, "peak_rss: kept %s\n", home.c_str());
+        std::fprintf(stderr, "peak_rss: kept %s\n", root.c_str());
     } else {
         std::error_code ignored;
-        fs::remove_all(home, ignored);
+        fs::remove_all(root, ignored);
     }
     return status;
 }

@@ -14,23 +14,50 @@
 set -euo pipefail
 build=$1 home=$2 actions=$3
 xvfb_pid= host_pid= sampler_pid=
+# Ends a process of ours: asked first, then made to, so that a host stuck on its way out (as after its
+# display went away) cannot keep holding the save's folder.
+end_process() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 1 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
 cleanup() {
     set +e
-    for pid in $sampler_pid $host_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
+    for pid in $sampler_pid $host_pid $xvfb_pid; do end_process "$pid"; done
     return 0
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [[ -s $home/display ]] && break
-    sleep 0.1
+# A display of its own, on a number picked at random from a range that fixed displays of other work
+# (:0, :1, :99 and the like) stay clear of; another number when that one is taken or fails to start.
+display=
+for _ in $(seq 1 20); do
+    number=$((600 + RANDOM % 400))
+    [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+    rm -f "$home/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.txt" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+        [[ -s $home/display ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -s $home/display ]]; then
+        display=$number
+        break
+    fi
+    end_process "$xvfb_pid"
+    xvfb_pid=
 done
-export DISPLAY=:$(cat "$home/display")
+if [[ -z $display ]]; then
+    echo "host-tour: no display of its own could be started (see $home/xvfb.txt)" >&2
+    exit 1
+fi
+export DISPLAY=:$display
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state
 java -Xss16m -Dmarvolt.library=marvolt -Djava.library.path="$build/lib" -cp "$build/host" \

@@ -4,6 +4,7 @@
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/system/FreedMemory.h"
 
 namespace eng {
 
@@ -28,6 +29,7 @@ void releaseUnusedAssets(KeepRecent keep) {
     g_keep = KeepRecent::Yes;
     SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
     TextureCache::getInstance().removeUnusedTextures(keep == KeepRecent::Yes ? kKeptUnusedTextureBytes : 0);
+    returnFreedMemory();
 }
 
 void releaseUnusedAssetsIfAsked() {
