@@ -356,8 +356,8 @@ void Renderer::drawRun(const Command& command) {
         if (location >= 0)
             glUniform1f(location, command.alphaThreshold);
     }
-    if (command.texture->getName() != boundTexture_) {
-        boundTexture_ = command.texture->getName();
+    if (const std::uint32_t name = command.texture->bindForDrawing(); name != boundTexture_) {
+        boundTexture_ = name;
         glBindTexture(GL_TEXTURE_2D, boundTexture_);
     }
     if (!(command.blend == boundBlend_)) {

@@ -70,7 +70,7 @@ void Texture2D::updateLoadHalvings() {
     if (g_loadHalvings.exchange(halvings) == halvings)
         return;
     for (Texture2D* texture : liveTextures())
-        if (!texture->path_.empty() && texture->halvings_ != halvings)
+        if (!texture->path_.empty() && !texture->letGo_ && texture->halvings_ != halvings)
             texture->reload();
 }
 
@@ -94,6 +94,8 @@ Size Texture2D::getContentSize() const {
 }
 
 std::size_t Texture2D::getStoredBytes() const {
+    if (letGo_)
+        return 0;
     const std::size_t level0 = std::size_t(storedWidth_) * storedHeight_ * 4;
     // Each smaller level is a quarter of the one before: together a third of the first.
     return mipmapped_ ? level0 + level0 / 3 : level0;
@@ -130,6 +132,7 @@ bool Texture2D::update(const std::uint8_t* rgba, int width, int height, float de
     height_ = storedHeight_ = height;
     halvings_ = 0;
     mipmapped_ = false;
+    letGo_ = false;
     density_ = density > 0 ? density : 1;
     path_.clear();
     if (premultiplied) {
@@ -184,6 +187,8 @@ void Texture2D::applyFilter() {
 
 bool Texture2D::recreate() {
     name_ = 0;  // the old name died with the old context
+    if (letGo_)
+        return true;  // loads when it is next drawn
     if (!keptPixels_.empty())
         return upload(keptPixels_.data());
     return reload();
@@ -203,6 +208,26 @@ bool Texture2D::reload() {
     if (mipmapped_)
         image.buildMipmaps();
     return upload(image.getPixels().data(), &image.getMipmaps());
+}
+
+bool Texture2D::letGo() {
+    if (path_.empty() || letGo_ || !name_)
+        return false;
+    GLuint name = name_;
+    glDeleteTextures(1, &name);
+    name_ = 0;
+    letGo_ = true;
+    return true;
+}
+
+std::uint32_t Texture2D::bindForDrawing() {
+    if (letGo_) {
+        letGo_ = false;
+        // The pixels as they were stored: the file again, at the halvings it had.
+        if (!reload())
+            letGo_ = true;
+    }
+    return name_;
 }
 
 void Texture2D::recreateAll() {

@@ -50,10 +50,19 @@ class Texture2D : public Object {
     /// True when every pixel has full alpha: a quad of it at full opacity hides whatever lies beneath.
     [[nodiscard]] bool isOpaque() const { return opaque_; }
     [[nodiscard]] std::uint32_t getName() const { return name_; }
+    /// The GL name to draw with: a texture let go (`letGo`) loads its file again first.
+    std::uint32_t bindForDrawing();
     /// The full path of the file it was loaded from; empty for textures made from pixels.
     [[nodiscard]] const std::string& getPath() const { return path_; }
-    /// The graphics memory it takes, its smaller levels included.
+    /// The graphics memory it takes, its smaller levels included; none while let go.
     [[nodiscard]] std::size_t getStoredBytes() const;
+    [[nodiscard]] bool isMipmapped() const { return mipmapped_; }
+
+    /// Frees the graphics memory of a texture loaded from a file while nothing draws it (a scene hidden for
+    /// good under a loading screen); its sizes stay, and its next `bindForDrawing` loads the file again as it
+    /// was stored. Textures made from pixels keep theirs. True when memory was freed.
+    bool letGo();
+    [[nodiscard]] bool isLetGo() const { return letGo_; }
 
     /// The density of loaded images, pixels per point. 2 unless set (tests use 1).
     static float getAssetDensity();
@@ -92,6 +101,7 @@ class Texture2D : public Object {
     Filter filter_ = Filter::Linear;
     bool mipmapped_ = false;
     bool opaque_ = false;
+    bool letGo_ = false;
     std::string path_;
     std::vector<std::uint8_t> keptPixels_;  // premultiplied; only for textures without a file
 };

@@ -324,6 +324,12 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::removeUnusedTextures(std::size_t keptBytes) {
+    // A texture let go holds no memory, but one handed out again would load at its first drawing instead
+    // of on a worker: those nobody holds go first.
+    std::erase_if(textures_, [](const auto& entry) {
+        const Texture2D& texture = *entry.second.texture;
+        return texture.referenceCount() == 1 && texture.isLetGo();
+    });
     std::vector<std::map<std::string, Cached>::iterator> unheld;
     std::size_t unheldBytes = 0;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
@@ -339,6 +345,19 @@ void TextureCache::removeUnusedTextures(std::size_t keptBytes) {
         unheldBytes -= it->second.texture->getStoredBytes();
         textures_.erase(it);
     }
+}
+
+std::size_t TextureCache::letGoOfTextures(const std::function<bool(const Texture2D&)>& keep) {
+    std::size_t freed = 0;
+    for (auto& [key, cached] : textures_) {
+        Texture2D& texture = *cached.texture;
+        if (keep && keep(texture))
+            continue;
+        const std::size_t bytes = texture.getStoredBytes();
+        if (texture.letGo())
+            freed += bytes;
+    }
+    return freed;
 }
 
 std::size_t TextureCache::getStoredBytes() const {

@@ -51,6 +51,11 @@ class TextureCache {
     /// unheld take at most `keptBytes` of graphics memory: what was let go last comes back at once.
     void removeUnusedTextures(std::size_t keptBytes = 0);
 
+    /// Frees the graphics memory of the textures loaded from files that `keep` does not claim
+    /// (`Texture2D::letGo`): what a scene hidden for good under a loading screen holds. Each loads again if
+    /// it is ever drawn. Returns the bytes freed.
+    std::size_t letGoOfTextures(const std::function<bool(const Texture2D&)>& keep);
+
     [[nodiscard]] std::size_t size() const { return textures_.size(); }
     /// The graphics memory of the cached textures (`Texture2D::getStoredBytes`).
     [[nodiscard]] std::size_t getStoredBytes() const;

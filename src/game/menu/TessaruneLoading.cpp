@@ -24,6 +24,7 @@
 #include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/system/FreedMemory.h"
 #include "engine/text/Label.h"
 #include "engine/ui/LoadingBar.h"
 #include "menu/CoverScene.h"
@@ -98,6 +99,18 @@ eng::Texture2D::Mipmaps mipmapsOf(const std::string& sheet) {
     return sheet.starts_with(kUnitSheets) ? eng::Texture2D::Mipmaps::Yes : eng::Texture2D::Mipmaps::No;
 }
 
+/// What a load of the type brings in.
+Kind kindOf(Type type) {
+    switch (type) {
+        case Type::HubToBattle:
+            return Kind::Battle;
+        case Type::HubToArena:
+            return Kind::Arena;
+        default:
+            return Kind::Hub;
+    }
+}
+
 }  // namespace
 
 // ----- Creation -----
@@ -113,7 +126,9 @@ void TessaruneLoading::loading(LoadingLayer type, eng::Node* parent) {
             {parent->getContentSize().width / 2 - size.width / 2, visible().height / 2 - size.height / 2});
     }
     screen->addBar();
-    // The coming scene's pictures need the room of those that the screens closed before drew.
+    // The coming scene's pictures need the room of those that the screens closed before drew, and of those
+    // that the scene beneath draws, which the opaque screen hides until that scene goes.
+    screen->letGoOfHiddenScene(type);
     eng::releaseUnusedAssetsSoon(eng::KeepRecent::No);
     screen->start(type);
 }
@@ -484,6 +499,27 @@ void TessaruneLoading::loadingFinished(LoadingArmature kind, float /*dt*/) {
             m_nProgress += kReadyStep;
     }
     advanceBar();
+}
+
+void TessaruneLoading::letGoOfHiddenScene(LoadingLayer type) {
+    if (type < Type::StartToHub || type > Type::ArenaToHub)
+        return;  // such a screen loads nothing and never leaves
+    // Unit figures and the hub's sheets (card frames, dialogs, tutorial pointers) stay, as do the sheets
+    // this screen loads and the one its bar is drawn from: the coming scene or the screen itself draws them,
+    // and would otherwise load them again at its first frame. So do small pictures (digits, the card
+    // widgets' numbers), which would free little for the file each reads again when drawn.
+    constexpr std::size_t kLetGoFrom = std::size_t(256) << 10;
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    std::set<const eng::Texture2D*> shared;
+    for (const auto* sheets : {&s_vMainMenuResource, &sheetsOf(kindOf(type))})
+        for (const std::string& sheet : *sheets) shared.insert(cache.getTextureForKey(sheet));
+    for (const char* frame : {kBarBackgroundFrame, kBarFrame})
+        if (const eng::SpriteFrame* found = eng::SpriteFrameCache::getInstance().findSpriteFrame(frame))
+            shared.insert(found->getTexture());
+    cache.letGoOfTextures([&](const eng::Texture2D& texture) {
+        return texture.isMipmapped() || shared.contains(&texture) || texture.getStoredBytes() < kLetGoFrom;
+    });
+    eng::returnFreedMemory();
 }
 
 void TessaruneLoading::advanceBar() {

@@ -140,6 +140,9 @@ class TessaruneLoading : public eng::LayerColor {
     [[nodiscard]] bool isReady(LoadingArmature kind) const;
     void switchScene(LoadingArmature kind);
     void advanceBar();
+    /// Frees the graphics memory of the pictures that only the scene under the screen draws, before the
+    /// coming scene's load needs the room.
+    void letGoOfHiddenScene(LoadingLayer type);
 
     LoadingLayer m_type = LoadingLayer::StartToHub;
     int m_nProgress = 0;

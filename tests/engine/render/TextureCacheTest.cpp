@@ -189,6 +189,41 @@ TEST_F(TextureCacheTest, UnusedTexturesGoLongestAskedForFirstDownToWhatMayBeKept
     EXPECT_EQ(cache().getStoredBytes(), kOne);
 }
 
+TEST_F(TextureCacheTest, TexturesLetGoLoadAgainAsTheyWereWhenDrawn) {
+    Texture2D* hidden = cache().addImage(writeSolid("hidden.png", 8, 8, kBlue));
+    Texture2D* kept = cache().addImage(writeSolid("kept.png", 8, 8, kGreen));
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    Ref<Texture2D> fromPixels = create<Texture2D>(white, 1, 1, 1.0f);
+    ASSERT_TRUE(hidden && kept && fromPixels);
+    Ref<Sprite> sprite = Sprite::createWithTexture(hidden);
+    sprite->setPosition(16, 16);
+    const std::size_t hiddenBytes = hidden->getStoredBytes();
+
+    const std::size_t freed =
+        cache().letGoOfTextures([&](const Texture2D& texture) { return &texture == kept; });
+    EXPECT_EQ(freed, hiddenBytes);
+    EXPECT_TRUE(hidden->isLetGo());
+    EXPECT_EQ(hidden->getStoredBytes(), 0u);
+    EXPECT_FALSE(kept->isLetGo());
+    EXPECT_FALSE(fromPixels->letGo());                // pixels without a file have nothing to come back from
+    EXPECT_EQ(hidden->getContentSize(), Size(8, 8));  // what frames and layouts count in stays
+
+    // Drawn again, it comes back from its file before the frame shows it.
+    const Image frame = drawFrame(sprite);
+    EXPECT_TRUE(near(pixel(frame, 16, 16), kBlue)) << pixel(frame, 16, 16);
+    EXPECT_FALSE(hidden->isLetGo());
+    EXPECT_EQ(hidden->getStoredBytes(), hiddenBytes);
+
+    // Let go and held by nobody, it leaves the cache whatever may be kept, so that a later request loads it
+    // afresh; one that holds its memory stays.
+    sprite = nullptr;
+    ReleasePool::current().drain();  // the end of the frame: only the cache holds it
+    cache().letGoOfTextures([&](const Texture2D& texture) { return &texture == kept; });
+    cache().removeUnusedTextures(std::size_t(1) << 30);
+    EXPECT_EQ(cache().getTextureForKey("hidden.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("kept.png"), kept);
+}
+
 TEST_F(TextureCacheTest, AnImageDrawnAtHalfItsPixelsIsStoredHalvedAndDrawsTheSameAtAnyDensity) {
     constexpr Color4B kWhite{255, 255, 255, 255};
     // 16 x 16 pixels of art at 2 pixels a point: quarters red, green (top), blue, white (bottom), 8 x 8
