@@ -51,6 +51,17 @@ class CardUpgradeLayerTest : public CardScreenTest {
         run(kSettle);
         return dynamic_cast<CardUpgradeLayer*>(*hub->getScreenSlot(Screen::CardUpgrade));
     }
+    /// The hub, a new player's box with 1000 coins and 50 diamonds, and the knight's upgrade screen.
+    CardUpgradeLayer* openKnightsUpgrade(Card** knightOut = nullptr) {
+        MainMenuScene* hub = enterHub();
+        if (!hub)
+            return nullptr;
+        Card* knight = newPlayersBox();
+        if (knightOut)
+            *knightOut = knight;
+        setMoney(1000, 50);
+        return openUpgrade(hub, knight);
+    }
     /// Reads the stored card box back as a new process would.
     static void relaunchProfile() {
         player().CardInBox.clear();
@@ -84,11 +95,8 @@ TEST_F(CardUpgradeLayerTest, OneKeyFeedsTheKnightOnlyTheCavalryAndEachRoadPaysOn
     for (const Road road :
          {Road{"CardUpgrade_OKButton", 100, 200, 0}, Road{"Button_Super_upgrade", 340, 0, 10}}) {
         start("en");
-        MainMenuScene* hub = enterHub();
-        ASSERT_NE(hub, nullptr);
-        Card* knight = newPlayersBox();
-        setMoney(1000, 50);
-        CardUpgradeLayer* screen = openUpgrade(hub, knight);
+        Card* knight = nullptr;
+        CardUpgradeLayer* screen = openKnightsUpgrade(&knight);
         ASSERT_NE(screen, nullptr) << road.button;
         EXPECT_EQ(tapNode(screen->getButton("CardUpgrade_OneKeyUpgradeButton")), "");
         run(kSettle);
@@ -129,12 +137,9 @@ TEST_F(CardUpgradeLayerTest, OneKeyFeedsTheKnightOnlyTheCavalryAndEachRoadPaysOn
 
 TEST_F(CardUpgradeLayerTest, ClosingTheScreenWhileTheFedCardsFlyLetsGoOfThem) {
     start("en");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    Card* knight = newPlayersBox();
-    setMoney(1000, 50);
-    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    CardUpgradeLayer* screen = openKnightsUpgrade();
     ASSERT_NE(screen, nullptr);
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
     ASSERT_EQ(screen->getFedViews().size(), 1U);
     eng::Ref<CardView> fed(screen->getFedViews().front());

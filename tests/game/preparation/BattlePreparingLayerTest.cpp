@@ -31,6 +31,25 @@ using Screen = MainMenuScene::Screen;
 
 constexpr float kSettle = 0.6f;
 
+/// Stands in for team preparation's card detail while it lives, and keeps what it was asked to show.
+struct DetailStandIn {
+    DetailStandIn() : kept_(MainMenuScene::getScreenFactory(Screen::PreparationCardDisplay)) {
+        MainMenuScene::ScreenFactory detail;
+        detail.create = [this](const MainMenuScene::ScreenArgs& args) -> eng::Layer* {
+            asked.push_back(args);
+            return eng::Layer::create();
+        };
+        MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, detail);
+    }
+    ~DetailStandIn() { MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, kept_); }
+    DetailStandIn(const DetailStandIn&) = delete;
+    DetailStandIn& operator=(const DetailStandIn&) = delete;
+    std::vector<MainMenuScene::ScreenArgs> asked;
+
+  private:
+    MainMenuScene::ScreenFactory kept_;
+};
+
 class BattlePreparingLayerTest : public HubLookTest {
   protected:
     /// Opens team preparation of the kind on the hub.
@@ -312,24 +331,16 @@ TEST_F(BattlePreparingLayerTest, ALongPressEndingAfterTheBackKeyOpensNoDetailOve
     ASSERT_NE(hub, nullptr);
     BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
     ASSERT_NE(screen, nullptr);
-    int opened = 0;
-    MainMenuScene::ScreenFactory detail;
-    detail.create = [&opened](const MainMenuScene::ScreenArgs&) -> eng::Layer* {
-        ++opened;
-        return eng::Layer::create();
-    };
-    const MainMenuScene::ScreenFactory kept = MainMenuScene::getScreenFactory(Screen::PreparationCardDisplay);
-    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, detail);
+    const DetailStandIn detail;
     // The press begins, the back key closes the screen, and the press lasts long enough meanwhile.
     CardView* view = screen->getBagLayer()->getCardViews().front();
     hub->handleLayerBack();
     ASSERT_TRUE(MainMenuScene::isClosingScreen(screen));
     screen->handleCardViewPressed(view, true);
     run(kSettle);
-    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(detail.asked.empty());
     EXPECT_FALSE(hub->isOpen(Screen::BattlePreparing));
     EXPECT_EQ(hub->getTopLayer(), nullptr) << "nothing stays on the stack through the closed screen's slot";
-    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, kept);
 }
 
 TEST_F(BattlePreparingLayerTest, ALongPressOnATeamCardWhoseWidgetWentMeanwhileOpensNothing) {
@@ -338,14 +349,7 @@ TEST_F(BattlePreparingLayerTest, ALongPressOnATeamCardWhoseWidgetWentMeanwhileOp
     ASSERT_NE(hub, nullptr);
     BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
     ASSERT_NE(screen, nullptr);
-    int opened = 0;
-    MainMenuScene::ScreenFactory detail;
-    detail.create = [&opened](const MainMenuScene::ScreenArgs&) -> eng::Layer* {
-        ++opened;
-        return eng::Layer::create();
-    };
-    const MainMenuScene::ScreenFactory kept = MainMenuScene::getScreenFactory(Screen::PreparationCardDisplay);
-    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, detail);
+    const DetailStandIn detail;
     screen->handleCardViewPressed(screen->getBagLayer()->getCardViews().front(), false);
     run(kSettle);
     ASSERT_FALSE(screen->getSlotViews().empty());
@@ -357,8 +361,7 @@ TEST_F(BattlePreparingLayerTest, ALongPressOnATeamCardWhoseWidgetWentMeanwhileOp
     run(2);
     touches->dispatchTouchCancelled({box.getMidX(), box.getMidY()});
     run(kSettle);
-    EXPECT_EQ(opened, 0);
-    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, kept);
+    EXPECT_TRUE(detail.asked.empty());
 }
 
 }  // namespace
@@ -369,24 +372,15 @@ TEST_F(BattlePreparingLayerTest, ALongPressOpensTheCardDetailOnceOverTheScreen) 
     ASSERT_NE(hub, nullptr);
     BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
     ASSERT_NE(screen, nullptr);
-    // The card detail stands in for the real screen and remembers what it was asked to show.
-    std::vector<MainMenuScene::ScreenArgs> asked;
-    MainMenuScene::ScreenFactory detail;
-    detail.create = [&asked](const MainMenuScene::ScreenArgs& args) -> eng::Layer* {
-        asked.push_back(args);
-        return eng::Layer::create();
-    };
-    const MainMenuScene::ScreenFactory kept = MainMenuScene::getScreenFactory(Screen::PreparationCardDisplay);
-    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, detail);
+    const DetailStandIn detail;
     CardView* view = screen->getBagLayer()->getCardViews().front();
     screen->handleCardViewPressed(view, true);
     screen->handleCardViewPressed(view, true);
     run(kSettle);
-    ASSERT_EQ(asked.size(), 1u) << "a detail already open is not opened again";
-    EXPECT_EQ(asked.front().card, view->getCard());
-    EXPECT_TRUE(asked.front().flag) << "the player's own card";
+    ASSERT_EQ(detail.asked.size(), 1u) << "a detail already open is not opened again";
+    EXPECT_EQ(detail.asked.front().card, view->getCard());
+    EXPECT_TRUE(detail.asked.front().flag) << "the player's own card";
     ASSERT_NE(hub->getTopLayer(), nullptr);
     EXPECT_GE(hub->getTopLayer()->getLocalZOrder(), 107);
     EXPECT_TRUE(screen->getSlotViews().empty()) << "a long press picks nothing";
-    MainMenuScene::setScreenFactory(Screen::PreparationCardDisplay, kept);
 }
