@@ -58,6 +58,12 @@ class BattlePreparingLayerTest : public HubLookTest {
         run(kSettle);
         return dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
     }
+    /// Stage team preparation on the hub, in English; null when either does not open.
+    BattlePreparingLayer* openStageInEnglish() {
+        start("en");
+        MainMenuScene* hub = enterHub();
+        return hub ? open(hub, BattlePreparingLayer::STAGE) : nullptr;
+    }
     /// A real tap on the middle of a card widget.
     std::string tapCard(const CardView* view) {
         const eng::Rect box = worldRect(view->getBoard());
@@ -326,11 +332,9 @@ TEST_F(BattlePreparingLayerTest, TheScreenKeepsItsPartsApartAtEveryWidth) {
 }
 
 TEST_F(BattlePreparingLayerTest, ALongPressEndingAfterTheBackKeyOpensNoDetailOverTheClosingScreen) {
-    start("en");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    BattlePreparingLayer* screen = openStageInEnglish();
     ASSERT_NE(screen, nullptr);
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     const DetailStandIn detail;
     // The press begins, the back key closes the screen, and the press lasts long enough meanwhile.
     CardView* view = screen->getBagLayer()->getCardViews().front();
@@ -344,10 +348,7 @@ TEST_F(BattlePreparingLayerTest, ALongPressEndingAfterTheBackKeyOpensNoDetailOve
 }
 
 TEST_F(BattlePreparingLayerTest, ALongPressOnATeamCardWhoseWidgetWentMeanwhileOpensNothing) {
-    start("en");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    BattlePreparingLayer* screen = openStageInEnglish();
     ASSERT_NE(screen, nullptr);
     const DetailStandIn detail;
     screen->handleCardViewPressed(screen->getBagLayer()->getCardViews().front(), false);
@@ -367,11 +368,9 @@ TEST_F(BattlePreparingLayerTest, ALongPressOnATeamCardWhoseWidgetWentMeanwhileOp
 }  // namespace
 
 TEST_F(BattlePreparingLayerTest, ALongPressOpensTheCardDetailOnceOverTheScreen) {
-    start("en");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    BattlePreparingLayer* screen = open(hub, BattlePreparingLayer::STAGE);
+    BattlePreparingLayer* screen = openStageInEnglish();
     ASSERT_NE(screen, nullptr);
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     const DetailStandIn detail;
     CardView* view = screen->getBagLayer()->getCardViews().front();
     screen->handleCardViewPressed(view, true);
