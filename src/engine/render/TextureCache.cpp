@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <SDL_cpuinfo.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -183,6 +185,10 @@ void TextureCache::startWorkers() {
     if (!workers_.empty())
         return;
     quit_ = false;
+    // The first question about the processor makes SDL work out all its features, unguarded: two workers
+    // decoding their first pictures at once could leave it without SSE2 for good, and then no sound
+    // converts, so none decodes. It is asked here, on the engine's thread, before any worker runs.
+    SDL_HasSSE2();
     for (unsigned i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
