@@ -172,17 +172,33 @@ void ArmatureDataManager::workerLoop() {
             todo_.pop_front();
             ++parsing_;
         }
-        auto parsed = std::make_shared<Parsed>();
-        parsed->data = readFile(request->file, parsed->error);
+        Parsed parsed;
+        parsed.data = readFile(request->file, parsed.error);
         // Hand everything over: the request and the data are released on the engine's thread only.
-        parsed->request = std::move(request);
-        runOnEngineThread([this, epoch, parsed = std::move(parsed)] {
+        parsed.request = std::move(request);
+        {
+            std::lock_guard lock(mutex_);
+            parsed_.push_back(std::move(parsed));
+        }
+        runOnEngineThread([this, epoch] {
             if (g_epoch == epoch)
-                onParsed(std::move(*parsed));
+                pumpParsed();
         });
         std::lock_guard lock(mutex_);
         --parsing_;
     }
+}
+
+void ArmatureDataManager::pumpParsed() {
+    // The pictures decoded by now are handed out first, whichever worker finished first: the loads that
+    // end on one frame then complete in the same order however busy the machine is.
+    TextureCache::getInstance().pumpLoaded();
+    std::vector<Parsed> parsed;
+    {
+        std::lock_guard lock(mutex_);
+        parsed.swap(parsed_);
+    }
+    for (Parsed& item : parsed) onParsed(std::move(item));
 }
 
 int ArmatureDataManager::loadsInWorker() {

@@ -61,6 +61,7 @@ class ArmatureDataManager {
     void loadAtlasesNow(const ArmatureData& data);
     void startWorker();
     void workerLoop();
+    void pumpParsed();
     void onParsed(Parsed parsed);
     void loadAtlasesAsync(const std::shared_ptr<Request>& request, Ref<ArmatureData> data);
     void finish(const std::shared_ptr<Request>& request);
@@ -76,7 +77,8 @@ class ArmatureDataManager {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Request>> todo_;
-    int parsing_ = 0;  // taken from todo_, result not yet queued
+    int parsing_ = 0;             // taken from todo_, result not yet queued
+    std::vector<Parsed> parsed_;  // results for the engine's thread
     std::thread worker_;
     bool quit_ = false;
 };
