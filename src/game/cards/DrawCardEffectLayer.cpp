@@ -8,6 +8,7 @@
 #include "cards/CardDisplayLayer.h"
 #include "cards/CardView.h"
 #include "data/Card.h"
+#include "data/Player.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
@@ -89,6 +90,26 @@ DrawCardEffectLayer* DrawCardEffectLayer::openOver(eng::Node* parent) {
         hub->setCardRevealLayer(layer);
     parent->addChild(layer, kRevealZ);
     return layer;
+}
+
+DrawCardEffectLayer* DrawCardEffectLayer::revealOne(CardView* view, eng::Node* parent) {
+    s_CardView.push_back(view);
+    s_DrawCardType = kOneCard;
+    return openOver(parent);
+}
+
+void DrawCardEffectLayer::grantDrawnCard(int camp, int kind, int level, int stars, bool reveal) {
+    eng::Ref<Card> card = Card::createCard(camp, kind, false, level, stars);
+    if (!card)
+        return;
+    Player::getInstance()->CardInBox.emplace_back(card);
+    CardView* view = CardView::registerNextCardInBox();
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    if (hub)
+        hub->createCacheArmature(card->prototype.get());
+    Card::checkCardMission(stars);
+    if (reveal && view && hub)
+        revealOne(view, hub);
 }
 
 DrawCardEffectLayer::~DrawCardEffectLayer() {

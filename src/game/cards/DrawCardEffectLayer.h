@@ -24,7 +24,8 @@ enum class TouchEventType;
 /// newly granted cards drop into place one by one, with a light behind those of 4 or 5 stars. It shows one
 /// card or ten. A tap on a placed card opens its detail; a tap on the background, once the drop has
 /// finished, closes the overlay. Openers add the cards to the profile first, append their registered
-/// widgets to `s_CardView`, set `s_DrawCardType` and then call `openOver`.
+/// widgets to `s_CardView`, set `s_DrawCardType` and then call `openOver`; `revealOne` does the three for
+/// one card.
 class DrawCardEffectLayer : public eng::LayerColor {
   public:
     static constexpr const char* kArmatureFile = "DrawCard/choukatexiao.ExportJson";
@@ -55,6 +56,12 @@ class DrawCardEffectLayer : public eng::LayerColor {
     [[nodiscard]] static DrawCardEffectLayer* create();
     /// Creates the overlay, stores it in the hub's reveal slot and adds it to the hub at `kRevealZ`.
     static DrawCardEffectLayer* openOver(eng::Node* hub);
+    /// Reveals one registered card widget over `parent`: appends it to `s_CardView`, sets `kOneCard` and
+    /// opens the overlay with `openOver`.
+    static DrawCardEffectLayer* revealOne(CardView* view, eng::Node* parent);
+    /// Grants a drawn card: creates it, adds it to the box, registers its widget, caches its figure on the
+    /// hub and counts it towards the star mission. With `reveal`, shows it over the hub (when there is one).
+    static void grantDrawnCard(int camp, int kind, int level, int stars, bool reveal);
     ~DrawCardEffectLayer() override;
     bool init() override;
 

@@ -222,29 +222,32 @@ bool TheTrialLayer::initWidgets() {
 }
 
 bool TheTrialLayer::bindWidgets() {
-    for (int kind = 0; kind < kTrialCount; ++kind) {
-        Button* button = Helper::bind<Button>(m_pRoot, trialRows()[kind].button);
-        auto* mark = Helper::bind<ImageView>(m_pRoot, trialRows()[kind].mark);
+    // A trial or difficulty button with the hidden mark that shows while it is pressed.
+    const auto bindMarked = [this](const std::string& buttonName, const std::string& markName,
+                                   void (TheTrialLayer::*clicked)(Widget*, TouchEventType)) -> Button* {
+        Button* button = Helper::bind<Button>(m_pRoot, buttonName);
+        auto* mark = Helper::bind<ImageView>(m_pRoot, markName);
         if (!button || !mark)
-            return false;
+            return nullptr;
         mark->setTag(kPressedMarkTag);
         mark->setLocalZOrder(kMarkZ);
         mark->setVisible(false);
         button->addTouchEventListener(
-            [this](Widget* sender, TouchEventType type) { trialButtonClicked(sender, type); });
-        m_trialButtons[kind] = button;
+            [this, clicked](Widget* sender, TouchEventType type) { (this->*clicked)(sender, type); });
+        return button;
+    };
+    for (int kind = 0; kind < kTrialCount; ++kind) {
+        m_trialButtons[kind] =
+            bindMarked(trialRows()[kind].button, trialRows()[kind].mark, &TheTrialLayer::trialButtonClicked);
+        if (!m_trialButtons[kind])
+            return false;
     }
     for (int d = 1; d <= TrialConfig::kDifficultyCount; ++d) {
-        Button* button = Helper::bind<Button>(m_pRoot, "Button_hard_" + std::to_string(d));
-        auto* mark = Helper::bind<ImageView>(m_pRoot, "Image_btn_pressed_" + std::to_string(d));
-        if (!button || !mark)
+        m_difficultyButtons[d - 1] =
+            bindMarked("Button_hard_" + std::to_string(d), "Image_btn_pressed_" + std::to_string(d),
+                       &TheTrialLayer::difficultyButtonClicked);
+        if (!m_difficultyButtons[d - 1])
             return false;
-        mark->setTag(kPressedMarkTag);
-        mark->setLocalZOrder(kMarkZ);
-        mark->setVisible(false);
-        button->addTouchEventListener(
-            [this](Widget* sender, TouchEventType type) { difficultyButtonClicked(sender, type); });
-        m_difficultyButtons[d - 1] = button;
     }
     for (const char* name : {"Button_trial_fight", "Button_trial_rank"}) {
         Button* button = Helper::bind<Button>(m_pRoot, name);

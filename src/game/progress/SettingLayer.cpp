@@ -352,9 +352,7 @@ void SettingLayer::grantCard(const GiftReward& reward) {
     if (!hub || !view)
         return;
     hub->createCacheArmature(card->prototype.get());
-    DrawCardEffectLayer::s_CardView.push_back(view);
-    DrawCardEffectLayer::s_DrawCardType = DrawCardEffectLayer::kOneCard;
-    DrawCardEffectLayer::openOver(hub);
+    DrawCardEffectLayer::revealOne(view, hub);
 }
 
 void SettingLayer::grantSlot(int slot) {

@@ -3,9 +3,7 @@
 #include <string>
 
 #include "battle/Unit.h"
-#include "cards/CardView.h"
 #include "cards/DrawCardEffectLayer.h"
-#include "data/Card.h"
 #include "data/DailyMission.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/render/Sprite.h"
@@ -364,20 +362,7 @@ void SignInLayer::handleGetReward(bool reveal) {
 
 void SignInLayer::grantCard(int stars, bool reveal) {
     const auto [camp, kind] = cardOfCounter(player().LoginCounter);
-    eng::Ref<Card> card = Card::createCard(camp, kind, false, kCardLevel, stars);
-    if (!card)
-        return;
-    player().CardInBox.emplace_back(card);
-    CardView* view = CardView::registerNextCardInBox();
-    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
-    if (hub)
-        hub->createCacheArmature(card->prototype.get());
-    Card::checkCardMission(stars);
-    if (!reveal || !view || !hub)
-        return;
-    DrawCardEffectLayer::s_CardView.push_back(view);
-    DrawCardEffectLayer::s_DrawCardType = DrawCardEffectLayer::kOneCard;
-    DrawCardEffectLayer::openOver(hub);
+    DrawCardEffectLayer::grantDrawnCard(camp, kind, kCardLevel, stars, reveal);
 }
 
 void SignInLayer::showDayTipToast(int day) {

@@ -565,18 +565,5 @@ void DiskLuckyDrawLayer::handleGetCard() {
                      : roll <= kRiderUpTo   ? Unit::UNIT_CAMP_RIDER
                                             : Unit::UNIT_CAMP_CHARIOT;
     const int kind = Card::getRandomUnitType(camp, stars);
-    eng::Ref<Card> card = Card::createCard(camp, kind, false, 1, stars);
-    if (!card)
-        return;
-    player().CardInBox.emplace_back(card);
-    CardView* view = CardView::registerNextCardInBox();
-    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
-    if (hub)
-        hub->createCacheArmature(card->prototype.get());
-    Card::checkCardMission(stars);
-    if (!view || !hub)
-        return;
-    DrawCardEffectLayer::s_CardView.push_back(view);
-    DrawCardEffectLayer::s_DrawCardType = DrawCardEffectLayer::kOneCard;
-    DrawCardEffectLayer::openOver(hub);
+    DrawCardEffectLayer::grantDrawnCard(camp, kind, 1, stars, true);
 }

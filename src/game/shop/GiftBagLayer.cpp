@@ -378,9 +378,7 @@ void GiftBagLayer::revealCard(const eng::Ref<Card>& card, GameCompleteLayer* res
     CardView* view = CardView::registeredViewOf(card.get());
     if (!view)
         return;
-    DrawCardEffectLayer::s_CardView.push_back(view);
-    DrawCardEffectLayer::s_DrawCardType = DrawCardEffectLayer::kOneCard;
-    if (DrawCardEffectLayer* reveal = DrawCardEffectLayer::openOver(resultScreen)) {
+    if (DrawCardEffectLayer* reveal = DrawCardEffectLayer::revealOne(view, resultScreen)) {
         const float visible = eng::Director::getInstance()->getVisibleSize().width;
         moveX(reveal, (resultScreen->getContentSize().width - visible) / 2);
     }

@@ -522,7 +522,5 @@ void ShopLayer::revealGrantedCard(const eng::Ref<Card>& card) {
     menu->createCacheArmature(card->prototype.get());
     if (!view)
         return;
-    DrawCardEffectLayer::s_CardView.push_back(view);
-    DrawCardEffectLayer::s_DrawCardType = DrawCardEffectLayer::kOneCard;
-    DrawCardEffectLayer::openOver(menu);
+    DrawCardEffectLayer::revealOne(view, menu);
 }
