@@ -217,7 +217,7 @@ void TextureCache::workerLoop() {
             todo_.erase(largest);
             ++decoding_;
         }
-        Decoded decoded{job.order, job.key, std::make_unique<Image>(), job.mipmaps, {}, {}};
+        Decoded decoded{job.order, job.key, Image{}, job.mipmaps, {}, {}};
         auto bytes = FileUtils::getInstance().getDataFromFile(job.key);
         const int halvings = Texture2D::getLoadHalvings();
         const std::size_t needed = decodingBytes(bytes, halvings);

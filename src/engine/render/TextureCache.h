@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,7 +105,7 @@ class TextureCache {
     struct Decoded {
         std::uint64_t order = 0;
         std::string key;
-        std::unique_ptr<Image> image;  // null when decoding failed or once uploaded
+        std::optional<Image> image;  // empty when decoding failed or once uploaded
         Mipmaps mipmaps = Mipmaps::No;
         std::string error;
         Ref<Texture2D> texture;  // uploaded as soon as it arrives, handed out in order
