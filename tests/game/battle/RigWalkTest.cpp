@@ -37,17 +37,10 @@ constexpr float kGroundBand = 4.0f;
 // the wheel's picture, whose outline and iron tyre lie a little outside the rim that rolls.
 constexpr float kRollTolerance = 0.12f;
 
-// Kinds whose hooves still reach the ground before their swing ends and skate forward into the next step:
-// their figures are printed, and their wheels and their lane's movement checked, but their feet not yet.
-constexpr const char* kHoovesNotYetPlanted[] = {
-    "UnitArmature/Rider/Cavalry/qingqibing",
-    "UnitArmature/Rider/Knight/zhongjiaqibing",
-    "UnitArmature/Rider/CavalryArcher/qibingsheshou",
-    "UnitArmature/Rider/CavalryMusketeer/qingqihuoqiangshou",
-    "UnitArmature/Rider/Camel/bosiluotuobing",
-    "UnitArmature/Rider/WarElephant/zhanxiang",
-    "UnitArmature/Chariot/WarChariot/lunzibing",
-};
+// The chariot's horses still reach the ground before their swing ends and skate forward into the next step:
+// their figure is printed, and the chariot's wheels and its lane's movement checked, but their hooves not
+// yet.
+constexpr const char* kHoovesNotYetPlanted[] = {"UnitArmature/Chariot/WarChariot/lunzibing"};
 
 class RigWalk : public battletest::LaneBattleTest {
   protected:
