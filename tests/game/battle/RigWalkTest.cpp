@@ -37,11 +37,6 @@ constexpr float kGroundBand = 4.0f;
 // the wheel's picture, whose outline and iron tyre lie a little outside the rim that rolls.
 constexpr float kRollTolerance = 0.12f;
 
-// The chariot's horses still reach the ground before their swing ends and skate forward into the next step:
-// their figure is printed, and the chariot's wheels and its lane's movement checked, but their hooves not
-// yet.
-constexpr const char* kHoovesNotYetPlanted[] = {"UnitArmature/Chariot/WarChariot/lunzibing"};
-
 class RigWalk : public battletest::LaneBattleTest {
   protected:
     RigWalk() : LaneBattleTest(kSheets) {}
@@ -167,8 +162,6 @@ TEST_F(RigWalk, PlantedFeetStayPutAndWheelsRollAsTheLaneMovesThem) {
         const float speed = static_cast<float>(unit->getSpeed());
         EXPECT_NEAR(travelled, speed * dt * static_cast<float>(unitX.size() - 1), 1) << "the lane moves it";
 
-        const bool planted = std::none_of(std::begin(kHoovesNotYetPlanted), std::end(kHoovesNotYetPlanted),
-                                          [&](const char* kind) { return file == kind; });
         char line[160];
         float worst = 0;
         std::string worstFoot = "-";
@@ -177,13 +170,11 @@ TEST_F(RigWalk, PlantedFeetStayPutAndWheelsRollAsTheLaneMovesThem) {
             float slide = worstSlide(t, ground, onGround);
             if (onGround && slide >= worst)
                 worst = slide, worstFoot = t.bone->getName();
-            if (planted) {
-                EXPECT_LE(slide, kSlideTolerance)
-                    << t.bone->getName() << " slides " << slide << " points while down";
-            }
+            EXPECT_LE(slide, kSlideTolerance)
+                << t.bone->getName() << " slides " << slide << " points while down";
         }
-        std::snprintf(line, sizeof line, "%-58s speed %3.0f  worst slide %5.2f pt (%s)%s", file.c_str(),
-                      speed, worst, worstFoot.c_str(), planted ? "" : " not yet planted");
+        std::snprintf(line, sizeof line, "%-58s speed %3.0f  worst slide %5.2f pt (%s)", file.c_str(), speed,
+                      worst, worstFoot.c_str());
         summary += line;
         for (const Track& t : wheels) {
             // The rim's speed against the ground's. A wheel's movement may end at a turn that looks as its
