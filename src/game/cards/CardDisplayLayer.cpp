@@ -647,6 +647,10 @@ CardDisplayLayer::~CardDisplayLayer() {
         m_pKeptCard->release();
 }
 
+void CardDisplayLayer::setShownCardView(CardView* widget) {
+    m_pShownView = widget;
+}
+
 void CardDisplayLayer::keepCard(Card* card) {
     if (card)
         card->retain();
@@ -669,9 +673,7 @@ void CardDisplayLayer::onExit() {
             own->addArmatureBack(figure);
         figure->release();
     }
-    if (m_bReleaseShownView && m_pShownView) {
-        m_pShownView->release();
+    if (m_bReleaseShownView)
         m_pShownView = nullptr;
-    }
     BackkeyInterface::onExit();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Ref.h"
 #include "ui/common/BackkeyInterface.h"
 #include "ui/common/PopDialogParent.h"
 
@@ -55,12 +56,14 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
     bool init() override;
     void onExit() override;
 
-    /// The card widget shown; the opener sets it before the first refresh.
-    void setShownCardView(CardView* widget) { m_pShownView = widget; }
-    [[nodiscard]] CardView* getShownCardView() const { return m_pShownView; }
+    /// The card widget shown; the opener sets it before the first refresh. The detail holds it while it
+    /// shows it, since a team card's widget can leave its slot and go while the detail is open.
+    void setShownCardView(CardView* widget);
+    [[nodiscard]] CardView* getShownCardView() const { return m_pShownView.get(); }
     /// An enemy's card or a preview: no upgrade, evolution, sale or paging.
     void setOwnCard(bool own) { m_bOwnCard = own; }
-    /// The recruit shop's preview widget is released when the detail goes.
+    /// The detail lets go of the shown widget when it goes, not only when it is destroyed (the recruit
+    /// shop's preview, which nothing else holds).
     void setReleaseShownViewOnExit(bool release) { m_bReleaseShownView = release; }
     /// Holds a reference to a card that no profile owns (a preview's, which its widget only borrows) for as
     /// long as the detail lives.
@@ -102,7 +105,7 @@ class CardDisplayLayer : public BackkeyInterface, public PopDialogParent {
     void sell();
 
     BagLayer* m_pCollection = nullptr;
-    CardView* m_pShownView = nullptr;
+    eng::Ref<CardView> m_pShownView;
     Card* m_pKeptCard = nullptr;
     eng::Armature* m_pFigure = nullptr;
     bool m_bFigureShared = false;

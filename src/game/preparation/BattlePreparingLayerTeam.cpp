@@ -147,12 +147,17 @@ void BattlePreparingLayer::attachSlotTouch(CardView* view) {
     };
     listener->onTouchEnded = [this, view](eng::Touch* touch, eng::Event*) {
         view->setOpacity(kOpaque);
+        // A lifted finger ends the press wherever it is, so no detail opens after it.
+        unschedule(kLongPressKey);
         if (!touches(view, touch))
             return;
         Util::playSound(kSlotSound);
-        unschedule(kLongPressKey);
         if (!m_bLongPressed)
             unSelectCard(view, true);
+    };
+    listener->onTouchCancelled = [this, view](eng::Touch*, eng::Event*) {
+        view->setOpacity(kOpaque);
+        unschedule(kLongPressKey);
     };
     view->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, view);
 }

@@ -561,6 +561,7 @@ void CardShopLayer::buttonClicked(eng::Object* sender, TouchEventType type) {
     }
     detail->keepCard(preview.get());
     detail->setShownCardView(view);
+    view->release();  // the detail holds it now
     detail->setReleaseShownViewOnExit(true);
     detail->setOwnCard(false);
     m_pDetail = detail;

@@ -13,6 +13,7 @@
 #include "data/Card.h"
 #include "data/Player.h"
 #include "engine/armature/Armature.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
@@ -201,6 +202,41 @@ TEST_F(CardDisplayLayerTest,
         for (const CardView* view : prep->getBagLayer()->getCardViews()) EXPECT_NE(view->getCard(), card);
         EXPECT_NE(hub->getTopLayer(), detail);
     }
+}
+
+TEST_F(CardDisplayLayerTest, ATeamCardsDetailOutlivesItsWidgetLeavingTheTeamWhileItOpens) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    grant(Unit::UNIT_CAMP_FOOTMAN, 0, 3, 1);
+    hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
+    run(kSettle);
+    auto* prep = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    ASSERT_NE(prep, nullptr);
+    CardView* first = prep->getBagLayer()->getCardViews().front();
+    Card* card = first->getCard();
+    prep->handleCardViewPressed(first, false);  // into the team
+    run(kSettle);
+    ASSERT_EQ(prep->getSlotViews().size(), 1u);
+
+    // The team card is held until its detail opens; while the detail still grows, the card's widget in
+    // the collection is tapped, which takes the card out of the team, and its slot widget leaves and goes.
+    const eng::Rect box = look::worldRect(prep->getSlotViews().front()->getBoard());
+    const std::string x = std::to_string(box.getMidX());
+    const std::string y = std::to_string(box.getMidY());
+    std::ostringstream out;
+    ASSERT_EQ(driver().execute(drive::Command{0, "drag", {x, y, x, y, "1.3"}}, out), "");
+    auto* detail = dynamic_cast<CardDisplayLayer*>(hub->getTopLayer());
+    ASSERT_NE(detail, nullptr);
+    prep->handleCardViewPressed(first, false);
+    run(kSettle);
+    ASSERT_TRUE(prep->getSlotViews().empty());
+
+    ASSERT_NE(detail->getShownCardView(), nullptr);
+    EXPECT_EQ(detail->getShownCardView()->getCard(), card) << "the detail still shows the card it opened on";
+    detail->evolveButtonCallback(nullptr, eng::ui::TouchEventType::Ended);
+    run(kSettle);
+    EXPECT_TRUE(hub->isOpen(Screen::CardEvolve)) << "the one-star card goes on to its evolution";
 }
 
 }  // namespace

@@ -365,6 +365,28 @@ TEST_F(BattlePreparingLayerTest, ALongPressOnATeamCardWhoseWidgetWentMeanwhileOp
     EXPECT_TRUE(detail.asked.empty());
 }
 
+TEST_F(BattlePreparingLayerTest, APressOnATeamCardLiftedOffItOrCancelledOpensNoDetailLater) {
+    BattlePreparingLayer* screen = openStageInEnglish();
+    ASSERT_NE(screen, nullptr);
+    const DetailStandIn detail;
+    screen->handleCardViewPressed(screen->getBagLayer()->getCardViews().front(), false);
+    run(kSettle);
+    ASSERT_EQ(screen->getSlotViews().size(), 1u);
+    const eng::Rect box = worldRect(screen->getSlotViews().front()->getBoard());
+    eng::EventDispatcher* touches = eng::Director::getInstance()->getEventDispatcher();
+    // Lifted at once, but off the card (the screen was still moving under the finger); then cancelled.
+    touches->dispatchTouchBegan({box.getMidX(), box.getMidY()});
+    run(1.0f / 60);
+    touches->dispatchTouchEnded({box.getMidX(), box.getMaxY() + 200});
+    run(2);
+    EXPECT_TRUE(detail.asked.empty()) << "the press ended long before the long-press time";
+    touches->dispatchTouchBegan({box.getMidX(), box.getMidY()});
+    touches->dispatchTouchCancelled({box.getMidX(), box.getMidY()});
+    run(2);
+    EXPECT_TRUE(detail.asked.empty());
+    EXPECT_EQ(screen->getSlotViews().size(), 1u) << "neither press took the card out of the team";
+}
+
 }  // namespace
 
 TEST_F(BattlePreparingLayerTest, ALongPressOpensTheCardDetailOnceOverTheScreen) {
