@@ -33,6 +33,7 @@ constexpr std::array<const char*, 3> kVipWidgets = {"Button_buy_vip", "Image_vip
 constexpr int kFreeBossAfterStage = 4;
 /// The hub's pop-in of a screen: 0.15 s and 0.1 s.
 constexpr float kPopInSeconds = 0.25f;
+constexpr const char* kBossPointerKey = "boss_pointer";
 
 // The two swords over the Fight button, each swinging outwards in three strokes, then resting.
 constexpr const char* kSwordFrame = "buy_skill_sword.png";
@@ -129,9 +130,25 @@ void BuySkillLayer::pointAtFreeBossBoost() {
     runAction(eng::Sequence::create(
         eng::DelayTime::create(kPopInSeconds), eng::CallFunc::create([this] {
             MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
-            if (hub && !MainMenuScene::isClosingScreen(this) && hub->getTopLayer() == this)
-                Tutorial::showClickTip(hub, m_widgets[BOSS].equip, false, true, Tutorial::ARROW_ABOVE);
+            if (!hub || MainMenuScene::isClosingScreen(this) || hub->getTopLayer() != this)
+                return;
+            Tutorial::showClickTip(hub, m_widgets[BOSS].equip, false, true, Tutorial::ARROW_ABOVE);
+            // A touch that began before the pointer came can still open the store over the shop as it
+            // ends: the pointer then goes with it rather than hold the store by a hole over its goods.
+            schedule([this](float /*dt*/) { watchBossPointer(); }, kBossPointerKey);
         })));
+}
+
+void BuySkillLayer::watchBossPointer() {
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    if (!hub || !hub->getChildByTag(Tutorial::kClickTipOverlayTag)) {
+        unschedule(kBossPointerKey);
+        return;
+    }
+    if (hub->getTopLayer() != this) {
+        Tutorial::hideClickTip(hub);
+        unschedule(kBossPointerKey);
+    }
 }
 
 // ----- Widgets -----

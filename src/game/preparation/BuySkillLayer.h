@@ -72,6 +72,8 @@ class BuySkillLayer : public BackkeyInterface {
     void addOfferwallButton();
     [[nodiscard]] static bool grantsFreeBossBoost();
     void pointAtFreeBossBoost();
+    /// Each frame while the boss boost's pointer shows: lifts it once another screen covers the shop.
+    void watchBossPointer();
 
     void buy(Goods goods);
     void toggleEquip(Goods goods);

@@ -89,6 +89,25 @@ TEST_F(BuySkillLayerTest, AShopClosedOrCoveredDuringItsPopInLeavesNoPointerOnThe
     }
 }
 
+TEST_F(BuySkillLayerTest, TheStoreOpenedOverTheShopOnceItsPointerShowsTakesThePointerAway) {
+    // A tap on the bar's diamonds that began just before the pointer came opens the store as it ends.
+    start("en");
+    player().BossTip = false;
+    BuySkillLayer* shop = openShop(1, 5);
+    ASSERT_NE(shop, nullptr);
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
+    ASSERT_NE(find("tutorial_arrow_down.png"), nullptr);
+    hub->showShopLayer();
+    run(1);
+    ASSERT_TRUE(hub->isOpen(MainMenuScene::Screen::Shop));
+    EXPECT_EQ(find("tutorial_arrow_down.png"), nullptr);
+    EXPECT_FALSE(BackkeyInterface::s_bTutorialShield);
+    EXPECT_EQ(backKey(), "");
+    run(1);
+    EXPECT_FALSE(hub->isOpen(MainMenuScene::Screen::Shop)) << "the back key closes the store";
+    EXPECT_TRUE(hub->isOpen(MainMenuScene::Screen::BuySkill));
+}
+
 TEST_F(BuySkillLayerTest, FirstOpeningBeyondStageFourGivesAndPointsAtABossBoostThenFightSpendsTheEquipped) {
     start("en");
     player().SkillGetBossNum = 0;
