@@ -38,6 +38,27 @@ class CardDisplayLayerTest : public CardScreenTest {
     static std::string text(const CardDisplayLayer* detail, const char* atlas) {
         return detail->getAtlas(atlas)->getString();
     }
+    /// Stage team preparation on the hub with a granted footman picked into its team; null when it does
+    /// not open or the pick fails.
+    BattlePreparingLayer* openWithOneInTeam(MainMenuScene* hub) {
+        grant(Unit::UNIT_CAMP_FOOTMAN, 0, 3, 1);
+        hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
+        run(kSettle);
+        auto* prep = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        if (!prep)
+            return nullptr;
+        prep->handleCardViewPressed(prep->getBagLayer()->getCardViews().front(), false);
+        run(kSettle);
+        return prep->getSlotViews().size() == 1 ? prep : nullptr;
+    }
+    /// Holds a finger on the node's middle without moving for 1.3 s, over the long-press time.
+    void holdOn(const eng::Node* node) {
+        const eng::Rect box = look::worldRect(node);
+        const std::string x = std::to_string(box.getMidX());
+        const std::string y = std::to_string(box.getMidY());
+        std::ostringstream out;
+        EXPECT_EQ(driver().execute(drive::Command{0, "drag", {x, y, x, y, "1.3"}}, out), "");
+    }
 };
 
 TEST_F(CardDisplayLayerTest, TheLevelTenTwoStarKnightShowsItsFiguresInBothLanguages) {
@@ -169,23 +190,13 @@ TEST_F(CardDisplayLayerTest,
         start(language);
         MainMenuScene* hub = enterHub();
         ASSERT_NE(hub, nullptr);
-        grant(Unit::UNIT_CAMP_FOOTMAN, 0, 3, 1);
-        hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
-        run(kSettle);
-        auto* prep = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+        BattlePreparingLayer* prep = openWithOneInTeam(hub);
         ASSERT_NE(prep, nullptr);
         CardView* first = prep->getBagLayer()->getCardViews().front();
         Card* card = first->getCard();
-        prep->handleCardViewPressed(first, false);  // into the team
-        run(kSettle);
-        ASSERT_EQ(prep->getSlotViews().size(), 1u);
 
         // Held for over a second without moving: the detail of that card opens over the screen.
-        const eng::Rect box = look::worldRect(first);
-        const std::string x = std::to_string(box.getMidX());
-        const std::string y = std::to_string(box.getMidY());
-        std::ostringstream out;
-        ASSERT_EQ(driver().execute(drive::Command{0, "drag", {x, y, x, y, "1.3"}}, out), "");
+        holdOn(first);
         run(kSettle);
         auto* detail = dynamic_cast<CardDisplayLayer*>(hub->getTopLayer());
         ASSERT_NE(detail, nullptr) << language;
@@ -208,24 +219,14 @@ TEST_F(CardDisplayLayerTest, ATeamCardsDetailOutlivesItsWidgetLeavingTheTeamWhil
     start("en");
     MainMenuScene* hub = enterHub();
     ASSERT_NE(hub, nullptr);
-    grant(Unit::UNIT_CAMP_FOOTMAN, 0, 3, 1);
-    hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
-    run(kSettle);
-    auto* prep = dynamic_cast<BattlePreparingLayer*>(*hub->getScreenSlot(Screen::BattlePreparing));
+    BattlePreparingLayer* prep = openWithOneInTeam(hub);
     ASSERT_NE(prep, nullptr);
     CardView* first = prep->getBagLayer()->getCardViews().front();
     Card* card = first->getCard();
-    prep->handleCardViewPressed(first, false);  // into the team
-    run(kSettle);
-    ASSERT_EQ(prep->getSlotViews().size(), 1u);
 
     // The team card is held until its detail opens; while the detail still grows, the card's widget in
     // the collection is tapped, which takes the card out of the team, and its slot widget leaves and goes.
-    const eng::Rect box = look::worldRect(prep->getSlotViews().front()->getBoard());
-    const std::string x = std::to_string(box.getMidX());
-    const std::string y = std::to_string(box.getMidY());
-    std::ostringstream out;
-    ASSERT_EQ(driver().execute(drive::Command{0, "drag", {x, y, x, y, "1.3"}}, out), "");
+    holdOn(prep->getSlotViews().front()->getBoard());
     auto* detail = dynamic_cast<CardDisplayLayer*>(hub->getTopLayer());
     ASSERT_NE(detail, nullptr);
     prep->handleCardViewPressed(first, false);

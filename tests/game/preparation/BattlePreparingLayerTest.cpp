@@ -64,6 +64,12 @@ class BattlePreparingLayerTest : public HubLookTest {
         MainMenuScene* hub = enterHub();
         return hub ? open(hub, BattlePreparingLayer::STAGE) : nullptr;
     }
+    /// Picks the collection's first card into the team; its slot widget, or null when the pick fails.
+    CardView* pickFirst(BattlePreparingLayer* screen) {
+        screen->handleCardViewPressed(screen->getBagLayer()->getCardViews().front(), false);
+        run(kSettle);
+        return screen->getSlotViews().size() == 1 ? screen->getSlotViews().front() : nullptr;
+    }
     /// A real tap on the middle of a card widget.
     std::string tapCard(const CardView* view) {
         const eng::Rect box = worldRect(view->getBoard());
@@ -351,10 +357,8 @@ TEST_F(BattlePreparingLayerTest, ALongPressOnATeamCardWhoseWidgetWentMeanwhileOp
     BattlePreparingLayer* screen = openStageInEnglish();
     ASSERT_NE(screen, nullptr);
     const DetailStandIn detail;
-    screen->handleCardViewPressed(screen->getBagLayer()->getCardViews().front(), false);
-    run(kSettle);
-    ASSERT_FALSE(screen->getSlotViews().empty());
-    CardView* member = screen->getSlotViews().front();
+    CardView* member = pickFirst(screen);
+    ASSERT_NE(member, nullptr);
     const eng::Rect box = worldRect(member->getBoard());
     eng::EventDispatcher* touches = eng::Director::getInstance()->getEventDispatcher();
     touches->dispatchTouchBegan({box.getMidX(), box.getMidY()});
@@ -369,10 +373,9 @@ TEST_F(BattlePreparingLayerTest, APressOnATeamCardLiftedOffItOrCancelledOpensNoD
     BattlePreparingLayer* screen = openStageInEnglish();
     ASSERT_NE(screen, nullptr);
     const DetailStandIn detail;
-    screen->handleCardViewPressed(screen->getBagLayer()->getCardViews().front(), false);
-    run(kSettle);
-    ASSERT_EQ(screen->getSlotViews().size(), 1u);
-    const eng::Rect box = worldRect(screen->getSlotViews().front()->getBoard());
+    const CardView* member = pickFirst(screen);
+    ASSERT_NE(member, nullptr);
+    const eng::Rect box = worldRect(member->getBoard());
     eng::EventDispatcher* touches = eng::Director::getInstance()->getEventDispatcher();
     // Lifted at once, but off the card (the screen was still moving under the finger); then cancelled.
     touches->dispatchTouchBegan({box.getMidX(), box.getMidY()});
