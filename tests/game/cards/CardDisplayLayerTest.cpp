@@ -38,9 +38,13 @@ class CardDisplayLayerTest : public CardScreenTest {
     static std::string text(const CardDisplayLayer* detail, const char* atlas) {
         return detail->getAtlas(atlas)->getString();
     }
-    /// Stage team preparation on the hub with a granted footman picked into its team; null when it does
-    /// not open or the pick fails.
-    BattlePreparingLayer* openWithOneInTeam(MainMenuScene* hub) {
+    /// Starts in the language and opens stage team preparation on the hub with a granted footman picked
+    /// into its team; null when the hub or the screen does not open or the pick fails.
+    BattlePreparingLayer* openWithOneInTeam(const char* language) {
+        start(language);
+        MainMenuScene* hub = enterHub();
+        if (!hub)
+            return nullptr;
         grant(Unit::UNIT_CAMP_FOOTMAN, 0, 3, 1);
         hub->showBattlePreparingLayer(BattlePreparingLayer::STAGE);
         run(kSettle);
@@ -187,11 +191,9 @@ TEST_F(CardDisplayLayerTest, ASalePaysOnceAndTakesTheCardOutOfBoxGridAndTeamsWhi
 TEST_F(CardDisplayLayerTest,
        ALongPressInTeamPreparationOpensItsDetailWhoseSaleTakesTheCardOutOfTheTeamFirst) {
     for (const char* language : {"en", "zh"}) {
-        start(language);
-        MainMenuScene* hub = enterHub();
-        ASSERT_NE(hub, nullptr);
-        BattlePreparingLayer* prep = openWithOneInTeam(hub);
-        ASSERT_NE(prep, nullptr);
+        BattlePreparingLayer* prep = openWithOneInTeam(language);
+        ASSERT_NE(prep, nullptr) << language;
+        MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
         CardView* first = prep->getBagLayer()->getCardViews().front();
         Card* card = first->getCard();
 
@@ -216,11 +218,9 @@ TEST_F(CardDisplayLayerTest,
 }
 
 TEST_F(CardDisplayLayerTest, ATeamCardsDetailOutlivesItsWidgetLeavingTheTeamWhileItOpens) {
-    start("en");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    BattlePreparingLayer* prep = openWithOneInTeam(hub);
+    BattlePreparingLayer* prep = openWithOneInTeam("en");
     ASSERT_NE(prep, nullptr);
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     CardView* first = prep->getBagLayer()->getCardViews().front();
     Card* card = first->getCard();
 
