@@ -182,7 +182,9 @@ void placeDebuffPicture(const Unit& unit, int type, eng::Sprite* picture) {
 // ----- Debuffs -----
 
 void Unit::gainDebuff(int type) {
-    if (type < 0 || type >= kDebuffTypeCount)
+    // A unit that has fallen takes nothing more: a shot that reaches it in the frame of its death would
+    // otherwise tint and mark the body that lies fading, after its death cleared its last debuff.
+    if (type < 0 || type >= kDebuffTypeCount || requestedState == UNIT_STATE_DEAD)
         return;
     if (immune) {
         eng::Sprite* badge = eng::Sprite::createWithSpriteFrameName(localised("immune_image.png"));

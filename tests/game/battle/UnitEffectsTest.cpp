@@ -224,6 +224,29 @@ TEST_F(UnitEffectsTest, ImmuneUnitsShowTheBadgeAndKeepTheirPace) {
     }
 }
 
+TEST_F(UnitEffectsTest, AFallenUnitTakesNoDebuff) {
+    // A shot can reach a unit in the frame it fell, before its lane lets it go.
+    for (const bool immune : {false, true}) {
+        for (const int type : {kPoison, kBurn, kIce, kStun}) {
+            SCOPED_TRACE(std::to_string(type) + (immune ? " immune" : ""));
+            Unit* unit = spawn(0, 0);
+            unit->immune = immune;
+            unit->beAttacked(5000, false, 0.2f);
+            ASSERT_EQ(unit->requestedState, Unit::UNIT_STATE_DEAD);
+            const auto children = unit->getChildrenCount();
+            const auto bodyChildren = unit->body->getChildrenCount();
+            unit->gainDebuff(type);
+            EXPECT_FALSE(unit->debuffed);
+            EXPECT_EQ(unit->debuffType, -1);
+            EXPECT_EQ(unit->requestedState, Unit::UNIT_STATE_DEAD);
+            EXPECT_EQ(unit->body->getColor(), (eng::Color3B{255, 255, 255}));
+            EXPECT_EQ(unit->body->getChildByTag(Unit::DEBUFF_EFFECT_TAG), nullptr);
+            EXPECT_EQ(unit->body->getChildrenCount(), bodyChildren);
+            EXPECT_EQ(unit->getChildrenCount(), children) << "no immune badge either";
+        }
+    }
+}
+
 TEST_F(UnitEffectsTest, DebuffPicturesSitByKind) {
     struct Case {
         const char* what;
