@@ -14,15 +14,16 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/system/Paths.h"
 #include "support/Surface.h"
 #include "ui/common/Effect.h"
 #include "ui/common/ShaderSprite.h"
 
 namespace {
 
-/// The game's own grey shader, from the art sources beside this test.
+/// The game's own grey shader, as baked into the build's assets.
 std::string greyShaderSource() {
-    const auto file = std::filesystem::path(__FILE__).parent_path() / "../../../art/shaders/greyScale.fsh";
+    const auto file = std::filesystem::path(eng::paths::assetRoot()) / EffectGreyScale::kShaderFile;
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
