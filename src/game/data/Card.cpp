@@ -284,7 +284,9 @@ void Card::removeCardFromPlayer(Card* card) {
                              [card](const eng::Ref<Card>& held) { return held.get() == card; }),
               box.end());
     // The campaign, arena and trial teams close the gap the card leaves, whichever of them is on display,
-    // so that the next card added neither shares a number nor becomes leader by accident.
+    // so that the next card added neither shares a number nor becomes leader by accident. Renumbering
+    // leaves the trial team the team of the trial it was chosen for, whichever trial is selected now.
+    const int trialOfTeam = TheTrialLayer::s_lastTrailType;
     for (int type : {0, 1, 2}) {
         std::vector<Card*> team;
         for (const eng::Ref<Card>& held : box)
@@ -297,6 +299,7 @@ void Card::removeCardFromPlayer(Card* card) {
             if (team[n]->getSlotIndexByType(type) != static_cast<int>(n) + 1)
                 team[n]->setSlotIndexByType(type, static_cast<int>(n) + 1);
     }
+    TheTrialLayer::s_lastTrailType = trialOfTeam;
 }
 
 CardView* Card::createCardView(CardView::CardViewType kind, bool retain) {

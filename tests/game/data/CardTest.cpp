@@ -213,6 +213,25 @@ TEST_F(CardTest, RemovalTakesEveryOccurrenceFromTheCollection) {
     EXPECT_EQ(gone->referenceCount(), alone);
 }
 
+TEST_F(CardTest, ARemovedTrialLeaderLeavesItsTeamToTheTrialItWasChosenFor) {
+    // A rider team chosen for the footman trial; the shooter trial is selected since, without a team.
+    auto& box = player().CardInBox;
+    eng::Ref<Card> leader = Card::createMyCard(2, 0, 1, 1);
+    const auto second = Card::createMyCard(2, 1, 1, 1);
+    const auto third = Card::createMyCard(2, 2, 1, 1);
+    box = {leader, second, third};
+    leader->trialSlot = 1;
+    second->trialSlot = 2;
+    third->trialSlot = 3;
+    TheTrialLayer::s_lastTrailType = TheTrialLayer::TRIAL_FOOTMAN;
+    TheTrialLayer::s_trailType = TheTrialLayer::TRIAL_SHOOTER;
+    Card::removeCardFromPlayer(leader);
+    EXPECT_EQ(second->trialSlot, 1);
+    EXPECT_EQ(third->trialSlot, 2);
+    // The shooter trial's preparation must not take the riders as its own team.
+    EXPECT_EQ(TheTrialLayer::s_lastTrailType, TheTrialLayer::TRIAL_FOOTMAN);
+}
+
 TEST_F(CardTest, MilitiaDeploysWithoutCooldown) {
     EXPECT_FLOAT_EQ(Card::createMyCard(0, 6, 1, 1)->deployCooldown, 0.0f);
     EXPECT_FLOAT_EQ(Card::createMyCard(0, 5, 1, 1)->deployCooldown, 4.0f);
