@@ -85,7 +85,8 @@ class BattlePreparingLayer : public BackkeyInterface, public PopDialogParent, pu
     void unSelectCard(CardView* widget, bool animate);
     /// The leader goes to the last used slot; every other member moves one slot forward. Saves.
     void reselectLeader();
-    /// Redraws the slot widgets (after the card detail closes).
+    /// After the card detail closes: the arena's row is rebuilt from the slots, another team's slot widgets
+    /// redraw themselves.
     void refreshCardView();
     /// The tutorial pointer of the current step on this screen.
     void showTutorialInBattlePrepare();

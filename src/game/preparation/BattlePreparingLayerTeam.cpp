@@ -360,7 +360,16 @@ void BattlePreparingLayer::reselectLeader() {
 }
 
 void BattlePreparingLayer::refreshCardView() {
-    for (CardView* view : m_slotViews) view->refreshCardViewProperty();
+    if (!m_pPvPInfoLayer) {
+        for (CardView* view : m_slotViews) view->refreshCardViewProperty();
+        return;
+    }
+    // The arena's row is made again from the cards' slots, and with it the team's gear score, which the
+    // opponent search aims at.
+    for (CardView* view : m_slotViews) view->removeFromParent();
+    m_slotViews.clear();
+    initCardView();
+    setGSLabel();
 }
 
 void BattlePreparingLayer::setGSLabel() {

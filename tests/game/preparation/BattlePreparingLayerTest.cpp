@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
 #include "menu/TheTrialLayer.h"
@@ -407,4 +408,38 @@ TEST_F(BattlePreparingLayerTest, ALongPressOpensTheCardDetailOnceOverTheScreen) 
     ASSERT_NE(hub->getTopLayer(), nullptr);
     EXPECT_GE(hub->getTopLayer()->getLocalZOrder(), 107);
     EXPECT_TRUE(screen->getSlotViews().empty()) << "a long press picks nothing";
+}
+
+TEST_F(BattlePreparingLayerTest, TheArenaRowIsRebuiltWithTheTeamsNewGearScoreWhenACardDetailCloses) {
+    for (const int kind : {BattlePreparingLayer::ARENA, BattlePreparingLayer::STAGE}) {
+        start("en");
+        MainMenuScene* hub = enterHub();
+        ASSERT_NE(hub, nullptr);
+        BattlePreparingLayer* screen = open(hub, kind);
+        ASSERT_NE(screen, nullptr);
+        const CardView* member = pickFirst(screen);
+        ASSERT_NE(member, nullptr);
+        // The detail upgraded the team card; it closes and the screen refreshes its row.
+        Card* card = member->getCard();
+        const int before = BattlePreparingLayer::s_nTeamGS;
+        card->updateExp(card->getNextLevelExp() * 3);
+        const int after = card->prototype->getGearScore();
+        ASSERT_GT(after, before);
+        screen->refreshCardView();
+        run(kSettle);
+        ASSERT_EQ(screen->getSlotViews().size(), 1u) << kind;
+        EXPECT_EQ(screen->getSlotViews().front()->getCard(), card) << kind;
+        EXPECT_EQ(card->getSlotIndexByType(kind), 1) << kind;
+        EXPECT_TRUE(screen->getBagLayer()->getCardViews().front()->m_bChosen) << kind;
+        if (kind == BattlePreparingLayer::ARENA) {
+            // The arena's matchmaking aims at the team's gear score, which the rebuilt row shows.
+            EXPECT_EQ(BattlePreparingLayer::s_nTeamGS, after);
+            auto* shown = dynamic_cast<eng::ui::TextAtlas*>(find("AtlasLabel_gs"));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->getString(), std::to_string(after));
+        } else {
+            EXPECT_EQ(screen->getSlotViews().front(), member)
+                << "elsewhere the slot widgets redraw themselves";
+        }
+    }
 }
