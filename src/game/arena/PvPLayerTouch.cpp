@@ -86,6 +86,9 @@ void PvPLayer::handleDragUnit(int slot) {
     draggedUnit = ownSlots[static_cast<std::size_t>(slot)];
     positionTips[static_cast<std::size_t>(slot)]->setScale(kHighlightScale *
                                                            tipBaseScales[static_cast<std::size_t>(slot)]);
+    // The first move that leaves this tip shrinks it back, also when the finger took the unit by its head,
+    // above the tip.
+    m_lastEnlargedTip = slot;
 }
 
 void PvPLayer::updateDragUnitPosition(const eng::Vec2& point) {

@@ -7,6 +7,7 @@
 #include "battle/Unit.h"
 #include "data/Card.h"
 #include "data/Player.h"
+#include "engine/armature/Armature.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/arena/ArenaFixture.h"
@@ -51,6 +52,21 @@ TEST_F(ArenaTest, DropsSwapMoveOrPutBack) {
     EXPECT_EQ(rider->getPosition(), (arena->getPositionTips()[5]->getPosition() + eng::Vec2{0, -20}));
     // No tip stays enlarged once the finger has let go.
     for (const eng::Sprite* tip : arena->getPositionTips()) EXPECT_LE(tip->getScale(), 1.0f);
+}
+
+TEST_F(ArenaTest, AUnitTakenByItsHeadLeavesItsTipAtItsOwnSize) {
+    PvPLayer* arena = loadArena(kTeam, kOpponent);
+    ASSERT_TRUE(runIntro(arena));
+    Unit* rider = arena->getOwnSlots()[3];
+    // Above its tip, so that the finger never passes over the tip on its way to another.
+    const eng::Vec2 head = arena->convertToWorldSpace(
+        rider->getPosition() + eng::Vec2{0, rider->body->getBoundingBox().size.height * 0.9f});
+    press(head);
+    moveTo(head + eng::Vec2{60, 0});
+    moveTo(tipPointOf(arena, 0));
+    lift(tipPointOf(arena, 0));
+    ASSERT_EQ(arena->getOwnSlots()[0], rider);
+    EXPECT_FLOAT_EQ(arena->getPositionTips()[3]->getScale(), PvPLayer::TIP_BASE_SCALES[3]);
 }
 
 TEST_F(ArenaTest, CancelledDragPutsTheUnitBack) {
