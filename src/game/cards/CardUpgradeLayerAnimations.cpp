@@ -68,9 +68,10 @@ void CardUpgradeLayer::runCardAbsorbAction() {
             continue;
         }
         const eng::Vec2 origin = view->convertToWorldSpace({0, 0});
-        view->runFadeAction(kAbsorbSeconds, true);
+        // Each card fades as it flies, after its turn comes, not all of them at once.
         view->runAction(eng::Sequence::create(
             eng::DelayTime::create(ABSORB_DELAY_TIME * static_cast<float>(i)),
+            eng::CallFunc::create([view] { view->runFadeAction(kAbsorbSeconds, true); }),
             eng::Spawn::create(
                 eng::MoveTo::create(kAbsorbSeconds, kAbsorbTarget - origin + view->getPosition()),
                 eng::ScaleTo::create(kAbsorbSeconds, kAbsorbScale)),

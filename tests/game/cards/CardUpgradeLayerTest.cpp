@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "cards/BagLayer.h"
 #include "cards/CardDisplayLayer.h"
@@ -12,6 +13,7 @@
 #include "data/Card.h"
 #include "data/Player.h"
 #include "engine/armature/Armature.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/cards/CardScreenHelpers.h"
@@ -150,6 +152,33 @@ TEST_F(CardUpgradeLayerTest, ClosingTheScreenWhileTheFedCardsFlyLetsGoOfThem) {
     EXPECT_EQ(*hub->getScreenSlot(Screen::CardUpgrade), nullptr);
     EXPECT_EQ(fed->referenceCount(), 1) << "only this test holds the fed card's widget";
     EXPECT_EQ(fed->getParent(), nullptr);
+}
+
+TEST_F(CardUpgradeLayerTest, TheFedCardsFadeOneAfterAnotherAsTheirFlightsStart) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    Card* knight = newPlayersBox();
+    grant(Unit::UNIT_CAMP_RIDER, 0, 1, 1);
+    grant(Unit::UNIT_CAMP_RIDER, 0, 1, 1);
+    setMoney(5000, 50);
+    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    ASSERT_NE(screen, nullptr);
+    screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
+    ASSERT_EQ(screen->getFedViews().size(), 3U);
+    std::vector<eng::Ref<CardView>> fed(screen->getFedViews().begin(), screen->getFedViews().end());
+    const auto opacity = [&fed](std::size_t i) { return static_cast<int>(fed[i]->getBoard()->getOpacity()); };
+    screen->upgradeButtonCallBack(screen->getButton("CardUpgrade_OKButton"), TouchEventType::Ended);
+    ASSERT_TRUE(screen->getFedViews().empty());
+    // The third card's turn comes at 0.2 s: until then it stands untouched.
+    run(0.1f);
+    EXPECT_LT(opacity(0), 255);
+    EXPECT_EQ(opacity(2), 255);
+    EXPECT_NE(fed[2]->getParent(), nullptr);
+    run(0.25f);
+    EXPECT_LT(opacity(2), 255);
+    run(0.1f);
+    for (const eng::Ref<CardView>& view : fed) EXPECT_EQ(view->getParent(), nullptr);
 }
 
 TEST_F(CardUpgradeLayerTest, ShortfallsAndACancelledConfirmationChargeAndConsumeNothing) {
