@@ -234,6 +234,7 @@ bool CardUpgradeLayer::initWidgets() {
     m_pLvIncrease->setVisible(false);
     for (std::size_t i = 0; i < kStatCount; ++i) {
         m_current[i]->setSpacing(-3);
+        m_currentScale[i] = m_current[i]->getScale();
         m_increase[i]->setSpacing(-3);
         m_increase[i]->setScale(kIncreaseScale);
         m_increase[i]->setColor(kGreen);
@@ -700,7 +701,10 @@ void CardUpgradeLayer::excuteUpgrade(bool diamond) {
     for (std::size_t i = 0; i < kStatCount; ++i) {
         eng::ui::TextAtlas* label = m_current[i];
         setLabel(label, card.prototype->getCurrentPropertyByName(static_cast<int>(i)));
-        const float scale = label->getScale();
+        // A pop still running from the upgrade before starts again from the label's own size.
+        const float scale = m_currentScale[i];
+        label->stopAllActions();
+        label->setScale(scale);
         label->runAction(eng::Sequence::create(eng::DelayTime::create(kPopStagger * static_cast<float>(i)),
                                                eng::ScaleTo::create(kPopUp, kPopScale * scale),
                                                eng::DelayTime::create(kPopHold),

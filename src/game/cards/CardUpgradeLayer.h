@@ -153,6 +153,8 @@ class CardUpgradeLayer : public BackkeyInterface, public PopDialogParent, public
     eng::ui::ImageView* m_pExp = nullptr;
     eng::ui::Widget* m_pCircle = nullptr;
     std::array<eng::ui::TextAtlas*, kStatCount> m_current{};
+    /// The current-stat labels' own scale, which every pop returns to.
+    std::array<float, kStatCount> m_currentScale{};
     std::array<eng::ui::TextAtlas*, kStatCount> m_increase{};
     std::array<eng::ui::ImageView*, kStatCount> m_plus{};
     std::array<eng::ui::ImageView*, 5> m_stars{};

@@ -181,6 +181,29 @@ TEST_F(CardUpgradeLayerTest, TheFedCardsFadeOneAfterAnotherAsTheirFlightsStart) 
     for (const eng::Ref<CardView>& view : fed) EXPECT_EQ(view->getParent(), nullptr);
 }
 
+TEST_F(CardUpgradeLayerTest, ASecondUpgradeDuringTheStatPopLeavesTheStatsAtTheirOwnSize) {
+    start("en");
+    MainMenuScene* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    Card* knight = newPlayersBox();
+    setMoney(5000, 50);
+    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    ASSERT_NE(screen, nullptr);
+    eng::ui::TextAtlas* defence = screen->getAtlas(CardUpgradeLayer::CURRENT_PROPERTY_NAMES[2]);
+    const float scale = defence->getScale();
+    screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
+    screen->upgradeButtonCallBack(screen->getButton("CardUpgrade_OKButton"), TouchEventType::Ended);
+    // The defence pops from 0.6 s on; a second upgrade comes while it stands enlarged.
+    run(0.7f);
+    ASSERT_GT(defence->getScale(), scale);
+    grant(Unit::UNIT_CAMP_RIDER, 0, 1, 1);
+    screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
+    ASSERT_EQ(screen->getFedViews().size(), 1U);
+    screen->upgradeButtonCallBack(screen->getButton("CardUpgrade_OKButton"), TouchEventType::Ended);
+    run(3);
+    EXPECT_FLOAT_EQ(defence->getScale(), scale);
+}
+
 TEST_F(CardUpgradeLayerTest, ShortfallsAndACancelledConfirmationChargeAndConsumeNothing) {
     start("zh");
     MainMenuScene* hub = enterHub();
