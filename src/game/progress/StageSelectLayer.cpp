@@ -210,6 +210,7 @@ void StageSelectLayer::refreshStageIcons(int chapter, int highlight, bool forced
     m_icons.clear();
     m_nShownChapter = chapter;
     loadChapterArt(chapter);
+    StageIcon* marked = nullptr;
     for (int n = 1; n <= kStageCount; ++n) {
         StageIcon* icon = StageIcon::create(this, chapter, n, Chapter::s_gameDifficulty);
         if (!icon)
@@ -221,13 +222,28 @@ void StageSelectLayer::refreshStageIcons(int chapter, int highlight, bool forced
         if (m_nSelectType == STAGE_SELECT_POINT) {
             if (n == m_nGivenMission && chapter == m_nGivenChapter) {
                 icon->showPressed(true);
-                addPointer(icon);
+                marked = icon;
             }
         } else if (stage == highlight) {
             icon->showIconSelectedTip();
             m_pSelectedIcon = icon;
+            marked = icon;
         }
     }
+    scrollToIcon(marked);
+    // The pointer stands on the map, so it goes where the icon shows once the row has scrolled.
+    if (m_nSelectType == STAGE_SELECT_POINT && marked)
+        addPointer(marked);
+}
+
+void StageSelectLayer::scrollToIcon(const StageIcon* icon) {
+    // The row is wider than the view: the marked stage comes to the middle as far as the row reaches,
+    // and a chapter without one shows its first stages.
+    float percent = 0;
+    const float range = m_pScrollView->getInnerContainerSize().width - m_pScrollView->getContentSize().width;
+    if (icon && range > 0)
+        percent = (icon->getPositionX() - m_pScrollView->getContentSize().width / 2) / range * 100;
+    m_pScrollView->jumpToPercentHorizontal(percent);
 }
 
 void StageSelectLayer::loadChapterArt(int chapter) {

@@ -160,6 +160,9 @@ class StageSelectLayer : public BackkeyInterface {
     /// Switches to hard or hell; reverts with the notice when the current chapter is locked.
     void switchDifficulty(int difficulty);
     void addPointer(StageIcon* icon);
+    /// Scrolls the row so that the icon is in view, centred where the row allows; to the row's start
+    /// when there is none.
+    void scrollToIcon(const StageIcon* icon);
     void showNotice(const std::string& key);
     void loadChapterArt(int chapter);
 

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/text/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/menu/HubLookTest.h"
 #include "menu/MainMenuScene.h"
@@ -177,6 +178,85 @@ TEST_F(StageSelectLayerTest, APointingMapMarksItsStageAndATabSwitchComesBackToTh
     EXPECT_EQ(map->getShownChapter(), 1);
     ASSERT_NE(map->getSelectedIcon(), nullptr);
     EXPECT_EQ(map->getSelectedIcon()->getStageNumber(), 4);
+}
+
+TEST_F(StageSelectLayerTest, TheRowOpensScrolledToTheMarkedStageWithThePointerOnIt) {
+    // The row of fifteen is twice as wide as the view: a marked stage comes to the middle as far as the
+    // row reaches, an early one leaves the row at its start.
+    struct Case {
+        int stage, type;
+        float scrolled;  // percent of the row's range, unless the icon is centred
+        bool centred;
+    };
+    const Case cases[] = {{2, StageSelectLayer::STAGE_SELECT_NORMAL, 0, false},
+                          {23, StageSelectLayer::STAGE_SELECT_NORMAL, -1, true},
+                          {27, StageSelectLayer::STAGE_SELECT_NORMAL, 100, false},
+                          {27, StageSelectLayer::STAGE_SELECT_POINT, 100, false}};
+    for (const Case& c : cases) {
+        start("en");
+        reach(2, 12, 15);
+        Player::getInstance()->ShowHardStageTip = true;  // the hard tab's first-time tip stays away
+        StageSelectLayer* map = openMap(c.stage, Chapter::NORMAL, c.type);
+        ASSERT_NE(map, nullptr) << c.stage;
+        eng::ui::ScrollView* row = map->getScrollView();
+        StageIcon* icon = map->getIcons()[(c.stage - 1) % 15];
+        const eng::Rect view = look::worldRect(row);
+        const eng::Rect box = look::worldRect(icon);
+        EXPECT_TRUE(look::inside(box, view)) << c.stage << " type " << c.type;
+        shot("stage_map_row_" + std::to_string(c.stage) + "_type" + std::to_string(c.type));
+        if (c.centred) {
+            EXPECT_NEAR(box.getMidX(), view.getMidX(), 0.5f) << c.stage;
+        } else {
+            EXPECT_NEAR(row->getScrolledPercentHorizontal(), c.scrolled, 0.01f) << c.stage;
+        }
+        if (c.type != StageSelectLayer::STAGE_SELECT_POINT)
+            continue;
+        // The tip pulses on the icon and the arrow bobs 80 to 95 points above it.
+        eng::Node* arrow = map->getChildByTag(StageSelectLayer::kArrowTag);
+        eng::Node* tip = map->getChildByTag(StageSelectLayer::kPointTipTag);
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_NE(tip, nullptr);
+        const eng::Vec2 at =
+            map->convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition()));
+        EXPECT_NEAR(tip->getPositionX(), at.x, 0.5f);
+        EXPECT_NEAR(tip->getPositionY(), at.y, 0.5f);
+        EXPECT_NEAR(arrow->getPositionX(), at.x, 0.5f);
+        EXPECT_GE(arrow->getPositionY(), at.y + 80 - 0.5f);
+        EXPECT_LE(arrow->getPositionY(), at.y + 95 + 0.5f);
+        EXPECT_TRUE(box.containsPoint(map->convertToWorldSpace(tip->getPosition())));
+    }
+}
+
+TEST_F(StageSelectLayerTest, AChapterButtonOrATabScrollsToItsMarkedStageAndAChapterWithoutOneToTheStart) {
+    start("en");
+    reach(2, 12, 15);
+    Player* player = Player::getInstance();
+    player->ShowHardStageTip = true;
+    player->hardChapter = 1;
+    player->hardMission = 12;
+    player->HardStar.assign(11, 1);
+    StageSelectLayer* map = openMap(27, Chapter::NORMAL);
+    ASSERT_NE(map, nullptr);
+    eng::ui::ScrollView* row = map->getScrollView();
+    const auto markedInView = [&]() {
+        StageIcon* icon = map->getSelectedIcon();
+        return icon && icon->getMission() == 12 && look::inside(look::worldRect(icon), look::worldRect(row));
+    };
+    ASSERT_TRUE(markedInView());
+    EXPECT_EQ(tap("Button_chapter_1"), "");
+    run(1);
+    EXPECT_EQ(map->getShownChapter(), 1);
+    EXPECT_EQ(map->getSelectedIcon(), nullptr);
+    EXPECT_EQ(row->getScrolledPercentHorizontal(), 0) << "normal 1 has no marked stage";
+    EXPECT_EQ(tap("Button_chapter_2"), "");
+    run(1);
+    EXPECT_EQ(map->getShownChapter(), 2);
+    EXPECT_TRUE(markedInView()) << "normal 2-12";
+    EXPECT_EQ(tap("Button_hard"), "");
+    run(1);
+    EXPECT_EQ(Chapter::s_gameDifficulty, Chapter::HARD);
+    EXPECT_EQ(map->getShownChapter(), 1);
+    EXPECT_TRUE(markedInView()) << "hard 1-12";
 }
 
 TEST_F(StageSelectLayerTest, TheLessonPointsAtStageTwoOrAtStageOneWhileTwoIsLocked) {
