@@ -161,10 +161,16 @@ TEST_F(CampaignJourneyTest,
     // battle.
     ASSERT_EQ(run("set normalMission 12"), "");
     const int diamonds = player->getDiamond(), beforeSweep = player->Stamina, coins = player->getCoin();
-    for (const char* tap : {"en_mainmenu_fight_btn.png", "1-5"}) {
-        ASSERT_EQ(tapCentre(tap), "") << visibleNames();
-        wait(1.5f);
-    }
+    ASSERT_EQ(tapCentre("en_mainmenu_fight_btn.png"), "");
+    wait(1.5f);
+    // The map shows 1-12, the furthest stage: the row is dragged back to the chapter's first stages.
+    EXPECT_FALSE(centreOf("1-5")) << visibleNames();
+    const auto row = centreOf("ScrollView_stage_icon");
+    ASSERT_TRUE(row) << visibleNames();
+    ASSERT_EQ(drag(row->first - 300, row->second, row->first + 300, row->second, 0.5f), "");
+    wait(1.5f);
+    ASSERT_EQ(tapCentre("1-5"), "") << visibleNames();
+    wait(1.5f);
     ASSERT_EQ(tap("Button_clear"), "") << visibleNames();
     wait(2);
     EXPECT_EQ(MainGame::s_ptrMainGame, nullptr);

@@ -24,7 +24,7 @@ TEST_F(HubScreensJourneyTest, EveryScreenOnTheHubsStackClosesByItsButtonAndByThe
     const Screen screens[] = {
         {"stage map", {"en_mainmenu_fight_btn.png"}, "Panel_stage_select", "Button_back", nullptr},
         {"team preparation",
-         {"en_mainmenu_fight_btn.png", "1-1"},
+         {"en_mainmenu_fight_btn.png", "1-5"},
          "Panel_battle_preparing",
          "Button_back",
          "Panel_stage_select"},
