@@ -166,10 +166,14 @@ int runScreenOpen(const std::function<bool(const std::string&)>& wanted) {
     return 0;
 }
 
+/// The stage map opens on the furthest stage; this drag takes its row back to the chapter's first stages.
+const char* const kMapRowToStart = "drag 400 100 1000 100 0.5";
+
 /// One round from the bare hub into the battle of stage 1-1 and back; false when a step did not come.
 bool battleRound(drive::Driver& driver) {
     const char* steps[][2] = {{"set Stamina 100", nullptr},
                               {"tap en_mainmenu_fight_btn.png", "Panel_stage_select"},
+                              {kMapRowToStart, nullptr},
                               {"tap 343 175", "Panel_battle_preparing"},
                               {"tap Button_fight", "Panel_buy_skill"},
                               {"tap Button_fight", "Button_pause"},
@@ -197,6 +201,8 @@ int runNodesLeaked(const std::function<bool(const std::string&)>& wanted) {
     // A team of one, which the rounds keep.
     bool ready = bench::runLine(*driver, "tap en_mainmenu_fight_btn.png").empty() &&
                  bench::runLine(*driver, "until Panel_stage_select").empty();
+    driver->runFor(kBackSeconds);
+    ready = ready && bench::runLine(*driver, kMapRowToStart).empty();
     driver->runFor(kBackSeconds);
     ready = ready && bench::runLine(*driver, "tap 343 175").empty() &&
             bench::runLine(*driver, "until Panel_battle_preparing").empty();
