@@ -2,6 +2,7 @@
 // relaunch, refusals that charge nothing, the confirmation for a rare material, and the material grid.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -53,15 +54,19 @@ class CardUpgradeLayerTest : public CardScreenTest {
         run(kSettle);
         return dynamic_cast<CardUpgradeLayer*>(*hub->getScreenSlot(Screen::CardUpgrade));
     }
-    /// The hub, a new player's box with 1000 coins and 50 diamonds, and the knight's upgrade screen.
-    CardUpgradeLayer* openKnightsUpgrade(Card** knightOut = nullptr) {
+    /// The hub, a new player's box and the knight's upgrade screen. `fill` adds to the box and the purse
+    /// before the screen opens; without it the player has 1000 coins and 50 diamonds.
+    CardUpgradeLayer* openKnightsUpgrade(Card** knightOut = nullptr, const std::function<void()>& fill = {}) {
         MainMenuScene* hub = enterHub();
         if (!hub)
             return nullptr;
         Card* knight = newPlayersBox();
         if (knightOut)
             *knightOut = knight;
-        setMoney(1000, 50);
+        if (fill)
+            fill();
+        else
+            setMoney(1000, 50);
         return openUpgrade(hub, knight);
     }
     /// Reads the stored card box back as a new process would.
@@ -156,13 +161,11 @@ TEST_F(CardUpgradeLayerTest, ClosingTheScreenWhileTheFedCardsFlyLetsGoOfThem) {
 
 TEST_F(CardUpgradeLayerTest, TheFedCardsFadeOneAfterAnotherAsTheirFlightsStart) {
     start("en");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    Card* knight = newPlayersBox();
-    grant(Unit::UNIT_CAMP_RIDER, 0, 1, 1);
-    grant(Unit::UNIT_CAMP_RIDER, 0, 1, 1);
-    setMoney(5000, 50);
-    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    CardUpgradeLayer* screen = openKnightsUpgrade(nullptr, [this] {
+        grant(Unit::UNIT_CAMP_RIDER, 0, 1, 1);
+        grant(Unit::UNIT_CAMP_RIDER, 0, 1, 1);
+        setMoney(5000, 50);
+    });
     ASSERT_NE(screen, nullptr);
     screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
     ASSERT_EQ(screen->getFedViews().size(), 3U);
@@ -183,11 +186,7 @@ TEST_F(CardUpgradeLayerTest, TheFedCardsFadeOneAfterAnotherAsTheirFlightsStart) 
 
 TEST_F(CardUpgradeLayerTest, ASecondUpgradeDuringTheStatPopLeavesTheStatsAtTheirOwnSize) {
     start("en");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    Card* knight = newPlayersBox();
-    setMoney(5000, 50);
-    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    CardUpgradeLayer* screen = openKnightsUpgrade(nullptr, [this] { setMoney(5000, 50); });
     ASSERT_NE(screen, nullptr);
     eng::ui::TextAtlas* defence = screen->getAtlas(CardUpgradeLayer::CURRENT_PROPERTY_NAMES[2]);
     const float scale = defence->getScale();
@@ -206,12 +205,11 @@ TEST_F(CardUpgradeLayerTest, ASecondUpgradeDuringTheStatPopLeavesTheStatsAtTheir
 
 TEST_F(CardUpgradeLayerTest, ShortfallsAndACancelledConfirmationChargeAndConsumeNothing) {
     start("zh");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    Card* knight = newPlayersBox();
-    grant(Unit::UNIT_CAMP_RIDER, 0, 10, 3);
-    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    Card* knight = nullptr;
+    CardUpgradeLayer* screen =
+        openKnightsUpgrade(&knight, [this] { grant(Unit::UNIT_CAMP_RIDER, 0, 10, 3); });
     ASSERT_NE(screen, nullptr);
+    MainMenuScene* hub = MainMenuScene::s_ptrMainMenu;
     screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
     ASSERT_EQ(screen->getFedViews().size(), 1U) << "the 3-star copy is no automatic pick";
 
@@ -315,11 +313,9 @@ TEST_F(CardUpgradeLayerTest, TheBackKeyClosesTheGridAloneAndAOneKeyPickThatFinds
 
 TEST_F(CardUpgradeLayerTest, TheDiamondRoadIsReportedOnlyWhenCarriedOutAndWithThePricePaid) {
     start("zh");
-    MainMenuScene* hub = enterHub();
-    ASSERT_NE(hub, nullptr);
-    Card* knight = newPlayersBox();
-    Card* rare = grant(Unit::UNIT_CAMP_RIDER, 0, 10, 3);
-    CardUpgradeLayer* screen = openUpgrade(hub, knight);
+    Card* rare = nullptr;
+    CardUpgradeLayer* screen =
+        openKnightsUpgrade(nullptr, [this, &rare] { rare = grant(Unit::UNIT_CAMP_RIDER, 0, 10, 3); });
     ASSERT_NE(screen, nullptr);
     screen->oneKeyUpgradeButtonCallBack(nullptr, TouchEventType::Ended);
     screen->slotClickCallBack(screen->getSlot(0), TouchEventType::Ended);
