@@ -239,10 +239,12 @@ void StageSelectLayer::refreshStageIcons(int chapter, int highlight, bool forced
 void StageSelectLayer::scrollToIcon(const StageIcon* icon) {
     // The row is wider than the view: the marked stage comes to the middle as far as the row reaches,
     // and a chapter without one shows its first stages.
+    constexpr float kWholeRangePercent = 100;  // the scroll view takes its offsets in percent of the range
     float percent = 0;
     const float range = m_pScrollView->getInnerContainerSize().width - m_pScrollView->getContentSize().width;
     if (icon && range > 0)
-        percent = (icon->getPositionX() - m_pScrollView->getContentSize().width / 2) / range * 100;
+        percent =
+            (icon->getPositionX() - m_pScrollView->getContentSize().width / 2) / range * kWholeRangePercent;
     m_pScrollView->jumpToPercentHorizontal(percent);
 }
 
